@@ -1,0 +1,25 @@
+// Sealed (closed) box: the response of a box of chosen total Q, and the
+// volume of the flat-response box.
+#pragma once
+
+// Results of one sealed design, in the order they are computed.
+struct SealedResponse {
+  float r;   // response peak, dB
+  float vb;  // net box volume, litres
+  float fc;  // system resonance, Hz
+  float f3;  // -3 dB frequency, Hz
+};
+
+// The run's current sealed design; overwritten by each sealed design.
+struct SealedDesign {
+  float qtc = 0.0f;
+  float r = 0.0f;
+  float vb = 0.0f;
+  float fc = 0.0f;
+  float f3 = 0.0f;
+};
+
+SealedResponse sealed_response(float qtc, float vas, float qts, float fs);
+
+// Volume of the box with QTC 0.71; bit for bit sealed_response(0.71f, ...).vb.
+float sealed_ideal_volume(float vas, float qts);

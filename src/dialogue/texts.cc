@@ -1,0 +1,2 @@
+// The program's texts are all constants in texts.h.
+#include "dialogue/texts.h"
