@@ -19,7 +19,7 @@ TEST(Texts, LengthsOfFixedWidthTexts) {
 }
 
 TEST(Texts, AccentsAreCodePage850) {
-  EXPECT_EQ(texts::prompt_code.substr(26, 3), "at\x82");
+  EXPECT_EQ(texts::prompt_code.substr(24, 3), "at\x82");
   EXPECT_EQ(texts::ebp_ratio, "Rela\x87\xC6o EBP = ");
   EXPECT_EQ(texts::net_volume, "Vb l\xA1quido = ");
   EXPECT_EQ(texts::duct_too_short.substr(30), "\xB6METRO");
