@@ -1,0 +1,360 @@
+#include "textio/answer_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "textio/in_stream.h"
+
+namespace {
+
+constexpr int kMaxRetainedDigits = 40;
+constexpr std::int64_t kMaxExponent = 99999999;
+
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_blank(int c) { return c == ' ' || c == '\t'; }
+bool is_exponent_letter(int c) { return c == 'D' || c == 'E' || c == 'd' || c == 'e'; }
+bool is_quote(int c) { return c == '\'' || c == '"'; }
+// Characters that end an unquoted value.
+bool ends_value(int c) { return is_blank(c) || c == '\n' || c == ',' || c == '/'; }
+
+int get(AnswerReader& a) { return in_get(*a.in); }
+void unget(AnswerReader& a, int c) { in_unget(*a.in, c); }
+
+AnswerOutcome end_of_input(AnswerReader& a) {
+  if (a.in->error != 0) {
+    a.fault = AnswerFault::read_error;
+    return AnswerOutcome::malformed;
+  }
+  return AnswerOutcome::end_of_input;
+}
+
+// A malformed answer. With an error path the rest of the faulty line goes,
+// unless the character that showed the fault was that line's end.
+AnswerOutcome malformed(AnswerReader& a, AnswerFault fault, int revealing) {
+  a.fault = fault;
+  if (a.has_error_path && revealing != '\n' && revealing != kEnd) {
+    for (int c = get(a); c != '\n' && c != kEnd; c = get(a)) {
+    }
+  }
+  return AnswerOutcome::malformed;
+}
+
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal number 0.d1d2...dn * 10^(n + exponent), i.e. the digits as an
+// integer times 10^exponent, rounded to the nearest double.
+double decimal_to_double(const char* digits, int n, std::int64_t exponent) {
+  if (n <= 15 && exponent >= -22 && exponent <= 22) {
+    // Both the integer and the power of ten are exact doubles, so one
+    // correctly rounded operation gives the nearest double.
+    std::int64_t m = 0;
+    for (int i = 0; i < n; ++i) m = m * 10 + (digits[i] - '0');
+    double v = static_cast<double>(m);
+    return exponent >= 0 ? v * kPowersOfTen[exponent] : v / kPowersOfTen[-exponent];
+  }
+  if (exponent + n > 400) return std::numeric_limits<double>::infinity();
+  if (exponent + n < -400) return 0.0;
+  char text[kMaxRetainedDigits + 16];
+  std::memcpy(text, digits, static_cast<std::size_t>(n));
+  char* end = text + n;
+  *end++ = 'e';
+  end = std::to_chars(end, text + sizeof text, exponent).ptr;
+  double v = 0.0;
+  auto [ptr, ec] = std::from_chars(text, end, v, std::chars_format::scientific);
+  if (ec == std::errc::result_out_of_range) {
+    return exponent + n > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return v;
+}
+
+// Reads a number into a.number (or leaves a null value). Called with the
+// first character of the value still unread.
+AnswerOutcome read_number(AnswerReader& a, bool integer) {
+  if (a.repeat > 0) return AnswerOutcome::ok;
+  a.repeat = 1;
+  const AnswerFault not_a_number = integer ? AnswerFault::invalid_integer : AnswerFault::invalid_number;
+  bool count_read = false;
+  for (;;) {
+    int c = get(a);
+    bool negative = false;
+    if (c == '+' || c == '-') {
+      negative = c == '-';
+      c = get(a);
+    }
+    bool seen = false;    // any digit, zeros included
+    bool beyond = false;  // digits past the retained ones
+    bool point = false;
+    char digits[kMaxRetainedDigits];
+    int n = 0;
+    std::int64_t exponent = 0;
+    while (c == '0') {
+      seen = true;
+      c = get(a);
+    }
+    for (; is_digit(c); c = get(a)) {
+      seen = true;
+      if (n < kMaxRetainedDigits) {
+        digits[n++] = static_cast<char>(c);
+      } else {
+        ++exponent;
+        beyond = true;
+      }
+    }
+    if (c == '.') {
+      if (integer) return malformed(a, AnswerFault::invalid_integer, c);
+      point = true;
+      for (c = get(a); is_digit(c); c = get(a)) {
+        seen = true;
+        if (n == 0 && c == '0') {
+          --exponent;
+        } else if (n < kMaxRetainedDigits) {
+          digits[n++] = static_cast<char>(c);
+          --exponent;
+        } else {
+          beyond = true;
+        }
+      }
+    }
+
+    if (c == '*' && !count_read) {
+      if (negative || n == 0 || beyond || point) return malformed(a, AnswerFault::bad_repeat_count, c);
+      std::int64_t count = 0;
+      for (int i = 0; i < n; ++i) {
+        count = count * 10 + (digits[i] - '0');
+        if (count > std::numeric_limits<std::int32_t>::max()) {
+          return malformed(a, AnswerFault::bad_repeat_count, c);
+        }
+      }
+      a.repeat = static_cast<std::int32_t>(count);
+      count_read = true;
+      continue;
+    }
+
+    if (c == '+' || c == '-' || (seen && is_exponent_letter(c))) {
+      if (is_exponent_letter(c)) {
+        if (integer) return malformed(a, AnswerFault::invalid_integer, c);
+        c = get(a);
+      }
+      bool exponent_negative = false;
+      if (c == '+' || c == '-') {
+        exponent_negative = c == '-';
+        c = get(a);
+      }
+      if (!is_digit(c)) return malformed(a, AnswerFault::exponent_field, c);
+      std::int64_t e = 0;
+      bool too_big = false;
+      for (; is_digit(c); c = get(a)) {
+        if (!too_big) {
+          e = e * 10 + (c - '0');
+          too_big = e > kMaxExponent;
+        }
+      }
+      if (too_big) return malformed(a, AnswerFault::exponent_field, c);
+      exponent += exponent_negative ? -e : e;
+    }
+
+    if (!seen) {
+      bool null_value = c == ',' || c == '/' ||
+                        (count_read && (is_blank(c) || c == '\n' || c == kEnd));
+      if (!null_value) return malformed(a, not_a_number, c);
+      unget(a, c);
+      a.kind = AnswerReader::Value::null;
+      return AnswerOutcome::ok;
+    }
+    unget(a, c);
+
+    double value = 0.0;  // no retained digit: a positive zero, whatever the sign
+    if (n > 0) {
+      while (digits[n - 1] == '0') {
+        --n;
+        ++exponent;
+      }
+      value = decimal_to_double(digits, n, exponent);
+      if (negative) value = -value;
+    }
+    if (integer) {
+      double whole = std::trunc(value);
+      if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+        return malformed(a, AnswerFault::invalid_integer, kNothing);
+      }
+    }
+    a.kind = AnswerReader::Value::number;
+    a.number = value;
+    return AnswerOutcome::ok;
+  }
+}
+
+AnswerOutcome read_unquoted(AnswerReader& a, int c) {
+  for (; c != kEnd && !ends_value(c); c = get(a)) a.text.push_back(static_cast<char>(c));
+  unget(a, c);
+  a.kind = AnswerReader::Value::text;
+  return AnswerOutcome::ok;
+}
+
+AnswerOutcome read_quoted(AnswerReader& a, int quote) {
+  for (;;) {
+    int c = get(a);
+    if (c == kEnd) return end_of_input(a);
+    if (c == quote) {
+      int next = get(a);
+      if (next == quote) {
+        a.text.push_back(static_cast<char>(quote));
+        continue;
+      }
+      unget(a, next);
+      a.kind = AnswerReader::Value::text;
+      return AnswerOutcome::ok;
+    }
+    if (c == '\n') {
+      // A line end inside quotes joins the lines; after a backslash it
+      // stays, as a line end in the text.
+      if (!a.text.empty() && a.text.back() == '\\') a.text.back() = '\n';
+      continue;
+    }
+    a.text.push_back(static_cast<char>(c));
+  }
+}
+
+// Reads a text into a.text (or leaves a null value).
+AnswerOutcome read_text_value(AnswerReader& a) {
+  if (a.repeat > 0) return AnswerOutcome::ok;
+  a.text.clear();
+  int c = get(a);
+  if (is_digit(c)) {
+    std::int64_t count = 0;
+    for (; is_digit(c); c = get(a)) {
+      a.text.push_back(static_cast<char>(c));
+      count = std::min<std::int64_t>(count * 10 + (c - '0'), std::int64_t{1} << 40);
+    }
+    if (c == '*' && count > 0) {
+      if (count > std::numeric_limits<std::int32_t>::max()) {
+        return malformed(a, AnswerFault::bad_repeat_count, c);
+      }
+      a.repeat = static_cast<std::int32_t>(count);
+      a.text.clear();
+      c = get(a);
+      if (is_quote(c)) return read_quoted(a, c);
+      // A count followed by a blank, a line end, a separator or the end of
+      // the stream repeats a null value.
+      if (ends_value(c) || c == kEnd) {
+        unget(a, c);
+        a.kind = AnswerReader::Value::null;
+        return AnswerOutcome::ok;
+      }
+      return read_unquoted(a, c);
+    }
+    a.repeat = 1;
+    if (c == '*') {  // "0*": not a count, part of the text
+      a.text.push_back('*');
+      return read_unquoted(a, get(a));
+    }
+    return read_unquoted(a, c);
+  }
+  a.repeat = 1;
+  if (is_quote(c)) return read_quoted(a, c);
+  return read_unquoted(a, c);
+}
+
+// The part of a variable's read common to every type: the stop flag, the
+// end of the stream, the search for the value, the separator after it.
+template <typename ReadValue, typename Store>
+AnswerOutcome read_variable(AnswerReader& a, ReadValue read_value, Store store) {
+  if (a.stopped) return AnswerOutcome::ok;
+  if (a.in->ended) return end_of_input(a);
+  if (a.repeat == 0) {
+    a.kind = AnswerReader::Value::null;
+    for (;;) {
+      int c = get(a);
+      if (is_blank(c) || c == '\n') continue;
+      if (c == ',') {
+        a.repeat = 1;
+        goto stored;
+      }
+      if (c == '/') {
+        a.stopped = true;
+        return AnswerOutcome::ok;
+      }
+      if (c == kEnd) return end_of_input(a);
+      unget(a, c);
+      break;
+    }
+  }
+  {
+    AnswerOutcome outcome = read_value();
+    if (outcome != AnswerOutcome::ok) return outcome;
+    int c = get(a);
+    while (is_blank(c)) c = get(a);
+    if (c != ',' || a.repeat > 1) unget(a, c);
+    if (a.kind != AnswerReader::Value::null) {
+      if (!store()) return malformed(a, AnswerFault::invalid_integer, kNothing);
+    }
+  }
+stored:
+  if (a.repeat > 0) --a.repeat;
+  return AnswerOutcome::ok;
+}
+
+}  // namespace
+
+void begin_answer(AnswerReader& a, InStream& in, bool has_error_path) {
+  a.in = &in;
+  a.has_error_path = has_error_path;
+  a.repeat = 0;
+  a.stopped = false;
+  a.kind = AnswerReader::Value::null;
+  a.fault = AnswerFault::none;
+}
+
+AnswerOutcome read_real(AnswerReader& a, float& variable) {
+  return read_variable(
+      a, [&] { return read_number(a, false); },
+      [&] {
+        variable = static_cast<float>(a.number);
+        return true;
+      });
+}
+
+AnswerOutcome read_integer(AnswerReader& a, std::int32_t& variable) {
+  return read_variable(
+      a, [&] { return read_number(a, true); },
+      [&] {
+        variable = static_cast<std::int32_t>(std::trunc(a.number));
+        return true;
+      });
+}
+
+AnswerOutcome read_text(AnswerReader& a, std::string& variable, std::size_t length) {
+  return read_variable(
+      a, [&] { return read_text_value(a); },
+      [&] {
+        std::size_t n = std::min(a.text.size(), std::strlen(a.text.c_str()));
+        n = std::min(n, length);
+        variable.assign(a.text, 0, n);
+        variable.resize(length, ' ');
+        return true;
+      });
+}
+
+AnswerOutcome end_answer(AnswerReader& a) {
+  if (a.in->ended) return a.in->error != 0 ? end_of_input(a) : AnswerOutcome::ok;
+  for (int c = get(a); c != '\n'; c = get(a)) {
+    if (c == kEnd) return end_of_input(a);
+  }
+  return AnswerOutcome::ok;
+}
+
+const char* fault_words(AnswerFault fault) {
+  switch (fault) {
+    case AnswerFault::none: return "no fault";
+    case AnswerFault::invalid_number: return "invalid number";
+    case AnswerFault::invalid_integer: return "invalid integer";
+    case AnswerFault::bad_repeat_count: return "bad repetition count";
+    case AnswerFault::exponent_field: return "invalid exponent field";
+    case AnswerFault::read_error: return "read error";
+  }
+  return "fault";
+}

@@ -1,0 +1,103 @@
+#include "textio/in_stream.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "textio/out_stream.h"
+#include "textio/run_end.h"
+
+namespace {
+
+// Waits until the keyboard has input, flushing the console first when the
+// wait would block, so that every prompt is visible before the user answers.
+void wait_for_keyboard(InStream& in) {
+  pollfd fds[2] = {{in.fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
+  nfds_t n = fds[1].fd >= 0 ? 2 : 1;
+  if (::poll(fds, n, 0) > 0 && (fds[0].revents != 0)) return;
+  if (in.flush_before_wait != nullptr) out_flush(*in.flush_before_wait);
+  for (;;) {
+    act_on_signal();
+    int r = ::poll(fds, n, -1);
+    if (r < 0 && errno == EINTR) continue;
+    if (n == 2 && fds[1].revents != 0) {
+      act_on_signal();
+      if (fds[0].revents == 0) continue;
+    }
+    return;  // input ready, end of input, or an error read() will report
+  }
+}
+
+bool fill(InStream& in) {
+  if (in.raw_end) return false;
+  if (!in.buf) in.buf = std::make_unique<char[]>(kInBufferSize);
+  if (in.watch_signals) {
+    act_on_signal();
+    wait_for_keyboard(in);
+  }
+  for (;;) {
+    ssize_t n = ::read(in.fd, in.buf.get(), kInBufferSize);
+    if (n < 0 && errno == EINTR) {
+      act_on_signal();
+      continue;
+    }
+    if (n <= 0) {
+      if (n < 0) in.error = errno;
+      in.raw_end = true;
+      in.pos = in.len = 0;
+      return false;
+    }
+    in.pos = 0;
+    in.len = static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+int raw_get(InStream& in) {
+  if (in.pos == in.len && !fill(in)) return kEnd;
+  return static_cast<unsigned char>(in.buf[in.pos++]);
+}
+
+}  // namespace
+
+int in_get(InStream& in) {
+  if (in.pushed != kNothing) {
+    int c = in.pushed;
+    in.last_raw = in.pushed_raw;
+    in.pushed = kNothing;
+    return c;
+  }
+  int c = raw_get(in);
+  in.last_raw = 1;
+  if (c == '\r') {
+    int next = (in.pos < in.len || fill(in)) ? static_cast<unsigned char>(in.buf[in.pos]) : kEnd;
+    if (next == '\n') {
+      ++in.pos;
+      in.last_raw = 2;
+      return '\n';
+    }
+  }
+  if (c == kEnd) {
+    in.last_raw = 0;
+    in.ended = true;
+  }
+  return c;
+}
+
+void in_unget(InStream& in, int c) {
+  in.pushed = c;
+  in.pushed_raw = in.last_raw;
+}
+
+void in_reset(InStream& in) {
+  in.pos = in.len = 0;
+  in.raw_end = false;
+  in.pushed = kNothing;
+  in.pushed_raw = in.last_raw = 0;
+  in.ended = false;
+  in.error = 0;
+}
+
+std::size_t in_unread_raw(const InStream& in) {
+  return (in.len - in.pos) + (in.pushed != kNothing ? static_cast<std::size_t>(in.pushed_raw) : 0);
+}

@@ -1,0 +1,44 @@
+// Buffered character input over a POSIX descriptor, as the answer reader
+// sees it: one character at a time, carriage return + line feed folded into
+// one line end, one character of push-back, and a distinct end value.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+struct OutStream;
+
+inline constexpr int kEnd = -1;       // end of the stream
+inline constexpr int kNothing = -2;   // no character pushed back
+
+struct InStream {
+  int fd = -1;
+  std::unique_ptr<char[]> buf;
+  std::size_t pos = 0;   // next unread byte of buf
+  std::size_t len = 0;   // bytes in buf
+  bool raw_end = false;  // the descriptor reported its end
+  int pushed = kNothing;
+  int pushed_raw = 0;    // bytes of input the pushed character stood for
+  int last_raw = 0;      // bytes of input the last character stood for
+  bool ended = false;    // a read met the end; cleared only by a rewind
+  int error = 0;         // errno of a failed read (the stream then counts as ended)
+  // Keyboard only: output to flush before a read that would block, and
+  // whether a blocking wait also watches for interrupt and termination.
+  OutStream* flush_before_wait = nullptr;
+  bool watch_signals = false;
+};
+
+inline constexpr std::size_t kInBufferSize = 64 * 1024;
+
+// Next character: a byte 0..255, '\n' for a line end, or kEnd.
+int in_get(InStream& in);
+
+// Pushes back one character, so that the next in_get returns it again.
+void in_unget(InStream& in, int c);
+
+// Forgets buffered input (after the descriptor was moved) and clears the
+// ended state.
+void in_reset(InStream& in);
+
+// Input bytes taken from the descriptor but not yet consumed by the reader.
+std::size_t in_unread_raw(const InStream& in);

@@ -1,0 +1,80 @@
+#include "textio/run_end.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t arrived_signal = 0;
+volatile std::sig_atomic_t run_ending = 0;
+int wake_pipe[2] = {-1, -1};
+
+extern "C" void note_signal(int sig) {
+  int saved = errno;
+  if (arrived_signal == 0) arrived_signal = sig;
+  if (wake_pipe[1] >= 0) {
+    char c = 1;
+    ssize_t ignored = ::write(wake_pipe[1], &c, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void write_error_line(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  const char* p = line.data();
+  std::size_t n = line.size();
+  while (n > 0) {
+    ssize_t w = ::write(STDERR_FILENO, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+  if (::pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+  // A broken console pipe must not kill the run before its files are closed.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  struct sigaction act {};
+  act.sa_handler = note_signal;
+  sigemptyset(&act.sa_mask);
+  act.sa_flags = 0;  // no SA_RESTART: a blocked read or write returns EINTR
+
+  struct sigaction old {};
+  if (::sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+    ::sigaction(SIGINT, &act, nullptr);
+  }
+  ::sigaction(SIGTERM, &act, nullptr);
+}
+
+int signal_wake_fd() { return wake_pipe[0]; }
+
+void act_on_signal() {
+  if (arrived_signal == 0 || run_ending != 0) return;
+  write_error_line(arrived_signal == SIGINT ? "Interrupt" : "Killed");
+  end_run(kStatusSignal);
+}
+
+void end_run(int status) {
+  run_ending = 1;
+  std::exit(status);
+}
+
+void end_run_with_error(std::string_view what) {
+  std::string line = "calcaixa: ";
+  line += what;
+  write_error_line(line);
+  end_run(kStatusFault);
+}

@@ -1,0 +1,239 @@
+#include "textio/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+RunFiles run_files;
+
+namespace {
+
+constexpr int kNotPlainName = -1000;  // f.error for a name with a '/'
+constexpr int kEmptyName = -1001;     // f.error for a name of blanks only
+
+bool is_directory(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opens with `flags`, refusing directories.
+int open_file(const std::string& name, int flags, mode_t mode, int& error) {
+  int fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  if (is_directory(fd)) {
+    ::close(fd);
+    error = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+// Reopens the file with `flags` at the current position.
+bool reopen(TextFile& f, int flags) {
+  int error = 0;
+  int fd = open_file(f.name, flags, 0, error);
+  if (fd < 0) {
+    f.error = error;
+    return false;
+  }
+  if (::lseek(fd, f.pos, SEEK_SET) < 0) {
+    f.error = errno;
+    ::close(fd);
+    return false;
+  }
+  ::close(f.fd);
+  f.fd = fd;
+  f.out.fd = fd;
+  f.in.fd = fd;
+  return true;
+}
+
+// Leaves reading: the position becomes the read position.
+bool stop_reading(TextFile& f) {
+  if (!f.reading) return true;
+  off_t at = ::lseek(f.fd, 0, SEEK_CUR);
+  if (at < 0) {
+    f.error = errno;
+    return false;
+  }
+  f.pos = at - static_cast<off_t>(in_unread_raw(f.in));
+  if (::lseek(f.fd, f.pos, SEEK_SET) < 0) {
+    f.error = errno;
+    return false;
+  }
+  bool ended = f.in.ended;
+  in_reset(f.in);
+  f.in.ended = ended;
+  f.reading = false;
+  return true;
+}
+
+bool cut_here(TextFile& f) {
+  if (!file_flush(f)) return false;
+  if (::ftruncate(f.fd, f.pos) != 0) {
+    f.error = errno;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool is_connected(const TextFile& f) { return f.fd >= 0; }
+
+bool open_named(TextFile& f, std::string_view name_text) {
+  if (is_connected(f)) {
+    if (f.opened_as == name_text) return true;
+    close_file(f);
+  }
+  std::string name(name_text);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  f.error = 0;
+  if (name.empty()) {
+    f.error = kEmptyName;
+    return false;
+  }
+  // The program's files live in the current directory and nowhere else.
+  if (name.find('/') != std::string::npos) {
+    f.error = kNotPlainName;
+    return false;
+  }
+
+  int error = 0;
+  int fd = open_file(name, O_RDWR, 0, error);
+  FileAccess access = FileAccess::read_write;
+  LastOp last = LastOp::none;
+  if (fd < 0 && error != EISDIR) {
+    int rw_error = error;
+    fd = open_file(name, O_RDONLY, 0, error);
+    access = FileAccess::read_only;
+    if (fd < 0 && error != EISDIR) {
+      fd = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666, error);
+      access = FileAccess::write_only;
+      last = LastOp::written;
+      if (fd < 0 && error == EEXIST) {
+        // There, but neither readable nor both: keep its content unless the
+        // program writes to it.
+        fd = open_file(name, O_WRONLY, 0, error);
+        last = LastOp::none;
+        if (fd < 0 && error == EACCES) error = rw_error;
+      }
+    }
+  }
+  if (fd < 0) {
+    f.error = error;
+    return false;
+  }
+  f.opened_as.assign(name_text);
+  f.name = std::move(name);
+  f.fd = fd;
+  f.access = access;
+  f.last_op = last;
+  f.pos = 0;
+  f.reading = false;
+  f.out.fd = fd;
+  f.out.pending.clear();
+  f.out.error = 0;
+  f.in.fd = fd;
+  in_reset(f.in);
+  return true;
+}
+
+bool file_put(TextFile& f, std::string_view line) {
+  if (!is_connected(f)) return false;
+  if (f.access == FileAccess::read_only) {
+    if (!reopen(f, O_RDWR)) return false;
+    f.access = FileAccess::read_write;
+  }
+  if (!stop_reading(f)) return false;
+  f.last_op = LastOp::written;
+  f.pos += static_cast<off_t>(line.size());
+  if (!out_put(f.out, line)) {
+    f.error = f.out.error;
+    return false;
+  }
+  return true;
+}
+
+bool file_flush(TextFile& f) {
+  if (!is_connected(f)) return true;
+  if (!out_flush(f.out)) {
+    f.error = f.out.error;
+    return false;
+  }
+  return true;
+}
+
+InStream* file_begin_reading(TextFile& f) {
+  if (!is_connected(f)) return nullptr;
+  if (!file_flush(f)) return nullptr;
+  if (f.access == FileAccess::write_only) {
+    if (reopen(f, O_RDWR)) {
+      f.access = FileAccess::read_write;
+    } else if (reopen(f, O_RDONLY)) {
+      f.access = FileAccess::read_only;
+    } else {
+      return nullptr;
+    }
+  }
+  if (!f.reading) {
+    bool ended = f.in.ended;
+    in_reset(f.in);
+    f.in.ended = ended;
+    f.reading = true;
+  }
+  f.last_op = LastOp::none;
+  return &f.in;
+}
+
+bool rewind(TextFile& f) {
+  if (!is_connected(f)) return false;
+  if (f.last_op == LastOp::rewound_after_writing) return true;
+  if (f.last_op == LastOp::written) {
+    if (!stop_reading(f) || !cut_here(f)) return false;
+    f.last_op = LastOp::rewound_after_writing;
+  }
+  if (::lseek(f.fd, 0, SEEK_SET) < 0) {
+    f.error = errno;
+    return false;
+  }
+  f.pos = 0;
+  f.reading = false;
+  in_reset(f.in);
+  return true;
+}
+
+void close_file(TextFile& f) {
+  if (!is_connected(f)) return;
+  if (f.last_op == LastOp::written) {
+    stop_reading(f);
+    cut_here(f);
+  }
+  ::close(f.fd);
+  f.fd = -1;
+  f.out.fd = -1;
+  f.out.pending.clear();
+  f.in.fd = -1;
+  in_reset(f.in);
+  f.opened_as.clear();
+  f.name.clear();
+  f.reading = false;
+  f.last_op = LastOp::none;
+}
+
+void close_all_files() {
+  close_file(run_files.log);
+  close_file(run_files.table);
+  close_file(run_files.scratch);
+}
+
+std::string file_error_text(const TextFile& f) {
+  if (f.error == kNotPlainName) return "not a plain file name in the current directory";
+  if (f.error == kEmptyName) return "empty file name";
+  return std::strerror(f.error);
+}

@@ -1,0 +1,70 @@
+// The program's named text files: opened without losing their content,
+// written from the start, cut at the current position when rewound or closed
+// after writing, never deleted. Lines end in carriage return + line feed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+#include "textio/in_stream.h"
+#include "textio/out_stream.h"
+
+enum class FileAccess { read_write, read_only, write_only };
+enum class LastOp { none, written, rewound_after_writing };
+
+struct TextFile {
+  std::string opened_as;  // the name text given to open_named, blanks included
+  std::string name;       // the file name: opened_as without trailing blanks
+  int fd = -1;
+  FileAccess access = FileAccess::read_write;
+  LastOp last_op = LastOp::none;
+  off_t pos = 0;        // position of the next byte written (while writing)
+  bool reading = false;  // `in` holds the read position
+  OutStream out;
+  InStream in;
+  int error = 0;  // errno of the last failed operation
+};
+
+// The run's files, one per role. close_all_files() closes exactly these.
+struct RunFiles {
+  TextFile log;
+  TextFile table;
+  TextFile scratch;
+};
+extern RunFiles run_files;
+
+bool is_connected(const TextFile& f);
+
+// Connects `f` to the file named by `name_text` (trailing blanks dropped).
+// Same name text as the current connection: nothing happens. Tries
+// read-write, then read-only, then creates the file. Returns false when the
+// name is empty or not a plain name in the current directory, when it names
+// a directory, or when the file can be neither opened nor created; the
+// reason is left in f.error.
+bool open_named(TextFile& f, std::string_view name_text);
+
+// Hands one line (line end included) to the file, reopening a read-only
+// file for writing first. Returns false when the file cannot take it.
+bool file_put(TextFile& f, std::string_view line);
+
+// Makes the file ready for an answer step and returns its input. A
+// write-only file is reopened for reading. Returns nullptr on failure.
+InStream* file_begin_reading(TextFile& f);
+
+// Cuts the file after the last byte written (when that was the last
+// operation) and moves to its start. Returns false when the cut fails.
+bool rewind(TextFile& f);
+
+// Writes out what the file has buffered. Returns false on a failed write.
+bool file_flush(TextFile& f);
+
+// Cuts (when last written) and closes one file. Failures are ignored.
+void close_file(TextFile& f);
+
+// The end-of-run closing of every file of the run; safe to call from an
+// exit hook and more than once.
+void close_all_files();
+
+// Text for error messages: the reason of f.error.
+std::string file_error_text(const TextFile& f);
