@@ -1,1 +1,5 @@
-int main() { return 0; }
+// calcaixa: loudspeaker enclosure design at the console. Takes no options;
+// arguments are ignored.
+#include "dialogue/run_dialogue.h"
+
+int main() { run_dialogue(); }

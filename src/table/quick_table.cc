@@ -1,0 +1,174 @@
+#include "table/quick_table.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "design/sealed_box.h"
+#include "design/vented_box.h"
+#include "dialogue/texts.h"
+#include "table/cut_cells.h"
+#include "textio/console.h"
+#include "textio/record_writer.h"
+#include "textio/run_end.h"
+#include "textio/text_file.h"
+
+namespace {
+
+struct TableRow {
+  float qtc, r, vb, fc, f3;   // sealed half
+  float vbd, f3d, fb, rdut;   // vented half
+  float dia;                  // duct constant K
+};
+
+void compute_row(const DriverRecord& d, TableRow& row) {
+  SealedResponse s = sealed_response(row.qtc, d.vas, d.qts, d.fs);
+  row.r = s.r;
+  row.vb = s.vb;
+  row.fc = s.fc;
+  row.f3 = s.f3;
+  VentedResponse v = vented_response(row.vbd, d.vas, d.qts, d.fs);
+  row.f3d = v.f3;
+  row.fb = v.fb;
+  row.rdut = v.rdut;
+  row.dia = duct_constant(row.fb, row.vbd);
+}
+
+// Moves to the next row. Returns false when the volume did not change: the
+// vented half would then repeat itself for ever.
+bool step(TableRow& row) {
+  float before = row.vbd;
+  row.vbd = static_cast<float>(static_cast<double>(row.vbd) -
+                               static_cast<double>(row.vbd) * static_cast<double>(0.2f));
+  row.qtc = static_cast<float>(static_cast<double>(row.qtc) + static_cast<double>(0.05f));
+  return std::bit_cast<std::uint32_t>(before) != std::bit_cast<std::uint32_t>(row.vbd);
+}
+
+// Whether the table goes on after the row just written. The rows go on
+// while either response figure is below 5 dB (a not-a-number is not).
+// Once the sealed figure has reached 5 only the vented one keeps the table
+// going, and it depends on the volume alone: when the volume has stopped
+// shrinking (it sticks among the smallest numbers for a tiny VAS) the table
+// would never end, so it ends there. Every pass before that shrinks the
+// volume by a fifth, which no 32-bit number survives for more than about
+// 900 passes; kMaxTableRows is a second fence.
+bool goes_on(const TableRow& row, bool volume_moved, int rows) {
+  if (rows >= kMaxTableRows) return false;
+  if (row.r < 5.0f) return true;
+  return row.rdut < 5.0f && volume_moved;
+}
+
+void start(const DriverRecord& d, TableRow& row) {
+  row = TableRow{};
+  row.qtc = 0.71f;
+  row.r = 0.0f;
+  row.rdut = 0.0f;
+  row.vbd = vented_suggested_volume(d.vas, d.qts);
+}
+
+void table_text(TextFile& t, std::string_view text) { text_record(t, text); }
+
+void table_real(TextFile& t, std::string_view label, float value) {
+  RecordWriter w;
+  begin_record(w, t);
+  put_text(w, label);
+  put_real(w, value);
+  end_record(w);
+}
+
+void write_header(const DriverRecord& d, TextFile& t) {
+  table_text(t, texts::table_title);
+  table_text(t, "");
+  RecordWriter w;
+  begin_record(w, t);
+  put_text(w, texts::table_driver);
+  put_text(w, d.nome);
+  end_record(w);
+  table_real(t, texts::table_vas, d.vas);
+  table_real(t, texts::table_qts, d.qts);
+  table_real(t, texts::table_fs, d.fs);
+  begin_record(w, t);
+  put_text(w, texts::table_ebp);
+  put_real(w, d.ebp);
+  put_text(w, d.cindic);
+  end_record(w);
+  table_text(t, "");
+  table_text(t, texts::table_halves);
+  table_text(t, texts::table_columns);
+}
+
+void write_row(TextFile& t, const RowCells& c) {
+  // Cells in scratch order: vb, f3, qtc, r, vbd, rdut, fb, f3d, dia.
+  RecordWriter w;
+  begin_record(w, t);
+  put_text(w, c[1]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[0]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[3]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[2]);
+  put_text(w, texts::cell_double_bar);
+  put_text(w, c[7]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[4]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[5]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[6]);
+  put_text(w, texts::cell_bar);
+  put_text(w, c[8]);
+  end_record(w);
+}
+
+void write_footer(TextFile& t) {
+  table_text(t, "");
+  table_text(t, texts::table_note);
+  table_text(t, texts::table_rule);
+  table_text(t, texts::more_info);
+  std::string visit(texts::build_boxes);
+  visit += texts::maker_web_address;
+  table_text(t, visit);
+}
+
+}  // namespace
+
+void write_quick_table(const DriverRecord& d, TextFile& t) {
+  empty_record(console);
+  RecordWriter w;
+  begin_record(w, console);
+  put_text(w, texts::table_wait);
+  put_typed_text(w, d.nome);
+  put_text(w, texts::rtf);
+  end_record(w);
+
+  TableRow row;
+  start(d, row);
+  write_header(d, t);
+  RowCells cells;
+  int rows = 0;
+  bool more = true;
+  while (more) {
+    act_on_signal();
+    compute_row(d, row);
+    cut_cells({row.vb, row.f3, row.qtc, row.r, row.vbd, row.rdut, row.fb, row.f3d, row.dia}, cells);
+    write_row(t, cells);
+    ++rows;
+    bool moved = step(row);
+    more = goes_on(row, moved, rows);
+  }
+  write_footer(t);
+}
+
+int quick_table_rows(const DriverRecord& d) {
+  TableRow row;
+  start(d, row);
+  int rows = 0;
+  bool more = true;
+  while (more) {
+    compute_row(d, row);
+    ++rows;
+    bool moved = step(row);
+    more = goes_on(row, moved, rows);
+  }
+  return rows;
+}
