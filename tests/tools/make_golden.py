@@ -8,8 +8,8 @@ For each case directory under tests/data/e2e it runs the model on the
 case's `input` with the files of `before/` present, and rewrites
 expected/stdout and expected/files/ (one file per file left in the
 directory after the run, old entries removed). expected/stderr and
-expected/status are not written: the runner's defaults (empty, 0) are the
-program's normal end.
+expected/status are written only when they differ from the runner's
+defaults (empty, 0), that is for runs that end on a fault.
 
 The goldens are committed; run this only on purpose, after
 model_selfcheck.py passes, and review the diff.
@@ -41,11 +41,19 @@ def build(case):
     if os.path.isdir(bdir):
         for name in os.listdir(bdir):
             before[os.fsencode(name)] = read(os.path.join(bdir, name))
-    out, files, _ = model.simulate(keyboard, before)
+    out, files, program = model.simulate(keyboard, before)
     exp = os.path.join(d, 'expected')
     os.makedirs(exp, exist_ok=True)
     with open(os.path.join(exp, 'stdout'), 'wb') as f:
         f.write(out)
+    for name, data, default in (('stderr', program.err, b''),
+                                ('status', b'%d\n' % program.status, b'0\n')):
+        path = os.path.join(exp, name)
+        if data != default:
+            with open(path, 'wb') as f:
+                f.write(data)
+        elif os.path.exists(path):
+            os.remove(path)
     fdir = os.path.join(exp, 'files')
     if os.path.isdir(fdir):
         shutil.rmtree(fdir)

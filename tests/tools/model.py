@@ -356,6 +356,10 @@ class EndOfInput(Exception):
     pass
 
 
+class Fault(Exception):
+    """An answer without an error path that is not a number."""
+
+
 REAL_RE = re.compile(rb'[+-]?(\d+\.?\d*|\.\d+)([EeDd][+-]?\d+)?')
 INT_RE = re.compile(rb'[+-]?\d+')
 WORD_RE = re.compile(rb'[A-Za-z]+')
@@ -464,7 +468,7 @@ class Program:
         if v is MALFORMED:
             if menu:
                 return MALFORMED
-            raise Unsupported('malformed answer without an error path')
+            raise Fault('invalid number in the answer')
         return cur if v is NULL else v
 
     # start-up, banner, driver data ------------------------------------
@@ -667,7 +671,9 @@ class Program:
         self.rows = []
         self.scratch = None
         self.scratch_history = []
-        while r < C_5 or rdut < C_5:
+        rows = 0
+        more = True
+        while more:
             r, vb, fc, f3 = sealed_response(qtc, d.vas, d.qts, d.fs)
             f3d, rdut, fb = vented_response(vbd, d.vas, d.qts, d.fs)
             dia = duct_constant(fb, vbd)
@@ -680,8 +686,15 @@ class Program:
             self.rows.append([cf3, cvb, cr, cqtc, cf3d, cvbd, crdut, cfb,
                               cdia])
             self.last_values = [vb, f3, qtc, r, vbd, rdut, fb, f3d, dia]
+            before = struct.pack('<f', vbd)
             vbd = f32(sub(vbd, mul(vbd, C_0_2)))
             qtc = f32(add(qtc, C_0_05))
+            rows += 1
+            # The guard of the program: after the sealed figure has reached
+            # 5 dB the table also ends once the volume stops shrinking, and
+            # in any case after 1000 rows.
+            moved = struct.pack('<f', vbd) != before
+            more = (r < C_5 or (rdut < C_5 and moved)) and rows < 1000
         w([T(b'')])
         w([T('       OBS.: comprim. duto = K*D^2 - 0,74*D (D=diam. duto em cm)')])
         w([T(b'=' * 64)])
@@ -701,13 +714,22 @@ class Program:
 
     # the run ---------------------------------------------------------------------
     def run(self):
-        self.banner()
-        self.driver_data()
-        self.recommend()
-        self.open_design_files()
-        self.log_header()
-        self.design_loop()
-        self.finish()
+        self.err = b''
+        self.status = 0
+        try:
+            self.banner()
+            self.driver_data()
+            self.recommend()
+            self.open_design_files()
+            self.log_header()
+            self.design_loop()
+            self.finish()
+        except EndOfInput:
+            self.err = b'calcaixa: end of input\n'
+            self.status = 2
+        except Fault as fault:
+            self.err = b'calcaixa: ' + str(fault).encode() + b'\n'
+            self.status = 2
         for h in self.handles:
             h.close()
         return bytes(self.out)
