@@ -140,6 +140,9 @@ void write_quick_table(const DriverRecord& d, TextFile& t) {
   put_typed_text(w, d.nome);
   put_text(w, texts::rtf);
   end_record(w);
+  // The notice is for the time the table takes: it must be on the screen
+  // now, not when the run ends.
+  console_flush();
 
   TableRow row;
   start(d, row);

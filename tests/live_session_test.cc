@@ -1,0 +1,743 @@
+// The built program, run as a process: signals while it waits, prompts that
+// must be visible before it blocks on the keyboard (through pipes and on a
+// terminal), file faults and the end of the keyboard input. Every run happens
+// in a fresh temporary directory and every wait is bounded: a child that
+// does not answer in time is killed and the test fails.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWaitMs = 10000;          // bound of every wait on the child
+constexpr uid_t kUnprivileged = 65534;  // "nobody"
+
+// ---------------------------------------------------------------------------
+// Files and directories
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char name[] = "/tmp/calcaixa_live_XXXXXX";
+    if (::mkdtemp(name) != nullptr) path = name;
+  }
+  ~TempDir() {
+    if (path.empty()) return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string at(std::string_view name) const { return path + "/" + std::string(name); }
+};
+
+std::set<std::string> entries(const std::string& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
+  return names;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void put_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Bytes made readable for failure messages.
+std::string shown(std::string_view bytes) {
+  std::string s;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      s += "\\n\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s += hex;
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s;
+}
+
+std::string crlf_lines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// The log's header for the driver abc, VAS 30, QTS 0.355, FS 40, QES 0.5.
+const std::string& abc_log_header() {
+  static const std::string header = crlf_lines({
+      " Se voce estiver tendo dificuldades em compreender",
+      " estes resultados, ou queira conhecer mais",
+      " sobre caixas acusticas, veja a apostila",
+      " \"QUARVELINA\"",
+      " O README DO CALCAIXA",
+      " ",
+      " abc       ",
+      " ",
+      " VAS =   30.",
+      " QTS =   0.354999989",
+      " FS  =   40.",
+      " QES =   0.5",
+      " EBP =   80. (se < 50, melhores resultados em selada)",
+      " ",
+  });
+  return header;
+}
+
+// Its block for a first design, sealed with QTC 0.71.
+const std::string kAbcSealedBlock = crlf_lines({
+    " PROJETO  1) abc        -----SELADA- 1----",
+    " ",
+    " VB IDEAL:   10.   VB ESCOLHIDO:  10.",
+    " QTC =   0.709999979        R =   0.000287847186 dB",
+    " F3  =   80.0039673 Hz",
+    " ",
+});
+
+const std::string kAbcLog = "abc       .rtf";
+const std::string kAbcTable = "tab_abc       .rtf";
+const std::string kDriverAbc = "abc\n30\n0.355\n40\n0.5\n";
+
+// Console lines of the program as code page 850 bytes (pipes).
+const std::string kPromptCode = " Codigo do Alto falante (at\x82 10 caracteres sem espa\x87o)\n";
+const std::string kPromptQes = " QES (digite 0 se n\xC6o conhecer)\n";
+const std::string kDesignMenu = " Escolha a caixa:\n\n 1)-Selada\n 2)-Bass-Reflex\n\n";
+const std::string kPromptQtc = " QTC desejado: (0.71 para resposta plana)\n";
+const std::string kWaitLine = " AGUARDE, GERANDO TABELA ";
+
+// ---------------------------------------------------------------------------
+// A child process running the program
+
+struct Options {
+  bool terminal = false;       // standard input and output on a pseudo-terminal
+  bool ignore_sigint = false;  // the interrupt is ignored when the program starts
+  bool unprivileged = false;   // runs as user and group 65534
+};
+
+class Program {
+ public:
+  Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    close_fd(in_);
+    close_fd(out_);
+    close_fd(err_);
+  }
+
+  // Starts the program in `dir`. Returns false (with `failure` set) when the
+  // process could not be made.
+  bool start(const std::string& dir, const Options& o) {
+    int err_pipe[2];
+    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return fail_start("pipe");
+    if (o.terminal) {
+      int master = -1;
+      termios tio{};
+      cfmakeraw(&tio);
+      // A plain cooked terminal: echo, line editing, "\n" shown as "\r\n".
+      tio.c_iflag = ICRNL | IXON;
+      tio.c_oflag = OPOST | ONLCR;
+      tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+      tio.c_cflag = CS8 | CREAD;
+      cfsetispeed(&tio, B38400);
+      cfsetospeed(&tio, B38400);
+      pid_ = ::forkpty(&master, nullptr, &tio, nullptr);
+      if (pid_ < 0) return fail_start("forkpty");
+      if (pid_ == 0) {
+        ::dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(dir, o);
+      }
+      ::fcntl(master, F_SETFD, FD_CLOEXEC);
+      in_ = master;
+      out_ = ::dup(master);
+      ::fcntl(out_, F_SETFD, FD_CLOEXEC);
+    } else {
+      int in_pipe[2], out_pipe[2];
+      if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0) {
+        return fail_start("pipe");
+      }
+      pid_ = ::fork();
+      if (pid_ < 0) return fail_start("fork");
+      if (pid_ == 0) {
+        ::dup2(in_pipe[0], STDIN_FILENO);
+        ::dup2(out_pipe[1], STDOUT_FILENO);
+        ::dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(dir, o);
+      }
+      ::close(in_pipe[0]);
+      ::close(out_pipe[1]);
+      in_ = in_pipe[1];
+      out_ = out_pipe[0];
+    }
+    ::close(err_pipe[1]);
+    err_ = err_pipe[0];
+    return true;
+  }
+
+  // Types `bytes` on the program's keyboard.
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      ssize_t w = ::write(in_, bytes.data(), bytes.size());
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(w));
+    }
+    return true;
+  }
+
+  // Ends the keyboard input (pipes only).
+  void close_input() { close_fd(in_); }
+
+  // Reads the console output until `text` has arrived after the previous
+  // match. False when it does not arrive within the bound or the output ends.
+  bool expect(std::string_view text, int timeout_ms = kWaitMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      std::size_t at = out.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        return true;
+      }
+      if (out_ < 0) return false;
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return false;
+      pump(static_cast<int>(left.count()));
+    }
+  }
+
+  bool signal(int sig) { return pid_ > 0 && ::kill(pid_, sig) == 0; }
+
+  // Waits for the end of the process, reading its output meanwhile. False
+  // when it does not end within the bound: it is then killed.
+  bool wait(int timeout_ms = kWaitMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (pid_ > 0) {
+      int st = 0;
+      pid_t r = ::waitpid(pid_, &st, WNOHANG);
+      if (r == pid_) {
+        status = st;
+        pid_ = -1;
+        break;
+      }
+      if (Clock::now() >= deadline) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return false;
+      }
+      pump(20);
+    }
+    // The streams end with the process; take what is left, still bounded.
+    while ((out_ >= 0 || err_ >= 0) && Clock::now() < deadline) pump(20);
+    return true;
+  }
+
+  bool exited_with(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+  std::string out;      // console output so far
+  std::string err;      // error stream so far
+  int status = -1;      // wait status once ended
+  std::string failure;  // why start() failed
+
+ private:
+  static void close_fd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+
+  bool fail_start(const char* what) {
+    failure = std::string(what) + ": " + std::strerror(errno);
+    return false;
+  }
+
+  // In the child: directory, signal dispositions, user, then the program.
+  [[noreturn]] static void exec_program(const std::string& dir, const Options& o) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    std::signal(SIGINT, o.ignore_sigint ? SIG_IGN : SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(dir.c_str()) != 0) ::_exit(125);
+    if (o.unprivileged) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
+          ::setuid(kUnprivileged) != 0) {
+        ::_exit(126);
+      }
+    }
+    ::execl(CALCAIXA_BINARY, "calcaixa", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+
+  // Waits up to `timeout_ms` for output and takes what is there.
+  void pump(int timeout_ms) {
+    pollfd fds[2];
+    std::string* bufs[2];
+    int* owners[2];
+    nfds_t n = 0;
+    if (out_ >= 0) {
+      fds[n] = {out_, POLLIN, 0};
+      bufs[n] = &out;
+      owners[n++] = &out_;
+    }
+    if (err_ >= 0) {
+      fds[n] = {err_, POLLIN, 0};
+      bufs[n] = &err;
+      owners[n++] = &err_;
+    }
+    if (n == 0) {
+      ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+      return;
+    }
+    int r = ::poll(fds, n, timeout_ms);
+    if (r <= 0) return;
+    for (nfds_t i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buf[4096];
+      ssize_t got = ::read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) {
+        bufs[i]->append(buf, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        // End of the stream (a terminal reports EIO once its user is gone).
+        close_fd(*owners[i]);
+      }
+    }
+  }
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::size_t seen_ = 0;
+};
+
+std::string describe(const Program& p) {
+  std::ostringstream s;
+  s << "status " << p.status;
+  if (WIFEXITED(p.status)) s << " (exit " << WEXITSTATUS(p.status) << ")";
+  if (WIFSIGNALED(p.status)) s << " (signal " << WTERMSIG(p.status) << ")";
+  s << "\nstderr: " << shown(p.err) << "\nstdout:\n" << shown(p.out);
+  return s.str();
+}
+
+// Runs the program with the whole keyboard input given at once, then ends it.
+void run_with_input(Program& p, const std::string& dir, const std::string& input,
+                    const Options& o = {}) {
+  ASSERT_TRUE(p.start(dir, o)) << p.failure;
+  ASSERT_TRUE(p.send(input));
+  p.close_input();
+  ASSERT_TRUE(p.wait()) << "the program did not end within the bound\n" << describe(p);
+}
+
+struct Step {
+  std::string prompt;  // what must be on the console before ...
+  std::string answer;  // ... this is typed
+};
+
+// Answers each prompt only once it has arrived.
+void converse(Program& p, const std::vector<Step>& steps) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(p.expect(steps[i].prompt))
+        << "step " << i
+        << ": the prompt did not arrive before the answer was due: " << shown(steps[i].prompt)
+        << "\noutput so far:\n"
+        << shown(p.out);
+    ASSERT_TRUE(p.send(steps[i].answer)) << "step " << i;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Signals
+
+enum class WaitPoint { design_menu, driver_prompt };
+
+struct SignalCase {
+  const char* name;
+  int sig;
+  const char* message;
+  WaitPoint where;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalWhileWaiting : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalWhileWaiting, EndsWithMessageStatusOneAndCutFiles) {
+  const SignalCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  // At the menu: a log of an earlier, longer run with the same name.
+  if (c.where == WaitPoint::design_menu) put_file(dir.at(kAbcLog), std::string(5000, 'x'));
+
+  Program p;
+  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  if (c.where == WaitPoint::design_menu) {
+    ASSERT_TRUE(p.send(kDriverAbc));
+    ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
+  } else {
+    ASSERT_TRUE(p.send("abc\n"));
+    ASSERT_TRUE(p.expect(" VAS\n")) << shown(p.out);
+  }
+  ASSERT_TRUE(p.signal(c.sig));
+  ASSERT_TRUE(p.wait()) << describe(p);
+
+  EXPECT_TRUE(p.exited_with(1)) << describe(p);
+  EXPECT_EQ(p.err, std::string(c.message) + "\n");
+  if (c.where == WaitPoint::design_menu) {
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
+    EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header()));
+    EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+  } else {
+    EXPECT_TRUE(entries(dir.path).empty()) << "no file may exist before the driver data is in";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, SignalWhileWaiting,
+    ::testing::Values(SignalCase{"InterruptAtMenu", SIGINT, "Interrupt", WaitPoint::design_menu},
+                      SignalCase{"TerminateAtMenu", SIGTERM, "Killed", WaitPoint::design_menu},
+                      SignalCase{"InterruptAtVas", SIGINT, "Interrupt", WaitPoint::driver_prompt},
+                      SignalCase{"TerminateAtVas", SIGTERM, "Killed", WaitPoint::driver_prompt}),
+    [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+TEST(LiveSignals, InterruptIgnoredAtStartStaysIgnored) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.ignore_sigint = true;
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(p.send(kDriverAbc));
+  ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
+  ASSERT_TRUE(p.signal(SIGINT));
+  // The run goes on: a sealed design, end, no table.
+  ASSERT_TRUE(p.send("1\n0.71\n1\n0\n"));
+  p.close_input();
+  ASSERT_TRUE(p.wait()) << describe(p);
+
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  EXPECT_TRUE(p.expect(" GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n"))
+      << shown(p.out);
+  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
+}
+
+// A termination request sent as soon as the wait line of the table shows.
+// The table of this driver is short work, so the program may already have
+// finished it; both ends are right, and each is checked in full:
+// - status 0, no message, the complete table;
+// - status 1, "Killed", and a table file holding whole records that agree
+//   with the start of the complete table (cut where the run stopped).
+TEST(LiveSignals, TerminateWhileTheTableIsWritten) {
+  const std::string input = "z\n50\n0\n30\n1\n1\n0.71\n1\n1\n";
+  const std::string table = "tab_z         .rtf";
+
+  TempDir reference_dir;
+  ASSERT_FALSE(reference_dir.path.empty());
+  Program reference;
+  run_with_input(reference, reference_dir.path, input);
+  ASSERT_TRUE(reference.exited_with(0)) << describe(reference);
+  const std::string complete = slurp(reference_dir.at(table));
+  ASSERT_GT(complete.size(), 10000u) << "the reference table should be long";
+
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  put_file(dir.at(table), std::string(complete.size() + 5000, 'x'));
+  Program p;
+  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  ASSERT_TRUE(p.send(input));
+  ASSERT_TRUE(p.expect(kWaitLine)) << shown(p.out);
+  ASSERT_TRUE(p.signal(SIGTERM));
+  ASSERT_TRUE(p.wait()) << describe(p);
+
+  const std::string written = slurp(dir.at(table));
+  if (p.exited_with(0)) {
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(written, complete);
+  } else {
+    EXPECT_TRUE(p.exited_with(1)) << describe(p);
+    EXPECT_EQ(p.err, "Killed\n");
+    ASSERT_LE(written.size(), complete.size());
+    EXPECT_EQ(shown(written), shown(complete.substr(0, written.size())));
+    if (!written.empty()) {
+      EXPECT_EQ(written.substr(written.size() - 2), "\r\n") << "the cut falls between records";
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Prompts visible before the program waits
+
+TEST(LivePipes, EveryPromptArrivesBeforeItsAnswerIsDue) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  // A sealed design repeated into a vented one, a refused menu answer on
+  // the way, then the table.
+  converse(p,
+           {
+               {kPromptCode, "abc\n"},
+               {" VAS\n", "30\n"},
+               {" QTS\n", "0.355\n"},
+               {" FS\n", "40\n"},
+               {kPromptQes, "0.5\n"},
+               {kDesignMenu, "x\n"},
+               {kDesignMenu, "1\n"},
+               {kPromptQtc, "0.71\n"},
+               {" 1)-TERMINAR\n 2)-REPETIR\n", "2\n"},
+               {kDesignMenu, "2\n"},
+               {" Escolha Vb: (melhor resposta para este A.F. c/   16.9529095 L)\n", "50\n"},
+               {" Diametro do duto (cm):\n", "5\n"},
+               {" quantidade de dutos:\n", "1\n"},
+               {" 1)-TERMINA\n 2)-REPETE\n", "1\n"},
+               {" GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n", "1\n"},
+           });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  EXPECT_TRUE(p.expect("\n AGUARDE, GERANDO TABELA abc       .rtf\n")) << shown(p.out);
+  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))),
+            shown(abc_log_header() + kAbcSealedBlock +
+                  crlf_lines({
+                      " PROJETO  2) abc        ----- BASS-REFLEX- 1----",
+                      "  ",
+                      " VB IDEAL:   16.9529095   VB ESCOLHIDO:  50.",
+                      " R =  -3.41670465 dB",
+                      " F3  =   31.9680004 Hz",
+                      " Fb  =   34.288002 Hz",
+                      " ****DUTO****",
+                      " 1 X   DIA=  5. cm      L=  6.33685493 cm",
+                      " ",
+                  })));
+  EXPECT_TRUE(exists(dir.at(kAbcTable)));
+  EXPECT_TRUE(exists(dir.at("temp.tmp")));
+}
+
+TEST(LiveTerminal, PromptsShowAsUtf8AndTypedBytesPassUnchanged) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.terminal = true;
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  // The code holds a raw Latin-1 e-acute (0xE9). The terminal echoes every
+  // answer and shows each "\n" as "\r\n".
+  const std::string code = "abc\xE9";
+  converse(p, {
+                  {"\r\n Codigo do Alto falante (at\xC3\xA9 10 caracteres sem espa\xC3\xA7o)\r\n",
+                   code + "\n"},
+                  {code + "\r\n VAS\r\n", "30\n"},
+                  {"30\r\n QTS\r\n", "0.355\n"},
+                  {"0.355\r\n FS\r\n", "40\n"},
+                  {"40\r\n QES (digite 0 se n\xC3\xA3o conhecer)\r\n", "0.5\n"},
+                  {"0.5\r\n\r\n Rela\xC3\xA7\xC3\xA3o EBP =   80.\r\n", ""},
+                  {" 1)-Selada\r\n 2)-Bass-Reflex\r\n\r\n", "1\n"},
+                  {"1\r\n QTC desejado: (0.71 para resposta plana)\r\n", "0.71\n"},
+                  {" Vb l\xC3\xADquido =   10.\r\n", ""},
+                  {" 1)-TERMINAR\r\n 2)-REPETIR\r\n", "1\n"},
+                  {"\r\n GERAR TABELA DE C\xC3\x81LCULO R\xC3\x81PIDO PARA " + code +
+                       "      ? (1-sim 0-n\xC3\xA3o)\r\n",
+                   "0\n"},
+              });
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  // None of the program's own accented texts went out as code page 850.
+  for (std::string_view cp850 : {"at\x82", "espa\x87o", "n\xC6o", "Rela\x87\xC6o", "C\xB5LCULO"}) {
+    EXPECT_EQ(p.out.find(cp850), std::string::npos) << shown(cp850);
+  }
+  // The files keep the typed byte in their names.
+  EXPECT_EQ(entries(dir.path),
+            (std::set<std::string>{code + "      .rtf", "tab_" + code + "      .rtf"}));
+}
+
+// ---------------------------------------------------------------------------
+// File faults
+
+// Whole run with a sealed design and the table asked for.
+std::string full_run_input(const std::string& code_answer) {
+  return code_answer + "\n30\n0.355\n40\n0.5\n1\n0.71\n1\n1\n";
+}
+
+struct FileFaultCase {
+  const char* name;
+  std::string code_answer;            // as typed
+  std::vector<std::string> dirs;      // sub-directories made before the run
+  std::string message;                // on the error stream
+  std::set<std::string> left_behind;  // entries of the run's directory afterwards
+  std::string log;                    // the log's content, when it is left behind
+};
+
+void PrintTo(const FileFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class FileFault : public ::testing::TestWithParam<FileFaultCase> {};
+
+TEST_P(FileFault, EndsWithMessageAndStatusTwo) {
+  const FileFaultCase& c = GetParam();
+  // The run's directory is a sub-directory of its own, so that its parent
+  // can be watched too.
+  TempDir base;
+  ASSERT_FALSE(base.path.empty());
+  const std::string dir = base.at("run");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+  for (const auto& d : c.dirs) ASSERT_EQ(::mkdir((dir + "/" + d).c_str(), 0755), 0) << d;
+  const std::string tmp_victim = "/tmp/x    .rtf";
+  const bool victim_before = exists(tmp_victim);
+
+  Program p;
+  run_with_input(p, dir, full_run_input(c.code_answer));
+  ASSERT_FALSE(HasFatalFailure());
+
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, c.message);
+  EXPECT_EQ(entries(dir), c.left_behind);
+  EXPECT_EQ(entries(base.path), (std::set<std::string>{"run"}));
+  EXPECT_EQ(exists(tmp_victim), victim_before);
+  for (const auto& d : c.dirs) {
+    EXPECT_TRUE(fs::is_directory(dir + "/" + d)) << d;
+    EXPECT_TRUE(entries(dir + "/" + d).empty()) << d;
+  }
+  if (c.left_behind.count(kAbcLog) != 0 && !fs::is_directory(dir + "/" + kAbcLog)) {
+    EXPECT_EQ(shown(slurp(dir + "/" + kAbcLog)), shown(c.log));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, FileFault,
+    ::testing::Values(
+        FileFaultCase{"CodeClimbsToParent",
+                      "'../x'",
+                      {},
+                      "calcaixa: cannot open file '../x      .rtf': not a plain file name in the "
+                      "current directory\n",
+                      {},
+                      ""},
+        FileFaultCase{"CodeIsAnAbsolutePath",
+                      "'/tmp/x'",
+                      {},
+                      "calcaixa: cannot open file '/tmp/x    .rtf': not a plain file name in the "
+                      "current directory\n",
+                      {},
+                      ""},
+        FileFaultCase{"LogNameIsADirectory",
+                      "abc",
+                      {"abc       .rtf"},
+                      "calcaixa: cannot open file 'abc       .rtf': Is a directory\n",
+                      {"abc       .rtf"},
+                      ""},
+        FileFaultCase{"TableNameIsADirectory",
+                      "abc",
+                      {"tab_abc       .rtf"},
+                      "calcaixa: cannot open file 'tab_abc       .rtf': Is a directory\n",
+                      {"abc       .rtf", "tab_abc       .rtf"},
+                      ""},  // opened, nothing written yet
+        FileFaultCase{"ScratchNameIsADirectory",
+                      "abc",
+                      {"temp.tmp"},
+                      "calcaixa: cannot open file 'temp.tmp': Is a directory\n",
+                      {"abc       .rtf", "tab_abc       .rtf", "temp.tmp"},
+                      abc_log_header() + kAbcSealedBlock}),
+    [](const ::testing::TestParamInfo<FileFaultCase>& i) { return std::string(i.param.name); });
+
+// Whether user 65534 can run the program from `dir`.
+bool unprivileged_can_run(const std::string& dir) {
+  pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
+        ::setuid(kUnprivileged) != 0) {
+      ::_exit(1);
+    }
+    ::_exit(::access(CALCAIXA_BINARY, X_OK) == 0 && ::chdir(dir.c_str()) == 0 ? 0 : 1);
+  }
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid) return false;
+  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+}
+
+TEST(LiveFileFaults, DirectoryWhereNothingCanBeCreated) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as user 65534";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  // Owned by root, readable and searchable by all, writable by root only.
+  ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+  if (!unprivileged_can_run(dir.path)) {
+    GTEST_SKIP() << "user 65534 cannot reach " << CALCAIXA_BINARY << " or " << dir.path;
+  }
+  Program p;
+  Options o;
+  o.unprivileged = true;
+  run_with_input(p, dir.path, full_run_input("abc"), o);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, "calcaixa: cannot open file 'abc       .rtf': Permission denied\n");
+  EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// ---------------------------------------------------------------------------
+// End of the keyboard input
+
+TEST(LiveEndOfInput, RightAfterTheQtcPrompt) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  put_file(dir.at(kAbcLog), std::string(5000, 'x'));
+  Program p;
+  run_with_input(p, dir.path, kDriverAbc + "1\n");
+  ASSERT_FALSE(HasFatalFailure());
+
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, "calcaixa: end of input\n");
+  ASSERT_GE(p.out.size(), kPromptQtc.size());
+  EXPECT_EQ(p.out.substr(p.out.size() - kPromptQtc.size()), kPromptQtc)
+      << "the input should end right at the QTC prompt\n"
+      << shown(p.out);
+  EXPECT_EQ(
+      shown(slurp(dir.at(kAbcLog))),
+      shown(abc_log_header() + crlf_lines({" PROJETO  1) abc        -----SELADA- 1----", " "})));
+  EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+}
+
+}  // namespace
