@@ -88,6 +88,7 @@ void finish_run(const DriverRecord& d) {
   float opt3 = 0.0f;
   keyboard_real(opt3);
   if (opt3 == 1.0f) write_quick_table(d, run_files.table);
+  act_on_signal();
 
   // Everything written must reach the disk before the run calls itself a
   // success; the exit hook then only cuts and closes.
