@@ -264,7 +264,9 @@ AnswerOutcome read_text_value(AnswerReader& a) {
 template <typename ReadValue, typename Store>
 AnswerOutcome read_variable(AnswerReader& a, ReadValue read_value, Store store) {
   if (a.stopped) return AnswerOutcome::ok;
-  if (a.in->ended) return end_of_input(a);
+  // A failed read was reported when it happened; from then on the stream
+  // has simply ended.
+  if (a.in->ended) return AnswerOutcome::end_of_input;
   if (a.repeat == 0) {
     a.kind = AnswerReader::Value::null;
     for (;;) {
@@ -353,7 +355,7 @@ const char* fault_words(AnswerFault fault) {
     case AnswerFault::invalid_number: return "invalid number";
     case AnswerFault::invalid_integer: return "invalid integer";
     case AnswerFault::bad_repeat_count: return "bad repetition count";
-    case AnswerFault::exponent_field: return "invalid exponent field";
+    case AnswerFault::exponent_field: return "exponent field";
     case AnswerFault::read_error: return "read error";
   }
   return "fault";

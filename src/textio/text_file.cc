@@ -146,11 +146,12 @@ bool open_named(TextFile& f, std::string_view name_text) {
 
 bool file_put(TextFile& f, std::string_view line) {
   if (!is_connected(f)) return false;
+  // The write goes where the reading stopped, on the new descriptor too.
+  if (!stop_reading(f)) return false;
   if (f.access == FileAccess::read_only) {
     if (!reopen(f, O_RDWR)) return false;
     f.access = FileAccess::read_write;
   }
-  if (!stop_reading(f)) return false;
   f.last_op = LastOp::written;
   f.pos += static_cast<off_t>(line.size());
   if (!out_put(f.out, line)) {
