@@ -512,7 +512,7 @@ TEST(AnswerReader, FaultWords) {
       {Fault::invalid_number, "invalid number"},
       {Fault::invalid_integer, "invalid integer"},
       {Fault::bad_repeat_count, "bad repetition count"},
-      {Fault::exponent_field, "exponent field"},
+      {Fault::exponent_field, "bad exponent field"},
   };
   for (const auto& [fault, words] : cases) EXPECT_EQ(fault_words(fault), words);
 }

@@ -355,7 +355,7 @@ const char* fault_words(AnswerFault fault) {
     case AnswerFault::invalid_number: return "invalid number";
     case AnswerFault::invalid_integer: return "invalid integer";
     case AnswerFault::bad_repeat_count: return "bad repetition count";
-    case AnswerFault::exponent_field: return "exponent field";
+    case AnswerFault::exponent_field: return "bad exponent field";
     case AnswerFault::read_error: return "read error";
   }
   return "fault";

@@ -28,6 +28,11 @@ void wait_for_keyboard(InStream& in) {
   }
 }
 
+bool keyboard_has_input(const InStream& in) {
+  pollfd fd = {in.fd, POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
+}
+
 bool fill(InStream& in) {
   if (in.raw_end) return false;
   if (!in.buf) in.buf = std::make_unique<char[]>(kInBufferSize);
@@ -69,7 +74,18 @@ int in_get(InStream& in) {
   }
   int c = raw_get(in);
   in.last_raw = 1;
+  if (in.skip_lf) {
+    in.skip_lf = false;
+    if (c == '\n') c = raw_get(in);
+  }
   if (c == '\r') {
+    if (in.pos == in.len && in.watch_signals && !keyboard_has_input(in)) {
+      // A carriage return that ends what the keyboard has sent so far: take
+      // it as the line end rather than wait, and drop a line feed that
+      // follows it.
+      in.skip_lf = true;
+      return '\n';
+    }
     int next = (in.pos < in.len || fill(in)) ? static_cast<unsigned char>(in.buf[in.pos]) : kEnd;
     if (next == '\n') {
       ++in.pos;
@@ -94,6 +110,7 @@ void in_reset(InStream& in) {
   in.raw_end = false;
   in.pushed = kNothing;
   in.pushed_raw = in.last_raw = 0;
+  in.skip_lf = false;
   in.ended = false;
   in.error = 0;
 }

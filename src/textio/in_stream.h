@@ -22,6 +22,7 @@ struct InStream {
   int last_raw = 0;      // bytes of input the last character stood for
   bool ended = false;    // a read met the end; cleared only by a rewind
   int error = 0;         // errno of a failed read (the stream then counts as ended)
+  bool skip_lf = false;  // a carriage return was taken as a line end: drop a following '\n'
   // Keyboard only: output to flush before a read that would block, and
   // whether a blocking wait also watches for interrupt and termination.
   OutStream* flush_before_wait = nullptr;

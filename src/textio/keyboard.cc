@@ -19,12 +19,20 @@ AnswerReader& reader() {
   end_run_with_error(std::string(fault_words(a.fault)) + " in the answer");
 }
 
+// Drops the rest of the answer's line. The value has been taken, so a
+// last line without a line end ("1 2" and then nothing) still counts; the
+// end of the input shows at the next answer.
+AnswerOutcome finish_step(AnswerReader& a) {
+  AnswerOutcome outcome = end_answer(a);
+  return outcome == AnswerOutcome::end_of_input ? AnswerOutcome::ok : outcome;
+}
+
 template <typename Read>
 void answer_without_error_path(Read read) {
   AnswerReader& a = reader();
   begin_answer(a, console.keyboard, false);
   AnswerOutcome outcome = read(a);
-  if (outcome == AnswerOutcome::ok) outcome = end_answer(a);
+  if (outcome == AnswerOutcome::ok) outcome = finish_step(a);
   if (outcome != AnswerOutcome::ok) fail(a, outcome);
 }
 
@@ -46,7 +54,7 @@ bool keyboard_menu(float& variable) {
   AnswerReader& a = reader();
   begin_answer(a, console.keyboard, true);
   AnswerOutcome outcome = read_real(a, variable);
-  if (outcome == AnswerOutcome::ok) outcome = end_answer(a);
+  if (outcome == AnswerOutcome::ok) outcome = finish_step(a);
   if (outcome == AnswerOutcome::malformed && a.fault != AnswerFault::read_error) return false;
   if (outcome != AnswerOutcome::ok) fail(a, outcome);
   return true;
