@@ -87,10 +87,7 @@ bool cut_here(TextFile& f) {
 bool is_connected(const TextFile& f) { return f.fd >= 0; }
 
 bool open_named(TextFile& f, std::string_view name_text) {
-  if (is_connected(f)) {
-    if (f.opened_as == name_text) return true;
-    close_file(f);
-  }
+  if (is_connected(f) && f.opened_as == name_text) return true;
   std::string name(name_text);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   f.error = 0;
@@ -103,6 +100,7 @@ bool open_named(TextFile& f, std::string_view name_text) {
     f.error = kNotPlainName;
     return false;
   }
+  if (is_connected(f)) close_file(f);
 
   int error = 0;
   int fd = open_file(name, O_RDWR, 0, error);
