@@ -4,18 +4,12 @@
 #include "design/sealed_box.h"
 
 #include <cmath>
-#include <concepts>
+
+#include "design/float_arithmetic.h"
 
 namespace {
 
-// Exact widening of a stored float. Only floats are accepted, so a double
-// passed by mistake cannot be narrowed silently on the way in.
-constexpr double wide(std::same_as<float> auto v) {
-  return static_cast<double>(v);
-}
-
-// log10(e) as a double; the common logarithm is ln(x) times this factor.
-constexpr double kLog10E = 0.4342944819032518;
+using float_arithmetic::wide;
 
 // Constants are float values widened exactly, never double literals.
 constexpr double kQuarter = wide(0.25f);
@@ -39,7 +33,7 @@ SealedResponse sealed_response(float qtc, float vas, float qts, float fs) {
   const double d = qtc_d * qtc_d - kQuarter;  // a fresh product, not q2
   const float s = static_cast<float>(std::sqrt(d));
   const float x = static_cast<float>(wide(q2) / wide(s));
-  const float l = static_cast<float>(std::log(wide(x)) * kLog10E);
+  const float l = float_arithmetic::log10_rounded(x);
   out.r = static_cast<float>(wide(l) * kTwenty);
 
   // Net volume.

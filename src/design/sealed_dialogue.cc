@@ -5,19 +5,6 @@
 #include "textio/keyboard.h"
 #include "textio/record_writer.h"
 
-namespace {
-
-void show(std::string_view label, float value, std::string_view unit = {}) {
-  RecordWriter w;
-  begin_record(w, console);
-  put_text(w, label);
-  put_real(w, value);
-  if (!unit.empty()) put_text(w, unit);
-  end_record(w);
-}
-
-}  // namespace
-
 void sealed_dialogue(const DriverRecord& d, SealedDesign& s) {
   text_record(console, texts::prompt_qtc);
   keyboard_real(s.qtc);
@@ -27,8 +14,8 @@ void sealed_dialogue(const DriverRecord& d, SealedDesign& s) {
   s.fc = r.fc;
   s.f3 = r.f3;
   empty_record(console);
-  show(texts::net_volume, s.vb);
-  show(texts::sealed_r, s.r, texts::db);
-  show(texts::f3_is, s.f3);
-  show(texts::fc_is, s.fc);
+  real_record(console, texts::net_volume, s.vb);
+  real_record(console, texts::sealed_r, s.r, texts::db);
+  real_record(console, texts::f3_is, s.f3);
+  real_record(console, texts::fc_is, s.fc);
 }

@@ -4,18 +4,12 @@
 #include "design/vented_box.h"
 
 #include <cmath>
-#include <concepts>
+
+#include "design/float_arithmetic.h"
 
 namespace {
 
-// Exact widening of a stored float. Only floats are accepted, so a double
-// passed by mistake cannot be narrowed silently on the way in.
-constexpr double wide(std::same_as<float> auto v) {
-  return static_cast<double>(v);
-}
-
-// log10(e) as a double; the common logarithm is ln(x) times this factor.
-constexpr double kLog10E = 0.4342944819032518;
+using float_arithmetic::wide;
 
 // Constants are float values widened exactly, never double literals.
 constexpr double kVolConst = wide(1.8f);
@@ -61,7 +55,7 @@ VentedResponse vented_response(float v, float vas, float qts, float fs) {
   const float t = static_cast<float>(
       quadratic_in_ratio(vas, v, a2, kRLinear, kRConst, kRSquare) *
       wide(qts));
-  const float l = static_cast<float>(std::log(wide(t)) * kLog10E);
+  const float l = float_arithmetic::log10_rounded(t);
   out.rdut = static_cast<float>(wide(l) * kTwenty);
 
   out.fb = static_cast<float>(

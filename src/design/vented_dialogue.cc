@@ -7,12 +7,7 @@
 
 void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
   v.vb = vented_suggested_volume(d.vas, d.qts);
-  RecordWriter w;
-  begin_record(w, console);
-  put_text(w, texts::prompt_vb);
-  put_real(w, v.vb);
-  put_text(w, texts::litres_close);
-  end_record(w);
+  real_record(console, texts::prompt_vb, v.vb, texts::litres_close);
   keyboard_real(v.vb);
 
   VentedResponse r = vented_response(v.vb, d.vas, d.qts, d.fs);
@@ -35,6 +30,7 @@ void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
     text_record(console, texts::duct_too_short);
   }
 
+  RecordWriter w;
   begin_record(w, console);
   put_text(w, texts::net_volume);
   put_real(w, v.vb);
@@ -42,21 +38,19 @@ void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
   put_real(w, v.rdut);
   put_text(w, texts::db);
   end_record(w);
-  begin_record(w, console);
-  put_text(w, texts::f3_is);
-  put_real(w, v.f3);
-  end_record(w);
-  begin_record(w, console);
-  put_text(w, texts::fb_is);
-  put_real(w, v.fb);
-  end_record(w);
+  real_record(console, texts::f3_is, v.f3);
+  real_record(console, texts::fb_is, v.fb);
   text_record(console, texts::duct);
   begin_record(w, console);
+  put_duct_items(w, v);
+  end_record(w);
+}
+
+void put_duct_items(RecordWriter& w, const VentedDesign& v) {
   put_integer(w, v.qt);
   put_text(w, texts::times_dia);
   put_real(w, v.dport);
   put_text(w, texts::cm_length);
   put_real(w, v.lport);
   put_text(w, texts::cm);
-  end_record(w);
 }

@@ -1,5 +1,6 @@
 #include "dialogue/design_log.h"
 
+#include "design/vented_dialogue.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
 #include "textio/record_writer.h"
@@ -19,14 +20,6 @@ void open_or_end(TextFile& f, const std::string& name) {
 }
 
 void log_text(std::string_view text) { text_record(log_file(), text); }
-
-void log_labelled_real(std::string_view label, float value) {
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_text(w, label);
-  put_real(w, value);
-  end_record(w);
-}
 
 void log_heading(std::int32_t icont, const std::string& nome, std::string_view tag,
                  std::int32_t number) {
@@ -52,13 +45,8 @@ void log_volumes(float ideal, float chosen) {
   end_record(w);
 }
 
-void log_real_with_unit(std::string_view label, float value, std::string_view unit) {
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_text(w, label);
-  put_real(w, value);
-  put_text(w, unit);
-  end_record(w);
+void log_real(std::string_view label, float value, std::string_view unit = {}) {
+  real_record(log_file(), label, value, unit);
 }
 
 }  // namespace
@@ -83,11 +71,11 @@ void write_log_header(const DriverRecord& d) {
   empty_record(console);
   log_text(d.nome);
   log_text("");
-  log_labelled_real(texts::log_vas, d.vas);
-  log_labelled_real(texts::log_qts, d.qts);
-  log_labelled_real(texts::log_fs, d.fs);
-  log_labelled_real(texts::log_qes, d.qes);
-  log_real_with_unit(texts::log_ebp, d.ebp, texts::log_ebp_hint);
+  log_real(texts::log_vas, d.vas);
+  log_real(texts::log_qts, d.qts);
+  log_real(texts::log_fs, d.fs);
+  log_real(texts::log_qes, d.qes);
+  log_real(texts::log_ebp, d.ebp, texts::log_ebp_hint);
   log_text("");
 }
 
@@ -106,7 +94,7 @@ void log_sealed_results(float vas, float qts, const SealedDesign& s) {
   put_real(w, s.r);
   put_text(w, texts::db);
   end_record(w);
-  log_real_with_unit(texts::log_f3, s.f3, texts::hz);
+  log_real(texts::log_f3, s.f3, texts::hz);
   log_text("");
 }
 
@@ -117,18 +105,13 @@ void log_vented_start(std::int32_t icont, const std::string& nome, std::int32_t 
 
 void log_vented_results(float vas, float qts, const VentedDesign& v) {
   log_volumes(vented_suggested_volume(vas, qts), v.vb);
-  log_real_with_unit(texts::log_vented_r, v.rdut, texts::db);
-  log_real_with_unit(texts::log_f3, v.f3, texts::hz);
-  log_real_with_unit(texts::log_fb, v.fb, texts::hz);
+  log_real(texts::log_vented_r, v.rdut, texts::db);
+  log_real(texts::log_f3, v.f3, texts::hz);
+  log_real(texts::log_fb, v.fb, texts::hz);
   log_text(texts::log_duct);
   RecordWriter w;
   begin_record(w, log_file());
-  put_integer(w, v.qt);
-  put_text(w, texts::times_dia);
-  put_real(w, v.dport);
-  put_text(w, texts::cm_length);
-  put_real(w, v.lport);
-  put_text(w, texts::cm);
+  put_duct_items(w, v);
   end_record(w);
 }
 

@@ -67,14 +67,6 @@ void start(const DriverRecord& d, TableRow& row) {
 
 void table_text(TextFile& t, std::string_view text) { text_record(t, text); }
 
-void table_real(TextFile& t, std::string_view label, float value) {
-  RecordWriter w;
-  begin_record(w, t);
-  put_text(w, label);
-  put_real(w, value);
-  end_record(w);
-}
-
 void write_header(const DriverRecord& d, TextFile& t) {
   table_text(t, texts::table_title);
   table_text(t, "");
@@ -83,9 +75,9 @@ void write_header(const DriverRecord& d, TextFile& t) {
   put_text(w, texts::table_driver);
   put_text(w, d.nome);
   end_record(w);
-  table_real(t, texts::table_vas, d.vas);
-  table_real(t, texts::table_qts, d.qts);
-  table_real(t, texts::table_fs, d.fs);
+  real_record(t, texts::table_vas, d.vas);
+  real_record(t, texts::table_qts, d.qts);
+  real_record(t, texts::table_fs, d.fs);
   begin_record(w, t);
   put_text(w, texts::table_ebp);
   put_real(w, d.ebp);
@@ -96,27 +88,19 @@ void write_header(const DriverRecord& d, TextFile& t) {
   table_text(t, texts::table_columns);
 }
 
+// A row shows the sealed half (F3, VB, RdB, QTC) and then the vented half
+// (F3, VB, RdB, Fb, K); the cells come in scratch order: vb, f3, qtc, r,
+// vbd, rdut, fb, f3d, dia.
+constexpr std::size_t kRowOrder[kRowValues] = {1, 0, 3, 2, 7, 4, 5, 6, 8};
+constexpr std::size_t kSealedCells = 4;
+
 void write_row(TextFile& t, const RowCells& c) {
-  // Cells in scratch order: vb, f3, qtc, r, vbd, rdut, fb, f3d, dia.
   RecordWriter w;
   begin_record(w, t);
-  put_text(w, c[1]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[0]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[3]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[2]);
-  put_text(w, texts::cell_double_bar);
-  put_text(w, c[7]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[4]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[5]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[6]);
-  put_text(w, texts::cell_bar);
-  put_text(w, c[8]);
+  for (std::size_t i = 0; i < kRowValues; ++i) {
+    if (i > 0) put_text(w, i == kSealedCells ? texts::cell_double_bar : texts::cell_bar);
+    put_text(w, c[kRowOrder[i]]);
+  }
   end_record(w);
 }
 

@@ -137,3 +137,25 @@ void text_record(TextFile& file, std::string_view text) {
   put_text(w, text);
   end_record(w);
 }
+
+namespace {
+
+template <typename Target>
+void labelled_real(Target& target, std::string_view label, float value, std::string_view unit) {
+  RecordWriter w;
+  begin_record(w, target);
+  put_text(w, label);
+  put_real(w, value);
+  if (!unit.empty()) put_text(w, unit);
+  end_record(w);
+}
+
+}  // namespace
+
+void real_record(Console& console, std::string_view label, float value, std::string_view unit) {
+  labelled_real(console, label, value, unit);
+}
+
+void real_record(TextFile& file, std::string_view label, float value, std::string_view unit) {
+  labelled_real(file, label, value, unit);
+}

@@ -43,3 +43,6 @@ void empty_record(Console& console);
 // A record of one program text.
 void text_record(Console& console, std::string_view text);
 void text_record(TextFile& file, std::string_view text);
+// A record of a program text, a real, and a unit text when one is given.
+void real_record(Console& console, std::string_view label, float value, std::string_view unit = {});
+void real_record(TextFile& file, std::string_view label, float value, std::string_view unit = {});
