@@ -279,7 +279,8 @@ TEST_P(EndToEnd, MatchesExpectedOutputAndFiles) {
         << "unknown entry in expected/: " << Visible(name);
   ASSERT_TRUE(fs::is_regular_file(dir / "input")) << "the case has no input";
   ASSERT_TRUE(fs::is_regular_file(expected / "stdout")) << "the case has no expected/stdout";
-  ASSERT_TRUE(fs::is_directory(expected / "files")) << "the case has no expected/files";
+  // git keeps no empty directory: a case without expected/files expects the
+  // run to leave no file at all.
 
   TempDir work;
   ASSERT_FALSE(work.path().empty());
@@ -312,7 +313,9 @@ TEST_P(EndToEnd, MatchesExpectedOutputAndFiles) {
     EXPECT_EQ(exit_status, want_status) << "exit status";
   }
 
-  const std::set<std::string> want_files = EntryNames(expected / "files");
+  const std::set<std::string> want_files = fs::is_directory(expected / "files")
+                                               ? EntryNames(expected / "files")
+                                               : std::set<std::string>();
   const std::set<std::string> got_files = EntryNames(work.path());
   for (const auto& name : want_files)
     if (!got_files.count(name)) ADD_FAILURE() << "missing file " << Visible(name);
