@@ -65,7 +65,7 @@ int raw_get(InStream& in) {
 
 }  // namespace
 
-int in_get(InStream& in) {
+int in_get_slow(InStream& in) {
   if (in.pushed != kNothing) {
     int c = in.pushed;
     in.last_raw = in.pushed_raw;

@@ -31,8 +31,21 @@ struct InStream {
 
 inline constexpr std::size_t kInBufferSize = 64 * 1024;
 
+// Everything in_get does beyond taking a plain buffered byte.
+int in_get_slow(InStream& in);
+
 // Next character: a byte 0..255, '\n' for a line end, or kEnd.
-int in_get(InStream& in);
+inline int in_get(InStream& in) {
+  if (in.pushed == kNothing && in.pos < in.len && !in.skip_lf) {
+    int c = static_cast<unsigned char>(in.buf[in.pos]);
+    if (c != '\r') {
+      ++in.pos;
+      in.last_raw = 1;
+      return c;
+    }
+  }
+  return in_get_slow(in);
+}
 
 // Pushes back one character, so that the next in_get returns it again.
 void in_unget(InStream& in, int c);
