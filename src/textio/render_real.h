@@ -10,7 +10,9 @@
 inline constexpr std::size_t kRealTextMax = 32;
 
 // Writes the text of `value` into `out` (at least kRealTextMax bytes) and
-// returns its length. No allocation, no locale.
+// returns its length. No terminating NUL is written, and bytes past the
+// returned length (within kRealTextMax) may be overwritten. No allocation,
+// no locale.
 std::size_t render_real(float value, char* out);
 
 std::string render_real(float value);
