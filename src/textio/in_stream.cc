@@ -1,5 +1,6 @@
 #include "textio/in_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -40,8 +41,9 @@ bool fill(InStream& in) {
     act_on_signal();
     wait_for_keyboard(in);
   }
+  const std::size_t size = std::clamp<std::size_t>(in.read_size, 1, kInBufferSize);
   for (;;) {
-    ssize_t n = ::read(in.fd, in.buf.get(), kInBufferSize);
+    ssize_t n = ::read(in.fd, in.buf.get(), size);
     if (n < 0 && errno == EINTR) {
       act_on_signal();
       continue;

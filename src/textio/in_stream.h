@@ -11,6 +11,8 @@ struct OutStream;
 inline constexpr int kEnd = -1;       // end of the stream
 inline constexpr int kNothing = -2;   // no character pushed back
 
+inline constexpr std::size_t kInBufferSize = 64 * 1024;
+
 struct InStream {
   int fd = -1;
   std::unique_ptr<char[]> buf;
@@ -27,9 +29,10 @@ struct InStream {
   // whether a blocking wait also watches for interrupt and termination.
   OutStream* flush_before_wait = nullptr;
   bool watch_signals = false;
+  // Most bytes one read asks the descriptor for (1 to kInBufferSize). Only
+  // tests lower it, to make the buffer refill at every position.
+  std::size_t read_size = kInBufferSize;
 };
-
-inline constexpr std::size_t kInBufferSize = 64 * 1024;
 
 // Everything in_get does beyond taking a plain buffered byte.
 int in_get_slow(InStream& in);
