@@ -65,6 +65,24 @@ void start(const DriverRecord& d, TableRow& row) {
   row.vbd = vented_suggested_volume(d.vas, d.qts);
 }
 
+// Runs the rows of the table, handing each computed row to `on_row`;
+// returns the number of rows.
+template <typename OnRow>
+int table_loop(const DriverRecord& d, OnRow on_row) {
+  TableRow row;
+  start(d, row);
+  int rows = 0;
+  bool more = true;
+  while (more) {
+    compute_row(d, row);
+    on_row(row);
+    ++rows;
+    bool moved = step(row);
+    more = goes_on(row, moved, rows);
+  }
+  return rows;
+}
+
 void table_text(TextFile& t, std::string_view text) { text_record(t, text); }
 
 void write_header(const DriverRecord& d, TextFile& t) {
@@ -124,38 +142,19 @@ void write_quick_table(const DriverRecord& d, TextFile& t) {
   put_typed_text(w, d.nome);
   put_text(w, texts::rtf);
   end_record(w);
-  // The notice is for the time the table takes: it must be on the screen
-  // now, not when the run ends.
+  // The table takes a moment: the wait line is shown before it.
   console_flush();
 
-  TableRow row;
-  start(d, row);
   write_header(d, t);
   RowCells cells;
-  int rows = 0;
-  bool more = true;
-  while (more) {
+  table_loop(d, [&](const TableRow& row) {
     act_on_signal();
-    compute_row(d, row);
     cut_cells({row.vb, row.f3, row.qtc, row.r, row.vbd, row.rdut, row.fb, row.f3d, row.dia}, cells);
     write_row(t, cells);
-    ++rows;
-    bool moved = step(row);
-    more = goes_on(row, moved, rows);
-  }
+  });
   write_footer(t);
 }
 
 int quick_table_rows(const DriverRecord& d) {
-  TableRow row;
-  start(d, row);
-  int rows = 0;
-  bool more = true;
-  while (more) {
-    compute_row(d, row);
-    ++rows;
-    bool moved = step(row);
-    more = goes_on(row, moved, rows);
-  }
-  return rows;
+  return table_loop(d, [](const TableRow&) {});
 }
