@@ -291,9 +291,7 @@ AnswerOutcome read_variable(AnswerReader& a, ReadValue read_value, Store store) 
     int c = get(a);
     while (is_blank(c)) c = get(a);
     if (c != ',' || a.repeat > 1) unget(a, c);
-    if (a.kind != AnswerReader::Value::null) {
-      if (!store()) return malformed(a, AnswerFault::invalid_integer, kNothing);
-    }
+    if (a.kind != AnswerReader::Value::null) store();
   }
 stored:
   if (a.repeat > 0) --a.repeat;
@@ -314,19 +312,13 @@ void begin_answer(AnswerReader& a, InStream& in, bool has_error_path) {
 AnswerOutcome read_real(AnswerReader& a, float& variable) {
   return read_variable(
       a, [&] { return read_number(a, false); },
-      [&] {
-        variable = static_cast<float>(a.number);
-        return true;
-      });
+      [&] { variable = static_cast<float>(a.number); });
 }
 
 AnswerOutcome read_integer(AnswerReader& a, std::int32_t& variable) {
   return read_variable(
       a, [&] { return read_number(a, true); },
-      [&] {
-        variable = static_cast<std::int32_t>(std::trunc(a.number));
-        return true;
-      });
+      [&] { variable = static_cast<std::int32_t>(std::trunc(a.number)); });
 }
 
 AnswerOutcome read_text(AnswerReader& a, std::string& variable, std::size_t length) {
@@ -337,7 +329,6 @@ AnswerOutcome read_text(AnswerReader& a, std::string& variable, std::size_t leng
         n = std::min(n, length);
         variable.assign(a.text, 0, n);
         variable.resize(length, ' ');
-        return true;
       });
 }
 
