@@ -1,9 +1,12 @@
 #include "dialogue/driver_data.h"
 
+#include "design/float_arithmetic.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
 #include "textio/keyboard.h"
 #include "textio/record_writer.h"
+
+using float_arithmetic::wide;
 
 void show_banner() {
   text_record(console, texts::banner_rule);
@@ -24,7 +27,7 @@ void show_banner() {
 }
 
 float default_qes(float qts) {
-  return static_cast<float>(static_cast<double>(qts) * static_cast<double>(1.08f));
+  return static_cast<float>(wide(qts) * wide(1.08f));
 }
 
 DriverRecord read_driver_data() {
@@ -44,7 +47,7 @@ DriverRecord read_driver_data() {
 }
 
 void recommend_box(DriverRecord& d) {
-  d.ebp = static_cast<float>(static_cast<double>(d.fs) / static_cast<double>(d.qes));
+  d.ebp = static_cast<float>(wide(d.fs) / wide(d.qes));
   empty_record(console);
   RecordWriter w;
   begin_record(w, console);

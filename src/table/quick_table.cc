@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "design/float_arithmetic.h"
 #include "design/sealed_box.h"
 #include "design/vented_box.h"
 #include "dialogue/texts.h"
@@ -13,6 +14,8 @@
 #include "textio/text_file.h"
 
 namespace {
+
+using float_arithmetic::wide;
 
 struct TableRow {
   float qtc, r, vb, fc, f3;   // sealed half
@@ -37,9 +40,8 @@ void compute_row(const DriverRecord& d, TableRow& row) {
 // vented half would then repeat itself for ever.
 bool step(TableRow& row) {
   float before = row.vbd;
-  row.vbd = static_cast<float>(static_cast<double>(row.vbd) -
-                               static_cast<double>(row.vbd) * static_cast<double>(0.2f));
-  row.qtc = static_cast<float>(static_cast<double>(row.qtc) + static_cast<double>(0.05f));
+  row.vbd = static_cast<float>(wide(row.vbd) - wide(row.vbd) * wide(0.2f));
+  row.qtc = static_cast<float>(wide(row.qtc) + wide(0.05f));
   return std::bit_cast<std::uint32_t>(before) != std::bit_cast<std::uint32_t>(row.vbd);
 }
 

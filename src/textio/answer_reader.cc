@@ -272,10 +272,7 @@ AnswerOutcome read_variable(AnswerReader& a, ReadValue read_value, Store store) 
     for (;;) {
       int c = get(a);
       if (is_blank(c) || c == '\n') continue;
-      if (c == ',') {
-        a.repeat = 1;
-        goto stored;
-      }
+      if (c == ',') return AnswerOutcome::ok;  // a null value, used once
       if (c == '/') {
         a.stopped = true;
         return AnswerOutcome::ok;
@@ -285,15 +282,12 @@ AnswerOutcome read_variable(AnswerReader& a, ReadValue read_value, Store store) 
       break;
     }
   }
-  {
-    AnswerOutcome outcome = read_value();
-    if (outcome != AnswerOutcome::ok) return outcome;
-    int c = get(a);
-    while (is_blank(c)) c = get(a);
-    if (c != ',' || a.repeat > 1) unget(a, c);
-    if (a.kind != AnswerReader::Value::null) store();
-  }
-stored:
+  AnswerOutcome outcome = read_value();
+  if (outcome != AnswerOutcome::ok) return outcome;
+  int c = get(a);
+  while (is_blank(c)) c = get(a);
+  if (c != ',' || a.repeat > 1) unget(a, c);
+  if (a.kind != AnswerReader::Value::null) store();
   if (a.repeat > 0) --a.repeat;
   return AnswerOutcome::ok;
 }
@@ -325,8 +319,8 @@ AnswerOutcome read_text(AnswerReader& a, std::string& variable, std::size_t leng
   return read_variable(
       a, [&] { return read_text_value(a); },
       [&] {
-        std::size_t n = std::min(a.text.size(), std::strlen(a.text.c_str()));
-        n = std::min(n, length);
+        // A NUL ends the text.
+        std::size_t n = std::min(std::strlen(a.text.c_str()), length);
         variable.assign(a.text, 0, n);
         variable.resize(length, ' ');
       });

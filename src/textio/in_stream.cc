@@ -10,12 +10,17 @@
 
 namespace {
 
+bool keyboard_has_input(const InStream& in) {
+  pollfd fd = {in.fd, POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
+}
+
 // Waits until the keyboard has input, flushing the console first when the
 // wait would block, so that every prompt is visible before the user answers.
 void wait_for_keyboard(InStream& in) {
+  if (keyboard_has_input(in)) return;
   pollfd fds[2] = {{in.fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
   nfds_t n = fds[1].fd >= 0 ? 2 : 1;
-  if (::poll(fds, n, 0) > 0 && (fds[0].revents != 0)) return;
   if (in.flush_before_wait != nullptr) out_flush(*in.flush_before_wait);
   for (;;) {
     act_on_signal();
@@ -27,11 +32,6 @@ void wait_for_keyboard(InStream& in) {
     }
     return;  // input ready, end of input, or an error read() will report
   }
-}
-
-bool keyboard_has_input(const InStream& in) {
-  pollfd fd = {in.fd, POLLIN, 0};
-  return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
 }
 
 bool fill(InStream& in) {

@@ -53,6 +53,13 @@ bool reopen(TextFile& f, int flags) {
   return true;
 }
 
+// Forgets buffered input; whether the file's end was met stays known.
+void drop_input(TextFile& f) {
+  bool ended = f.in.ended;
+  in_reset(f.in);
+  f.in.ended = ended;
+}
+
 // Leaves reading: the position becomes the read position.
 bool stop_reading(TextFile& f) {
   if (!f.reading) return true;
@@ -66,9 +73,7 @@ bool stop_reading(TextFile& f) {
     f.error = errno;
     return false;
   }
-  bool ended = f.in.ended;
-  in_reset(f.in);
-  f.in.ended = ended;
+  drop_input(f);
   f.reading = false;
   return true;
 }
@@ -181,9 +186,7 @@ InStream* file_begin_reading(TextFile& f) {
     }
   }
   if (!f.reading) {
-    bool ended = f.in.ended;
-    in_reset(f.in);
-    f.in.ended = ended;
+    drop_input(f);
     f.reading = true;
   }
   f.last_op = LastOp::none;
