@@ -1,6 +1,6 @@
 #include "dialogue/design_log.h"
 
-#include "design/vented_dialogue.h"
+#include "dialogue/vented_dialogue.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
 #include "textio/record_writer.h"

@@ -1,7 +1,7 @@
 #include "dialogue/design_loop.h"
 
-#include "design/sealed_dialogue.h"
-#include "design/vented_dialogue.h"
+#include "dialogue/sealed_dialogue.h"
+#include "dialogue/vented_dialogue.h"
 #include "dialogue/design_log.h"
 #include "dialogue/texts.h"
 #include "table/quick_table.h"

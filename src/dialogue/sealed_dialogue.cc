@@ -1,4 +1,4 @@
-#include "design/sealed_dialogue.h"
+#include "dialogue/sealed_dialogue.h"
 
 #include "dialogue/texts.h"
 #include "textio/console.h"

@@ -1,4 +1,4 @@
-#include "design/vented_dialogue.h"
+#include "dialogue/vented_dialogue.h"
 
 #include "dialogue/texts.h"
 #include "textio/console.h"

@@ -1,0 +1,60 @@
+// The standard low-frequency model of one woofer in a sealed or a vented
+// box: magnitude, group delay and voice-coil impedance at a frequency, the
+// exact -3 dB frequency and the response peak. Everything is in double
+// precision; nothing here is the dialogue's bit-exact arithmetic.
+#pragma once
+
+// Thiele-Small data of the driver.
+struct Driver {
+  double fs = 0;   // free-air resonance, Hz
+  double qts = 0;  // total Q
+  double vas = 0;  // equivalent compliance volume, litres
+  double qes = 0;  // electrical Q (the motional branch is drawn only when qes > qts)
+};
+
+enum class BoxKind { sealed, vented };
+
+// The box of one design. `fb` is used only for a vented box.
+struct Box {
+  BoxKind kind = BoxKind::sealed;
+  double vb = 0;  // net volume, litres
+  double fb = 0;  // tuning frequency, Hz
+};
+
+// Box losses of a vented box as the Q of a leakage resistance; infinity for
+// a lossless box. A sealed box ignores it.
+inline constexpr double kDefaultQl = 7.0;
+
+// Response magnitude in dB at frequency f (Hz), 0 dB at high frequency.
+double response_db(const Driver& d, const Box& b, double ql, double f);
+
+// Group delay -dphi/domega of the response at f, in milliseconds.
+double group_delay_ms(const Driver& d, const Box& b, double ql, double f);
+
+// Voice-coil impedance at f normalised to Re (|Z|/Re). A quiet NaN when
+// qes <= qts, where the driver's mechanical Q cannot be derived.
+double impedance_ratio(const Driver& d, const Box& b, double ql, double f);
+
+// QMS = QES*QTS/(QES-QTS); NaN when qes <= qts.
+double mechanical_q(const Driver& d);
+
+// The -3 dB frequency: the highest frequency at which the response is
+// -3 dB, so that above it the response stays above -3 dB. NaN when the
+// response never falls to -3 dB.
+double exact_f3(const Driver& d, const Box& b, double ql);
+
+// The largest value of the response over all frequencies and where it is.
+// `present` is false when the response never rises above its 0 dB
+// high-frequency level (then db is 0 and f is NaN).
+struct Peak {
+  bool present = false;
+  double db = 0;
+  double f = 0;
+};
+Peak response_peak(const Driver& d, const Box& b, double ql);
+
+// The drivers of the spread: every combination of fs, qts and vas each at
+// -percent, 0 and +percent (27 drivers, the data-sheet one among them); only
+// the data-sheet driver when percent is 0. qes scales with qts.
+int spread_driver_count(double percent);
+Driver spread_driver(const Driver& d, double percent, int index);

@@ -1,0 +1,30 @@
+// What a builder checks before cutting wood: the duct's pipe resonance and
+// whether it fits, and the box's dimensions.
+#pragma once
+
+// Speed of sound implied by the dialogue's duct-length constant 23600
+// (length in cm, volume in litres): c = sqrt(23600 * 16000 * pi) cm/s,
+// about 344.4 m/s.
+double sound_speed_cm_per_s();
+
+// First pipe resonance frequency under which a duct is flagged.
+inline constexpr double kPipeResonanceLimitHz = 500.0;
+
+struct DuctCheck {
+  double equivalent_diameter_cm = 0;  // dport * sqrt(qt)
+  double end_correction_cm = 0;       // 0.74 * equivalent diameter
+  double effective_length_cm = 0;     // logged length + end correction
+  double pipe_resonance_hz = 0;       // open pipe: c / (2 * effective length)
+  bool resonance_low = false;         // below kPipeResonanceLimitHz
+  double cube_side_cm = 0;            // inner side of a cube of the net volume
+  bool too_long = false;              // logged length > cube side
+};
+DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres);
+
+// Inner dimensions in the ratio 0.618 : 1 : 1.618 whose product is the net
+// volume, and the outer ones for walls of wall_mm on every side.
+struct BoxDimensions {
+  double inner_cm[3] = {0, 0, 0};  // smallest first
+  double outer_cm[3] = {0, 0, 0};
+};
+BoxDimensions box_dimensions(double vb_litres, double wall_mm);
