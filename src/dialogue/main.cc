@@ -1,5 +1,20 @@
-// calcaixa: loudspeaker enclosure design at the console. Takes no options;
-// arguments are ignored.
+// calcaixa: loudspeaker enclosure design at the console. With no argument
+// the session runs; --help and --version answer and end; any other argument
+// is refused before anything else happens.
+#include "dialogue/command_line.h"
 #include "dialogue/run_dialogue.h"
 
-int main() { run_dialogue(); }
+int main(int argc, char** argv) {
+  const CommandLine command = parse_command_line(argc, argv);
+  switch (command.kind) {
+    case CommandKind::session:
+      run_dialogue();
+    case CommandKind::help:
+      return print_text(help_text());
+    case CommandKind::version:
+      return print_text(version_text());
+    case CommandKind::usage_error:
+      return report_usage_error(command.unknown);
+  }
+  return 2;
+}

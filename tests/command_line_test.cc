@@ -1,0 +1,305 @@
+// The command line of calcaixa: how arguments are understood, the texts of
+// --help and --version, and the built program answering them without
+// starting a session or touching a file.
+#include "dialogue/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- Understanding the arguments -------------------------------------------
+
+struct ParseCase {
+  std::vector<const char*> args;  // after the program name
+  CommandKind kind;
+  std::string unknown;
+};
+
+TEST(CommandLineParse, EachArgumentListGivesItsCommand) {
+  const std::vector<ParseCase> cases = {
+      {{}, CommandKind::session, ""},
+      {{"--help"}, CommandKind::help, ""},
+      {{"--version"}, CommandKind::version, ""},
+      // When every argument is understood, the first decides.
+      {{"--help", "--version"}, CommandKind::help, ""},
+      {{"--version", "--help"}, CommandKind::version, ""},
+      // Anything else is refused, wherever it stands.
+      {{"-x"}, CommandKind::usage_error, "-x"},
+      {{"--help", "-x"}, CommandKind::usage_error, "-x"},
+      {{"abc", "--help"}, CommandKind::usage_error, "abc"},
+      {{"-h"}, CommandKind::usage_error, "-h"},
+      {{"--vers"}, CommandKind::usage_error, "--vers"},  // no abbreviations
+      {{"--HELP"}, CommandKind::usage_error, "--HELP"},
+      {{"--help=1"}, CommandKind::usage_error, "--help=1"},
+      {{"--"}, CommandKind::usage_error, "--"},
+      {{""}, CommandKind::usage_error, ""},
+  };
+  for (const ParseCase& c : cases) {
+    std::vector<const char*> argv = {"calcaixa"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const CommandLine got = parse_command_line(static_cast<int>(argv.size()), argv.data());
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(" [") + a + "]";
+    EXPECT_EQ(got.kind, c.kind) << "arguments:" << shown;
+    EXPECT_EQ(got.unknown, c.unknown) << "arguments:" << shown;
+  }
+}
+
+// --- The texts ---------------------------------------------------------------
+
+// Code points of a UTF-8 line; -1 when the bytes are not well-formed UTF-8
+// (a code page 850 accent such as \x87 would be).
+long Utf8Length(const std::string& line) {
+  long count = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    std::size_t extra = 0;
+    if (c < 0x80) {
+      extra = 0;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+    } else {
+      return -1;
+    }
+    if (line.size() - i - 1 < extra) return -1;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) return -1;
+    }
+    i += extra + 1;
+    ++count;
+  }
+  return count;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST(CommandLineTexts, Utf8CheckerTellsUtf8FromCodePage850) {
+  EXPECT_EQ(Utf8Length("ação"), 4);
+  EXPECT_EQ(Utf8Length("a\x87\xC6o"), -1);  // "ação" in code page 850
+  EXPECT_EQ(Utf8Length("\xC3"), -1);        // cut short
+}
+
+TEST(CommandLineTexts, VersionIsNameAndVersionThenOneLine) {
+  const std::string version = CALCAIXA_VERSION;
+  ASSERT_FALSE(version.empty());
+  EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+  const auto lines = Lines(version_text());
+  ASSERT_EQ(lines.size(), 2u) << version_text();
+  EXPECT_EQ(lines[0], "calcaixa " + version);
+  EXPECT_FALSE(lines[1].empty());
+  EXPECT_EQ(version_text().back(), '\n');
+}
+
+TEST(CommandLineTexts, HelpIsUtf8ThatFitsATerminal) {
+  const std::string help = help_text();
+  ASSERT_EQ(help.back(), '\n');
+  const auto lines = Lines(help);
+  EXPECT_EQ(lines.front(), "Uso: calcaixa");
+  for (const std::string& line : lines) {
+    const long length = Utf8Length(line);
+    EXPECT_GE(length, 0) << "not UTF-8: " << line;
+    EXPECT_LE(length, 79) << "too wide: " << line;
+  }
+}
+
+TEST(CommandLineTexts, HelpNamesOptionsFilesAndEveryEnd) {
+  const std::string help = help_text();
+  for (const char* needed :
+       {"--help", "--version", "<código>.rtf", "tab_<código>.rtf", "temp.tmp",
+        "\"abc       .rtf\"", "code page 850", "CR LF", "\"Interrupt\"", "\"Killed\"",
+        "\"Hangup\"", "fim da entrada do teclado", "opção desconhecida",
+        "calcaixa-curvas"}) {
+    EXPECT_NE(help.find(needed), std::string::npos) << "missing: " << needed;
+  }
+  // The three exit statuses, each at the start of its own line.
+  for (const char* status : {"\n  0  ", "\n  1  ", "\n  2  "}) {
+    EXPECT_NE(help.find(status), std::string::npos) << "missing status line" << status;
+  }
+}
+
+TEST(CommandLineTexts, UsageErrorNamesTheArgumentAndPointsToHelp) {
+  EXPECT_EQ(usage_error_text("-x"),
+            "calcaixa: opção desconhecida: -x\n"
+            "Use 'calcaixa --help' para ver as opções.\n");
+}
+
+// --- The built program -------------------------------------------------------
+
+struct Outcome {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A fresh empty directory, removed when the test ends.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "calcaixa_cl_XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+};
+
+// Runs the built calcaixa with `args` in `dir`; standard input is `input`,
+// standard output goes to `out_path` (a file of the caller's choice, such as
+// /dev/full) or, when empty, to a file read back into Outcome::out.
+Outcome RunCalcaixa(const fs::path& dir, const std::vector<std::string>& args,
+                const fs::path& input, const fs::path& side, std::string out_path = {}) {
+  Outcome run;
+  const bool capture_out = out_path.empty();
+  if (capture_out) out_path = (side / "stdout").string();
+  const std::string err_path = (side / "stderr").string();
+  std::vector<std::string> argv_text = {CALCAIXA_BINARY};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string dir_text = dir.string();
+  const std::string input_text = input.string();
+
+  const pid_t pid = fork();
+  if (pid < 0) return run;
+  if (pid == 0) {
+    int in = open(input_text.c_str(), O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || chdir(dir_text.c_str()) != 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  if (capture_out) run.out = ReadAll(out_path);
+  run.err = ReadAll(err_path);
+  return run;
+}
+
+// Each run happens in an empty directory with a whole session waiting on
+// standard input: had the program started a session, it would leave the
+// design log "abc       .rtf" behind.
+class CommandLineProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(work.path.empty());
+    ASSERT_FALSE(side.path.empty());
+    keys = side.path / "keys";
+    std::ofstream(keys) << "abc\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n";
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(work.path)) {
+      names.push_back(e.path().filename().string());
+    }
+    return names;
+  }
+  Outcome Calcaixa(const std::vector<std::string>& args, std::string out_path = {}) {
+    return RunCalcaixa(work.path, args, keys, side.path, std::move(out_path));
+  }
+
+  TempDir work;
+  TempDir side;
+  fs::path keys;
+};
+
+// The keys are a whole session: without arguments they leave the two files,
+// so the empty directory in the other cases means no session ran. (The
+// session's bytes themselves are checked by the end-to-end cases.)
+TEST_F(CommandLineProgram, NoArgumentRunsTheSession) {
+  const Outcome run = Calcaixa({});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("QTC desejado"), std::string::npos);
+  auto names = Entries();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"abc       .rtf", "tab_abc       .rtf"}));
+}
+
+TEST_F(CommandLineProgram, HelpPrintsTheUsageAndStartsNoSession) {
+  const Outcome run = Calcaixa({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, help_text());
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(CommandLineProgram, VersionPrintsTheProjectVersion) {
+  const Outcome run = Calcaixa({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind(std::string("calcaixa ") + CALCAIXA_VERSION + "\n", 0), 0u)
+      << run.out;
+  EXPECT_EQ(run.out, version_text());
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(CommandLineProgram, UnknownArgumentsAreRefusedWithStatus2AndNoFile) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-x"}, {"--ajuda"}, {""}, {"--help", "extra"}, {"abc"}};
+  for (const auto& args : cases) {
+    const std::string& bad = args.size() == 1 ? args[0] : args[1];
+    const Outcome run = Calcaixa(args);
+    EXPECT_EQ(run.status, 2) << "argument [" << bad << "]";
+    EXPECT_EQ(run.out, "") << "argument [" << bad << "]";
+    EXPECT_EQ(run.err, "calcaixa: opção desconhecida: " + bad +
+                           "\nUse 'calcaixa --help' para ver as opções.\n");
+    EXPECT_TRUE(Entries().empty()) << "argument [" << bad << "]";
+  }
+}
+
+TEST_F(CommandLineProgram, AnOutputThatCannotBeWrittenGivesStatus2) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
+  for (const char* option : {"--help", "--version"}) {
+    const Outcome run = Calcaixa({option}, "/dev/full");
+    EXPECT_EQ(run.status, 2) << option;
+    EXPECT_EQ(run.err.rfind("calcaixa: não foi possível escrever na saída: ", 0), 0u)
+        << option << ": " << run.err;
+    EXPECT_NE(run.err.find(std::strerror(ENOSPC)), std::string::npos) << run.err;
+    EXPECT_TRUE(Entries().empty());
+  }
+}
+
+}  // namespace
