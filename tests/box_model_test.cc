@@ -271,6 +271,16 @@ TEST(BoxModel, Impedance) {
       const double leaky = impedance_ratio(c.driver, c.box, c.ql, fb);
       EXPECT_GT(leaky, 1.0) << c.name;
       EXPECT_GT(impedance_ratio(c.driver, c.box, c.ql / 2.0, fb), leaky) << c.name;
+      // At Fb port mass and box compliance resonate and the box is the
+      // leakage resistance alone, Ral/Ras = alpha QMS QL / h, in series
+      // with the driver's loop 1 + QMS (q + 1/q) at q = j h.
+      const double qms = mechanical_q(c.driver);
+      const double h = fb / c.driver.fs;
+      const double alpha = c.driver.vas / c.box.vb;
+      const std::complex<double> q(0.0, h);
+      const double expect =
+          std::abs(1.0 + (qms / c.driver.qes) / (1.0 + qms * (q + 1.0 / q) + alpha * qms * c.ql / h));
+      EXPECT_NEAR(leaky, expect, 1e-9 * expect) << c.name;
     }
   }
   // The B4 box by hand at f = FS (q = j, h = 1, alpha 1.414, QMS = 0.383*0.42/0.037):
