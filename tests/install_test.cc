@@ -71,8 +71,12 @@ std::string FindTool(const std::string& name) {
   return {};
 }
 
+// An environment value that removes the variable instead.
+const std::string kUnset = std::string(1, '\0');
+
 // Runs `argv` (argv[0] a path) in `dir` with standard input from `input`
-// (/dev/null when empty) and `env` added to the environment. The output and
+// (/dev/null when empty) and `env` set in (or, with kUnset, taken out of)
+// the environment. The output and
 // error streams go to files under `side`, read back into the outcome.
 Outcome RunIn(const fs::path& dir, std::vector<std::string> argv_text, const fs::path& side,
               const fs::path& input = {}, const std::map<std::string, std::string>& env = {}) {
@@ -90,7 +94,9 @@ Outcome RunIn(const fs::path& dir, std::vector<std::string> argv_text, const fs:
     const std::string name = entry.substr(0, entry.find('='));
     if (env.count(name) == 0) env_text.push_back(entry);
   }
-  for (const auto& [name, value] : env) env_text.push_back(name + "=" + value);
+  for (const auto& [name, value] : env) {
+    if (value != kUnset) env_text.push_back(name + "=" + value);
+  }
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -304,7 +310,8 @@ TEST(ManualPages, RenderWithManWithoutAnyWarning) {
                               {man, "--warnings=w", "-E", "UTF-8", "-l", PagePath(page).string()},
                               side.path, {},
                               {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "80"}, {"MANPAGER", "cat"},
-                               {"PAGER", "cat"}, {"MANROFFSEQ", ""}});
+                               {"PAGER", "cat"}, {"MANROFFSEQ", ""}, {"MANOPT", kUnset},
+                               {"MANROFFOPT", kUnset}, {"MAN_KEEP_FORMATTING", kUnset}});
     EXPECT_EQ(run.status, 0) << page.file << ": " << run.err;
     EXPECT_EQ(run.err, "") << page.file;
     // Every section, in order, as a heading at the start of a line.
