@@ -360,6 +360,32 @@ TEST_F(TextFiles, CloseAllFilesCutsWhatWasWrittenAndClosesEveryFile) {
   EXPECT_EQ(contents("temp.tmp"), "  50.\r\n");
 }
 
+// What happens before the program waits for the keyboard: while the files
+// stay open, each one written holds exactly its records so far, and one
+// opened but not written keeps its content. A file that is no regular file
+// takes the records but is never cut.
+TEST_F(TextFiles, SavingWritesOutAndCutsOnlyTheFilesWritten) {
+  make_file("abc       .rtf", "OLD LOG OF A LONGER RUN\r\nMORE\r\n");
+  make_file("tab_abc       .rtf", "OLD TABLE\r\n");
+  ASSERT_EQ(::symlink("/dev/null", "temp.tmp"), 0);
+  ASSERT_TRUE(open_named(run_files.log, "abc       .rtf"));
+  ASSERT_TRUE(open_named(run_files.table, "tab_abc       .rtf"));
+  ASSERT_TRUE(open_named(run_files.scratch, "temp.tmp"));
+  text_record(run_files.log, "LOG");
+  text_record(run_files.scratch, "LOST");
+  save_written_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n");
+  EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
+  text_record(run_files.log, "NEXT");
+  save_written_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n NEXT\r\n");
+  // The next record goes on after the saved ones.
+  text_record(run_files.log, "LAST");
+  close_all_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n NEXT\r\n LAST\r\n");
+  EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
+}
+
 // The permission tests run as an ordinary user: as root every file opens
 // for reading and writing.
 
