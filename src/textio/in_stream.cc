@@ -80,7 +80,9 @@ int raw_peek(InStream& in) {
 // 0x80 up), as its code page 850 byte. A byte that cannot begin a sequence,
 // a sequence cut short (the byte that cut it is read on its own), an
 // overlong form, a surrogate and a character the code page lacks give '?'.
-int decode_utf8(InStream& in, int lead) {
+// Kept out of line, so that in_get_slow stays as light as it was for input
+// that is not decoded.
+[[gnu::noinline]] int decode_utf8(InStream& in, int lead) {
   int more = 0;
   std::uint32_t cp = 0;
   std::uint32_t least = 0;

@@ -19,13 +19,25 @@ void send(RecordWriter& w, std::string_view bytes) {
   }
 }
 
-void append(RecordWriter& w, const char* p, std::size_t n) {
+// The part of append for bytes that do not fit the line buffer: the line
+// so far goes out in pieces. Out of line, so that append, on the path of
+// every item, stays small.
+[[gnu::noinline]] void append_beyond_capacity(RecordWriter& w, const char* p, std::size_t n) {
   if (w.length + n > kLineCapacity) {
     send(w, std::string_view(w.line, w.length));
     w.length = 0;
   }
   if (n > kLineCapacity) {
     send(w, std::string_view(p, n));
+    return;
+  }
+  std::memcpy(w.line + w.length, p, n);
+  w.length += n;
+}
+
+void append(RecordWriter& w, const char* p, std::size_t n) {
+  if (w.length + n > kLineCapacity) {
+    append_beyond_capacity(w, p, n);
     return;
   }
   std::memcpy(w.line + w.length, p, n);
