@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -384,6 +386,28 @@ TEST_F(TextFiles, SavingWritesOutAndCutsOnlyTheFilesWritten) {
   close_all_files();
   EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n NEXT\r\n LAST\r\n");
   EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
+}
+
+// A write that fails half-way (here at a file size limit of 100 bytes): at
+// the close the file keeps what reached it and nothing of its older, longer
+// content.
+TEST_F(TextFiles, AfterAFailedWriteTheFileKeepsOnlyWhatReachedIt) {
+  make_file("abc       .rtf", std::string(300, 'o'));
+  ASSERT_TRUE(open_named(f, "abc       .rtf"));
+  text_record(f, std::string(150, 'n'));  // 153 bytes, still buffered
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = {100, old.rlim_max};
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool flushed = file_flush(f);
+  int error = f.error;
+  close_file(f);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(contents("abc       .rtf"), " " + std::string(99, 'n'));
 }
 
 // The permission tests run as an ordinary user: as root every file opens
