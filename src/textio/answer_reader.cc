@@ -197,7 +197,11 @@ bool keep(AnswerReader& a, int c) {
 }
 
 AnswerOutcome read_unquoted(AnswerReader& a, int c) {
-  for (; c != kEnd && !ends_value(c); c = get(a)) keep(a, c);
+  for (; c != kEnd && !ends_value(c); c = get(a)) {
+    // Once the kept characters are there, the rest of the value is passed
+    // over in bulk.
+    if (!keep(a, c)) in_skip_plain(*a.in, " \t\n,/");
+  }
   unget(a, c);
   a.kind = AnswerReader::Value::text;
   return AnswerOutcome::ok;
@@ -227,6 +231,12 @@ AnswerOutcome read_quoted(AnswerReader& a, int quote) {
       continue;
     }
     kept_backslash = keep(a, c) && c == '\\';
+    if (a.text.size() == a.text_limit) {
+      // The rest of the text up to its quote or line end is passed over in
+      // bulk; a kept backslash is then no longer right before a line end.
+      const char stops[] = {static_cast<char>(quote), '\n'};
+      if (in_skip_plain(*a.in, std::string_view(stops, 2)) > 0) kept_backslash = false;
+    }
   }
 }
 

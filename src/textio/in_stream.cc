@@ -150,6 +150,22 @@ int in_get_slow(InStream& in) {
   return c;
 }
 
+std::size_t in_skip_plain(InStream& in, std::string_view stops) {
+  if (in.pushed != kNothing || in.skip_lf || in.pos >= in.len) return 0;
+  bool stop[256] = {};
+  stop['\r'] = true;
+  for (char s : stops) stop[static_cast<unsigned char>(s)] = true;
+  if (in.utf8_bit != 0) {
+    for (int b = 0x80; b < 256; ++b) stop[b] = true;
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.buf.get());
+  std::size_t i = in.pos;
+  while (i < in.len && !stop[bytes[i]]) ++i;
+  std::size_t skipped = i - in.pos;
+  in.pos = i;
+  return skipped;
+}
+
 void in_unget(InStream& in, int c) {
   in.pushed = c;
   in.pushed_raw = in.last_raw;

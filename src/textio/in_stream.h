@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 inline constexpr int kEnd = -1;       // end of the stream
 inline constexpr int kNothing = -2;   // no character pushed back
@@ -55,6 +56,14 @@ inline int in_get(InStream& in) {
   }
   return in_get_slow(in);
 }
+
+// Passes over, in bulk, the buffered bytes that are plain characters and
+// none of `stops`, leaving the first other byte unread (a carriage return,
+// and on UTF-8 input any byte from 0x80 up, always stop it). It goes no
+// further than the buffer: the next in_get refills it. Nothing is passed
+// over while a character is pushed back. Returns the number of bytes passed
+// over.
+std::size_t in_skip_plain(InStream& in, std::string_view stops);
 
 // Pushes back one character, so that the next in_get returns it again.
 void in_unget(InStream& in, int c);
