@@ -194,12 +194,17 @@ std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
   if (style) out += swatch_svg(*style);
   out += xml_escape(style ? legend_text(d) : design_name(d) + " " + kDash + " " +
                                                  kind_name(d.logged.kind));
-  out += " <small>(linha " + int_text(d.logged.line) + " do registro)</small></h3>\n";
+  out += "</h3>\n";
+  const Row line{"Linha no registro", int_text(d.logged.line), "", false};
   if (style) {
-    out += table_html(design_rows(d, options), true);
+    std::vector<Row> rows = design_rows(d, options);
+    rows.push_back(line);
+    out += table_html(rows, true);
   } else {
     out += "<p class=\"alerta\">Não desenhado: " + xml_escape(d.problem) + "</p>\n";
-    out += table_html(logged_rows(d.logged), false);
+    std::vector<Row> rows = logged_rows(d.logged);
+    rows.push_back(line);
+    out += table_html(rows, false);
   }
   if (!d.warnings.empty()) {
     out += "<ul class=\"avisos\">\n";
@@ -225,7 +230,7 @@ std::string style_sheet() {
          int_text(kReportHeaderHeight) +
          "px; margin: 0; padding: 14px 0 0 0; overflow: hidden; }\n"
          "h1 { font-size: 24px; line-height: 32px; margin: 0 0 6px 0; }\n"
-         "header p { margin: 0 0 3px 0; }\n"
+         "header p { margin: 0 0 3px 0; line-height: 19px; }\n"
          ".graficos svg { display: block; max-width: 100%; height: auto; margin: 0; }\n"
          ".grafico { margin: 0; }\n"
          ".nota { margin: 6px 0; color: #444444; }\n"
@@ -237,13 +242,14 @@ std::string style_sheet() {
          "article.problema { border-color: #c99; }\n"
          "h3 { font-size: 14px; margin: 0 0 6px 0; }\n"
          "h3 svg { display: inline-block; vertical-align: middle; margin-right: 6px; }\n"
-         "h3 small { font-weight: normal; color: #666666; }\n"
+
          "table { border-collapse: collapse; width: 100%; font-size: 12.5px; }\n"
          "th, td { text-align: left; vertical-align: top; padding: 2px 5px; "
          "border-bottom: 1px solid #e2e2e2; }\n"
          "thead th { color: #555555; font-weight: normal; font-style: italic; "
          "white-space: nowrap; }\n"
-         "tbody th { width: 46%; }\n"
+         "tbody th { width: 38%; }\n"
+         "tbody td:nth-child(2) { width: 22%; }\n"
          "tbody th { font-weight: normal; color: #444444; }\n"
          "td { font-variant-numeric: tabular-nums; }\n"
          "ul.avisos { margin: 6px 0 0 0; padding-left: 18px; color: #7a4a00; }\n"

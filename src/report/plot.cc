@@ -134,89 +134,101 @@ std::vector<std::vector<SvgPoint>> band_polygons(const std::vector<double>& freq
   return out;
 }
 
-std::string plot_svg(const Plot& plot) {
-  Svg svg = svg_begin(kReportSvgWidth, kPlotSvgHeight, plot.title);
+namespace {
+
+constexpr double kLabelledHz[] = {10, 20, 50, 100, 200, 500, 1000};
+
+int step_count(const PlotAxis& axis) {
+  return static_cast<int>(std::round((axis.hi - axis.lo) / axis.step));
+}
+
+// A line at every whole multiple of a decade, the 1-2-5 ones darker; a line
+// at every step of the value axis.
+void draw_grid(Svg& svg, const PlotAxis& axis) {
   const double left = kPlotFrameLeft, top = kPlotFrameTop;
   const double right = left + kPlotFrameWidth, bottom = top + kPlotFrameHeight;
-  svg_rect(svg, {0, 0}, kReportSvgWidth, kPlotSvgHeight, "#ffffff", nullptr);
+  const SvgStroke minor{kMinorGridColour, 1, ""};
+  const SvgStroke major{kMajorGridColour, 1, ""};
+  svg_group_begin(svg, "grade");
+  for (double decade = kPlotFrequencyMinHz; decade < kPlotFrequencyMaxHz; decade *= 10)
+    for (int k : {3, 4, 6, 7, 8, 9}) {
+      const double x = frequency_x(k * decade);
+      svg_line(svg, {x, top}, {x, bottom}, minor);
+    }
+  for (int k = 0; k <= step_count(axis); ++k) {
+    const double y = value_y(axis.lo + k * axis.step, axis);
+    svg_line(svg, {left, y}, {right, y}, major);
+  }
+  for (double f : kLabelledHz) {
+    const double x = frequency_x(f);
+    svg_line(svg, {x, top}, {x, bottom}, major);
+  }
+  svg_group_end(svg);
+}
 
+void draw_axis_labels(Svg& svg, const PlotAxis& axis) {
+  const double left = kPlotFrameLeft, bottom = kPlotFrameTop + kPlotFrameHeight;
+  SvgTextStyle style;
+  style.size = 12;
+  style.colour = "#333333";
+  style.anchor = SvgAnchor::middle;
+  for (double f : kLabelledHz)
+    svg_text(svg, {frequency_x(f), bottom + 17}, f < 1000 ? fixed_text(f, 0) : "1k", style);
+  SvgTextStyle caption = style;
+  caption.size = 13;
+  svg_text(svg, {left + kPlotFrameWidth / 2.0, bottom + 38}, "Frequência (Hz)", caption);
+  style.anchor = SvgAnchor::end;
+  for (int k = 0; k <= step_count(axis); ++k) {
+    const double v = axis.lo + k * axis.step;
+    svg_text(svg, {left - 8, value_y(v, axis) + 4}, label_text(v, axis.decimals), style);
+  }
+}
+
+bool on_axis(double v, const PlotAxis& axis) { return v >= axis.lo && v <= axis.hi; }
+
+}  // namespace
+
+std::string plot_svg(const Plot& plot) {
+  const double left = kPlotFrameLeft, right = left + kPlotFrameWidth;
+  Svg svg = svg_begin(kReportSvgWidth, kPlotSvgHeight, plot.title);
+  svg_rect(svg, {0, 0}, kReportSvgWidth, kPlotSvgHeight, "#ffffff", nullptr);
   SvgTextStyle title_style;
   title_style.size = 15;
   title_style.bold = true;
   svg_text(svg, {left, 22}, plot.title, title_style);
 
-  // Grid: a line at every whole multiple of a decade, the 1-2-5 ones labelled.
-  svg_group_begin(svg, "grade");
-  SvgStroke minor{kMinorGridColour, 1, ""};
-  SvgStroke major{kMajorGridColour, 1, ""};
-  for (double decade = kPlotFrequencyMinHz; decade < kPlotFrequencyMaxHz; decade *= 10) {
-    for (int k = 2; k <= 9; ++k) {
-      if (k == 2 || k == 5) continue;
-      const double x = frequency_x(k * decade);
-      svg_line(svg, {x, top}, {x, bottom}, minor);
-    }
-  }
-  const double steps = std::round((plot.axis.hi - plot.axis.lo) / plot.axis.step);
-  for (int k = 0; k <= steps; ++k) {
-    const double y = value_y(plot.axis.lo + k * plot.axis.step, plot.axis);
-    svg_line(svg, {left, y}, {right, y}, major);
-  }
-  const double labelled[] = {10, 20, 50, 100, 200, 500, 1000};
-  for (double f : labelled) {
-    const double x = frequency_x(f);
-    svg_line(svg, {x, top}, {x, bottom}, major);
-  }
-  svg_group_end(svg);
-
+  draw_grid(svg, plot.axis);
   svg_group_begin(svg, "faixas");
   for (const PlotBand& band : plot.bands)
     for (const auto& polygon : band_polygons(plot.frequencies_hz, band.low, band.high, plot.axis))
       svg_polygon(svg, polygon, band.colour, plot.band_opacity);
   svg_group_end(svg);
-
-  SvgStroke mark_stroke{kMarkColour, 1.2, "6 4"};
+  const SvgStroke mark_stroke{kMarkColour, 1.2, "6 4"};
   for (const PlotMark& mark : plot.marks) {
-    if (!(mark.value >= plot.axis.lo && mark.value <= plot.axis.hi)) continue;
+    if (!on_axis(mark.value, plot.axis)) continue;
     const double y = value_y(mark.value, plot.axis);
     svg_line(svg, {left, y}, {right, y}, mark_stroke);
   }
-
   svg_group_begin(svg, "curvas");
   for (const PlotCurve& curve : plot.curves) {
-    SvgStroke stroke{curve.style.colour, kCurveWidth, curve.style.dash};
+    const SvgStroke stroke{curve.style.colour, kCurveWidth, curve.style.dash};
     for (const auto& segment : curve_segments(plot.frequencies_hz, curve.values, plot.axis))
       svg_polyline(svg, segment, stroke);
   }
   svg_group_end(svg);
+  const SvgStroke frame{kFrameColour, 1, ""};
+  svg_rect(svg, {left, static_cast<double>(kPlotFrameTop)}, kPlotFrameWidth, kPlotFrameHeight,
+           "none", &frame);
 
-  SvgStroke frame{kFrameColour, 1, ""};
-  svg_rect(svg, {left, top}, kPlotFrameWidth, kPlotFrameHeight, "none", &frame);
-
-  SvgTextStyle axis_style;
-  axis_style.size = 12;
-  axis_style.colour = "#333333";
-  axis_style.anchor = SvgAnchor::middle;
-  for (double f : labelled)
-    svg_text(svg, {frequency_x(f), bottom + 17}, f < 1000 ? fixed_text(f, 0) : "1k", axis_style);
-  SvgTextStyle caption = axis_style;
-  caption.size = 13;
-  svg_text(svg, {left + kPlotFrameWidth / 2.0, bottom + 38}, "Frequência (Hz)", caption);
-  axis_style.anchor = SvgAnchor::end;
-  for (int k = 0; k <= steps; ++k) {
-    const double v = plot.axis.lo + k * plot.axis.step;
-    svg_text(svg, {left - 8, value_y(v, plot.axis) + 4}, label_text(v, plot.axis.decimals),
-             axis_style);
-  }
-
+  draw_axis_labels(svg, plot.axis);
   SvgTextStyle mark_style;
   mark_style.size = 12;
   mark_style.colour = kMarkColour;
   mark_style.anchor = SvgAnchor::end;
   mark_style.bold = true;
-  for (const PlotMark& mark : plot.marks) {
-    if (!(mark.value >= plot.axis.lo && mark.value <= plot.axis.hi)) continue;
-    svg_text(svg, {right - 6, value_y(mark.value, plot.axis) - 5}, mark.label, mark_style);
-  }
+  for (const PlotMark& mark : plot.marks)
+    if (on_axis(mark.value, plot.axis))
+      svg_text(svg, {right - 6, value_y(mark.value, plot.axis) - 5}, mark.label, mark_style);
   return svg_end(svg);
 }
 

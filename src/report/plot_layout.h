@@ -13,7 +13,7 @@
 #include <cmath>
 
 inline constexpr int kReportPageLeft = 20;
-inline constexpr int kReportHeaderHeight = 150;
+inline constexpr int kReportHeaderHeight = 130;
 
 // Every plot and the legend are SVG pictures this wide.
 inline constexpr int kReportSvgWidth = 960;
