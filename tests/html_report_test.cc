@@ -391,6 +391,13 @@ TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
                            "\" y2=\"" + y + "\" stroke=\"#333333\""),
             std::string::npos);
   EXPECT_NE(magnitude.find(">−3 dB</text>"), std::string::npos);
+  // The axes of delay and impedance hold the curves with round limits:
+  // the impedance peak 1 + QMS/QES = 10.5, the delay of QTC 0.5 at 10 Hz
+  // about 7.6 ms.
+  EXPECT_NE(impedance.find(">12</text>"), std::string::npos);
+  EXPECT_EQ(impedance.find(">14</text>"), std::string::npos);
+  EXPECT_NE(delay.find(">8</text>"), std::string::npos);
+  EXPECT_EQ(delay.find(">9</text>"), std::string::npos);
   // The grid's frequency labels.
   for (const char* label : {">10<", ">20<", ">50<", ">100<", ">200<", ">500<", ">1k<"})
     EXPECT_NE(magnitude.find(label), std::string::npos) << label;
@@ -444,6 +451,10 @@ TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
     for (const char* word : {"nan", "inf", "NaN", "Inf"})
       EXPECT_EQ(svg.find(word), std::string::npos) << word;
   }
+  // A delay far off the chart does not stretch the axis past 100 ms.
+  const std::string delay = Picture(html, "Atraso");
+  EXPECT_NE(delay.find(">100</text>"), std::string::npos);
+  EXPECT_EQ(delay.find(">120</text>"), std::string::npos);
   // The figures the reader sees say what they are.
   EXPECT_NE(html.find("VAS não é número L"), std::string::npos);
   EXPECT_NE(html.find("EBP infinito"), std::string::npos);
