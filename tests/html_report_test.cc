@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "report/html_report.h"
+#include "report/number_text.h"
 #include "report/plot.h"
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
@@ -59,7 +60,7 @@ DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) 
   d.box = {BoxKind::sealed, d.logged.vb, 0};
   d.fc = kDriver.fs * ratio;
   d.qtc = qtc;
-  d.label = "PROJETO " + std::to_string(number) + " — selada, QTC " + std::to_string(qtc);
+  d.label = "PROJETO " + std::to_string(number) + " — selada, QTC " + fixed_text(qtc, 2);
   const double qms = kDriver.qes * kDriver.qts / (kDriver.qes - kDriver.qts);
   for (double f : freqs) {
     d.db.push_back(HighPassDb(f, d.fc, qtc));
