@@ -245,6 +245,10 @@ TEST(SvgWriter, EscapesTextAndAttributes) {
   EXPECT_NE(text.find("aria-label=\"A&amp;B\""), std::string::npos);
   EXPECT_NE(text.find(">&lt;3 &amp; &quot;x&quot;</text>"), std::string::npos);
   EXPECT_EQ(TagProblem(text), "");
+  // The checker itself sees the faults it is there for.
+  for (const char* broken : {"<svg><g></svg>", "<p>a & b</p>", "<p>a > b</p>", "<svg x=\"1>",
+                             "<p><b></p></b>", "<p>"})
+    EXPECT_NE(TagProblem(broken), "") << broken;
 }
 
 TEST(SvgWriter, NumbersAreShortFiniteAndUnsigned) {
