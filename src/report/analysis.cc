@@ -72,7 +72,7 @@ std::string design_problem(const Driver& driver, const LoggedDesign& d) {
   check_value(reasons, "Vb", d.vb, true);
   if (d.kind == LoggedKind::sealed) {
     check_value(reasons, "QTC", d.qtc, false);
-    if (std::isfinite(d.qtc) && std::isfinite(driver.qts) && d.qtc <= driver.qts) {
+    if (std::isfinite(d.qtc) && std::isfinite(driver.qts) && driver.qts > 0 && d.qtc <= driver.qts) {
       reasons.push_back("QTC ≤ QTS (" + shown_text(d.qtc, 3) + " ≤ " +
                         shown_text(driver.qts, 3) +
                         "): nenhuma caixa selada chega a esse QTC");
@@ -206,7 +206,7 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   }
 
   if (std::isnan(a.f3)) {
-    a.warnings.push_back("a resposta não cai a −3 dB: não há F3 exato");
+    a.warnings.push_back("o modelo não dá um F3 exato: a resposta não cruza −3 dB");
   } else if (!std::isfinite(a.logged.f3)) {
     a.warnings.push_back("o F3 registrado não é um número finito (" + shown_text(a.logged.f3, 1) +
                          ")");

@@ -10,7 +10,7 @@
 namespace {
 
 std::string f3_text(const DesignAnalysis& d, double tolerance_pct) {
-  if (std::isnan(d.f3)) return "sem F3 exato (a resposta não cai a −3 dB)";
+  if (std::isnan(d.f3)) return "sem F3 exato";
   std::string s = "F3 exato " + shown_text(d.f3, 1) + " Hz";
   if (tolerance_pct > 0 && !std::isnan(d.f3_min) && !std::isnan(d.f3_max)) {
     s += " (" + shown_text(d.f3_min, 1) + " a " + shown_text(d.f3_max, 1) + " Hz com ±" +
