@@ -4,6 +4,10 @@
 // precision; nothing here is the dialogue's bit-exact arithmetic.
 #pragma once
 
+// Every function returns a quiet NaN (never traps or loops) when an input is
+// not a finite number or is not physical: fs, qts, vas, vb, a vented box's fb
+// and f must be positive, and a vented box's ql positive or +infinity.
+
 // Thiele-Small data of the driver.
 struct Driver {
   double fs = 0;   // free-air resonance, Hz
@@ -45,7 +49,8 @@ double exact_f3(const Driver& d, const Box& b, double ql);
 
 // The largest value of the response over all frequencies and where it is.
 // `present` is false when the response never rises above its 0 dB
-// high-frequency level (then db is 0 and f is NaN).
+// high-frequency level (then db is 0 and f is NaN), and also for inputs
+// that are not physical (then db and f are both NaN).
 struct Peak {
   bool present = false;
   double db = 0;
@@ -56,5 +61,14 @@ Peak response_peak(const Driver& d, const Box& b, double ql);
 // The drivers of the spread: every combination of fs, qts and vas each at
 // -percent, 0 and +percent (27 drivers, the data-sheet one among them); only
 // the data-sheet driver when percent is 0. qes scales with qts.
+// Index = 9*i_fs + 3*i_qts + i_vas with i = 0, 1, 2 for -, 0, +; index 13
+// is the data-sheet driver. The count is 0 for a percent that is not a
+// number, negative, or 100 and above; an index outside 0 .. count-1 gives
+// a driver of NaNs.
 int spread_driver_count(double percent);
 Driver spread_driver(const Driver& d, double percent, int index);
+
+// The sealed box's resonance FS*sqrt(1+VAS/Vb) and total Q
+// QTS*sqrt(1+VAS/Vb); NaN when the inputs are not physical.
+double sealed_fc(const Driver& d, double vb);
+double sealed_qtc(const Driver& d, double vb);

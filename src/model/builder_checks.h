@@ -19,10 +19,14 @@ struct DuctCheck {
   double cube_side_cm = 0;            // inner side of a cube of the net volume
   bool too_long = false;              // logged length > cube side
 };
+// Every number is NaN and both flags false unless dport_cm and vb_litres are
+// positive and finite, qt is positive and lport_cm is finite and not negative.
 DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres);
 
 // Inner dimensions in the ratio 0.618 : 1 : 1.618 whose product is the net
-// volume, and the outer ones for walls of wall_mm on every side.
+// volume, and the outer ones for walls of wall_mm on every side. All NaN
+// unless vb_litres is positive and finite; the outer ones also NaN unless
+// wall_mm is finite and not negative.
 struct BoxDimensions {
   double inner_cm[3] = {0, 0, 0};  // smallest first
   double outer_cm[3] = {0, 0, 0};

@@ -1,0 +1,289 @@
+// The low-frequency box model. Both boxes are high-pass filters
+// G(p) = p^n / D(p), with p = s / w0 a normalised complex frequency and
+// D(p) a real polynomial whose constant and leading coefficients are 1:
+//   sealed (n = 2): D = p^2 + p/Qtc + 1,             w0 = 2 pi fc;
+//   vented (n = 4): D = p^4 + a1 p^3 + a2 p^2 + a3 p + 1, w0 = 1/T0.
+// Magnitude and group delay come from D alone; the impedance comes from the
+// equivalent circuit (see docs/model.md for both derivations).
+#include "model/box_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// The level of the -3 dB frequency and the margin a peak must clear.
+constexpr double kF3Db = -3.0;
+constexpr double kPeakEpsilonDb = 1e-6;
+// Scan density of the searches, points per decade of frequency.
+constexpr int kScanPerDecade = 50;
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+// The response as p^order / D(p); order 0 when the inputs are not physical.
+struct Response {
+  int order = 0;
+  double f0 = 0;      // normalising frequency, Hz: p = j f / f0
+  double c[5] = {};   // c[k] is the coefficient of p^k in D
+};
+
+double alpha_of(const Driver& d, double vb) {
+  if (!positive(d.fs) || !positive(d.qts) || !positive(d.vas) || !positive(vb))
+    return kNaN;
+  const double a = d.vas / vb;
+  return std::isfinite(a) ? a : kNaN;
+}
+
+bool vented_losses_valid(double ql) {
+  return ql > 0 && !std::isnan(ql);  // +infinity is the lossless box
+}
+
+Response response_of(const Driver& d, const Box& b, double ql) {
+  Response r;
+  const double a = alpha_of(d, b.vb);
+  if (std::isnan(a)) return r;
+  switch (b.kind) {
+    case BoxKind::sealed: {
+      const double k = std::sqrt(1.0 + a);
+      r.order = 2;
+      r.f0 = d.fs * k;
+      r.c[0] = 1.0;
+      r.c[1] = 1.0 / (d.qts * k);
+      r.c[2] = 1.0;
+      break;
+    }
+    case BoxKind::vented: {
+      if (!positive(b.fb) || !vented_losses_valid(ql)) return r;
+      const double h = b.fb / d.fs;
+      const double sh = std::sqrt(h);
+      const double qt = d.qts;
+      r.order = 4;
+      r.f0 = std::sqrt(d.fs * b.fb);
+      r.c[0] = 1.0;
+      if (std::isinf(ql)) {
+        r.c[1] = sh / qt;
+        r.c[2] = (a + 1.0 + h * h) / h;
+        r.c[3] = 1.0 / (sh * qt);
+      } else {
+        r.c[1] = (h * ql + qt) / (sh * ql * qt);
+        r.c[2] = (h + (a + 1.0 + h * h) * ql * qt) / (h * ql * qt);
+        r.c[3] = (ql + h * qt) / (sh * ql * qt);
+      }
+      r.c[4] = 1.0;
+      break;
+    }
+  }
+  if (!positive(r.f0)) r.order = 0;
+  for (int k = 0; k <= r.order; ++k)
+    if (!std::isfinite(r.c[k])) r.order = 0;
+  return r;
+}
+
+// D(p) and D'(p) at p = j x by Horner's rule.
+void denominator(const Response& r, double x, Complex& dp, Complex& ddp) {
+  const Complex p(0.0, x);
+  dp = r.c[r.order];
+  ddp = 0.0;
+  for (int k = r.order - 1; k >= 0; --k) {
+    ddp = ddp * p + dp;
+    dp = dp * p + r.c[k];
+  }
+}
+
+// Magnitude in dB at the normalised frequency x > 0: |p|^n / |D(p)|, taken
+// as a difference of logarithms so that no power underflows.
+double level_db(const Response& r, double x) {
+  Complex dp, ddp;
+  denominator(r, x, dp, ddp);
+  return 20.0 * (r.order * std::log10(x) - std::log10(std::abs(dp)));
+}
+
+// Every pole of G lies in the ring 1/(1+M) <= |p| <= 1+M, M the largest
+// coefficient of D (Cauchy's bound on D and on its reversal, which is D
+// again with the coefficients in reverse order). A hundred times further
+// out on either side the response is within 1 % of its limits: below
+// -40 dB under the ring, within 0.09 dB of 0 dB above it.
+double pole_bound(const Response& r) {
+  double m = 0;
+  for (int k = 0; k <= r.order; ++k) m = std::max(m, std::abs(r.c[k]));
+  return 1.0 + m;
+}
+
+bool valid_frequency(double f) { return positive(f); }
+
+}  // namespace
+
+double sealed_fc(const Driver& d, double vb) {
+  const double a = alpha_of(d, vb);
+  return std::isnan(a) ? kNaN : d.fs * std::sqrt(1.0 + a);
+}
+
+double sealed_qtc(const Driver& d, double vb) {
+  const double a = alpha_of(d, vb);
+  return std::isnan(a) ? kNaN : d.qts * std::sqrt(1.0 + a);
+}
+
+double response_db(const Driver& d, const Box& b, double ql, double f) {
+  const Response r = response_of(d, b, ql);
+  if (r.order == 0 || !valid_frequency(f)) return kNaN;
+  return level_db(r, f / r.f0);
+}
+
+// -dphi/dw of p^n / D(p) at p = j w / w0: the numerator's phase is constant,
+// and d arg D(j w)/dw = Re(D'(p)/D(p)) / w0.
+double group_delay_ms(const Driver& d, const Box& b, double ql, double f) {
+  const Response r = response_of(d, b, ql);
+  if (r.order == 0 || !valid_frequency(f)) return kNaN;
+  Complex dp, ddp;
+  denominator(r, f / r.f0, dp, ddp);
+  return 1000.0 * std::real(ddp / dp) / (kTwoPi * r.f0);
+}
+
+double mechanical_q(const Driver& d) {
+  if (!positive(d.qts) || !positive(d.qes) || !(d.qes > d.qts)) return kNaN;
+  const double qms = d.qes * d.qts / (d.qes - d.qts);
+  return positive(qms) ? qms : kNaN;
+}
+
+// With q = s / ws and the motional branch written as an acoustic loop
+// Ras + s Mas + 1/(s Cas) + Zbox, normalised to Ras:
+//   Z/Re = 1 + (Qms/Qes) / (1 + Qms (q + 1/q) + Zbox/Ras).
+// Sealed: Zbox/Ras = a Qms / q. Vented: the box compliance, the port mass
+// and the leakage resistance in parallel give
+//   Zbox/Ras = a Qms q / (q^2 + (h/QL) q + h^2).
+// Multiplied out so that the lossless vented box at q = j h (where the
+// parallel network's admittance is zero) gives exactly 1.
+double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
+  const double qms = mechanical_q(d);
+  const double a = alpha_of(d, b.vb);
+  if (std::isnan(qms) || std::isnan(a) || !valid_frequency(f)) return kNaN;
+  const double ratio = qms / d.qes;
+  const Complex q(0.0, f / d.fs);
+  const Complex motional = qms * (q * q + 1.0) + q;  // q (1 + Qms (q + 1/q))
+  Complex z;
+  switch (b.kind) {
+    case BoxKind::sealed:
+      z = 1.0 + ratio * q / (motional + a * qms);
+      break;
+    case BoxKind::vented: {
+      if (!positive(b.fb) || !vented_losses_valid(ql)) return kNaN;
+      const double h = b.fb / d.fs;
+      const Complex box = q * q + (h / ql) * q + h * h;
+      z = 1.0 + ratio * box * q / (box * motional + a * qms * q * q);
+      break;
+    }
+  }
+  const double m = std::abs(z);
+  return std::isfinite(m) ? m : kNaN;
+}
+
+// Scan down from far above the poles to the first point at or below -3 dB,
+// then bisect (in log frequency) between it and the point above it.
+double exact_f3(const Driver& d, const Box& b, double ql) {
+  const Response r = response_of(d, b, ql);
+  if (r.order == 0) return kNaN;
+  const double bound = pole_bound(r);
+  const double hi = 100.0 * bound;
+  const double lo = 0.01 / bound;
+  if (!positive(hi) || !positive(lo)) return kNaN;
+  const double step = std::pow(10.0, -1.0 / kScanPerDecade);
+  double above = hi;
+  if (!(level_db(r, above) > kF3Db)) return kNaN;
+  const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
+  for (int i = 1; i <= points; ++i) {
+    const double x = hi * std::pow(step, i);
+    if (!(level_db(r, x) > kF3Db)) {
+      double below = x;
+      for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
+        const double mid = std::sqrt(above * below);
+        if (level_db(r, mid) > kF3Db)
+          above = mid;
+        else
+          below = mid;
+      }
+      return r.f0 * std::sqrt(above * below);
+    }
+    above = x;
+  }
+  return kNaN;
+}
+
+// Scan for the largest level, then refine it by golden-section search in
+// log frequency between the scan points on either side.
+Peak response_peak(const Driver& d, const Box& b, double ql) {
+  const Response r = response_of(d, b, ql);
+  if (r.order == 0) return Peak{false, kNaN, kNaN};
+  const double bound = pole_bound(r);
+  // Past 100 times the bound a rise above 0 dB is under 0.09 dB; look a
+  // hundred times further still, where it is under 0.001 dB.
+  const double lo = 0.01 / bound;
+  const double hi = 1e4 * bound;
+  if (!positive(hi) || !positive(lo)) return Peak{false, kNaN, kNaN};
+  const double log_lo = std::log(lo);
+  const double log_step = std::log(10.0) / kScanPerDecade;
+  const int points = static_cast<int>(std::ceil((std::log(hi) - log_lo) / log_step));
+  int best = 0;
+  double best_db = -kInf;
+  for (int i = 0; i <= points; ++i) {
+    const double v = level_db(r, std::exp(log_lo + i * log_step));
+    if (v > best_db) {
+      best_db = v;
+      best = i;
+    }
+  }
+  if (!std::isfinite(best_db)) return Peak{false, kNaN, kNaN};
+  const double invphi = (std::sqrt(5.0) - 1.0) / 2.0;
+  double a = log_lo + std::max(best - 1, 0) * log_step;
+  double c = log_lo + std::min(best + 1, points) * log_step;
+  double x1 = c - invphi * (c - a);
+  double x2 = a + invphi * (c - a);
+  double v1 = level_db(r, std::exp(x1));
+  double v2 = level_db(r, std::exp(x2));
+  for (int k = 0; k < 200 && c - a > 1e-12; ++k) {
+    if (v1 < v2) {
+      a = x1;
+      x1 = x2;
+      v1 = v2;
+      x2 = a + invphi * (c - a);
+      v2 = level_db(r, std::exp(x2));
+    } else {
+      c = x2;
+      x2 = x1;
+      v2 = v1;
+      x1 = c - invphi * (c - a);
+      v1 = level_db(r, std::exp(x1));
+    }
+  }
+  double x = std::exp(0.5 * (a + c));
+  double v = level_db(r, x);
+  if (best_db > v) {  // the scan point was higher (an end of the range)
+    v = best_db;
+    x = std::exp(log_lo + best * log_step);
+  }
+  if (!(v > kPeakEpsilonDb)) return Peak{false, 0.0, kNaN};
+  return Peak{true, v, r.f0 * x};
+}
+
+int spread_driver_count(double percent) {
+  if (!(percent >= 0 && percent < 100)) return 0;
+  return percent == 0 ? 1 : 27;
+}
+
+Driver spread_driver(const Driver& d, double percent, int index) {
+  if (index < 0 || index >= spread_driver_count(percent))
+    return Driver{kNaN, kNaN, kNaN, kNaN};
+  const double factor[3] = {1.0 - percent / 100.0, 1.0, 1.0 + percent / 100.0};
+  const double kfs = factor[index / 9];
+  const double kqts = factor[index / 3 % 3];
+  const double kvas = factor[index % 3];
+  return Driver{d.fs * kfs, d.qts * kqts, d.vas * kvas, d.qes * kqts};
+}

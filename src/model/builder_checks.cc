@@ -1,0 +1,59 @@
+// Duct and box checks. The dialogue's duct length 23600 D^2/(Fb^2 Vb) -
+// 0.74 D (cm, litres) is the Helmholtz resonator's effective length
+// c^2 D^2 / (16 pi Fb^2 V) with V = 1000 Vb cm^3, less an end correction of
+// 0.74 D; so c^2 = 23600 * 16000 * pi and the duct's air column is the
+// logged length plus 0.74 D.
+#include "model/builder_checks.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEndCorrection = 0.74;       // times the equivalent diameter
+constexpr double kShortSide = 0.618;          // box sides relative to the middle one
+constexpr double kLongSide = 1.618;
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+}  // namespace
+
+double sound_speed_cm_per_s() {
+  return std::sqrt(23600.0 * 16000.0 * std::numbers::pi);
+}
+
+DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres) {
+  if (!positive(dport_cm) || qt <= 0 || !(std::isfinite(lport_cm) && lport_cm >= 0) ||
+      !positive(vb_litres))
+    return DuctCheck{kNaN, kNaN, kNaN, kNaN, false, kNaN, false};
+  DuctCheck out;
+  out.equivalent_diameter_cm = dport_cm * std::sqrt(static_cast<double>(qt));
+  out.end_correction_cm = kEndCorrection * out.equivalent_diameter_cm;
+  out.effective_length_cm = lport_cm + out.end_correction_cm;
+  out.pipe_resonance_hz = sound_speed_cm_per_s() / (2.0 * out.effective_length_cm);
+  out.resonance_low = out.pipe_resonance_hz < kPipeResonanceLimitHz;
+  out.cube_side_cm = std::cbrt(vb_litres * 1000.0);
+  out.too_long = lport_cm > out.cube_side_cm;
+  if (!positive(out.equivalent_diameter_cm) || !positive(out.pipe_resonance_hz) ||
+      !positive(out.cube_side_cm))
+    return DuctCheck{kNaN, kNaN, kNaN, kNaN, false, kNaN, false};
+  return out;
+}
+
+BoxDimensions box_dimensions(double vb_litres, double wall_mm) {
+  BoxDimensions out{{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}};
+  if (!positive(vb_litres)) return out;
+  // x^3 * 0.618 * 1.618 = vb * 1000 cm^3.
+  const double x = std::cbrt(vb_litres * 1000.0 / (kShortSide * kLongSide));
+  const double ratio[3] = {kShortSide, 1.0, kLongSide};
+  for (int i = 0; i < 3; ++i) out.inner_cm[i] = ratio[i] * x;
+  if (!positive(out.inner_cm[0]) || !positive(out.inner_cm[2])) {
+    for (double& v : out.inner_cm) v = kNaN;
+    return out;
+  }
+  if (!(std::isfinite(wall_mm) && wall_mm >= 0)) return out;
+  for (int i = 0; i < 3; ++i) out.outer_cm[i] = out.inner_cm[i] + 2.0 * wall_mm / 10.0;
+  return out;
+}
