@@ -27,6 +27,7 @@
 #include "logread/design_log_reader.h"
 #include "design/vented_box.h"
 #include "model/box_model.h"
+#include "report/analysis.h"
 
 namespace {
 
@@ -173,28 +174,54 @@ fs::path LogIn(const fs::path& dir) {
   return {};
 }
 
-// The numeric attribute values inside the SVG parts of a page; none may
-// spell a not-a-number or an infinity.
-void ExpectFiniteSvg(const std::string& html, const std::string& what) {
+// Inside the SVG parts of a page no number may be a not-a-number or an
+// infinity: no geometric attribute (coordinates, sizes, paths, points)
+// holds "nan" or "inf" in any case, and no word "nan", "inf" or "infinity"
+// stands anywhere in them. Returns the number of SVG parts.
+int ExpectFiniteSvg(const std::string& html, const std::string& what) {
+  const auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const auto is_letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  static const std::vector<std::string> geometric = {
+      "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "width", "height",
+      "points", "d", "transform", "viewbox", "stroke-width", "font-size", "dx", "dy"};
   std::size_t at = 0;
   int svgs = 0;
   while ((at = html.find("<svg", at)) != std::string::npos) {
     ++svgs;
     const std::size_t end = html.find("</svg>", at);
-    ASSERT_NE(end, std::string::npos) << what;
-    // Attribute values: between =" and ".
-    std::size_t v = at;
-    while ((v = html.find("=\"", v)) != std::string::npos && v < end) {
-      const std::size_t close = html.find('"', v + 2);
-      std::string value = html.substr(v + 2, close - v - 2);
-      for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      EXPECT_EQ(value.find("nan"), std::string::npos) << what << ": " << value.substr(0, 200);
-      EXPECT_EQ(value.find("inf"), std::string::npos) << what << ": " << value.substr(0, 200);
-      v = close + 1;
+    if (end == std::string::npos) {
+      ADD_FAILURE() << what << ": <svg> without </svg>";
+      break;
+    }
+    const std::string svg = lower(html.substr(at, end - at));
+    for (std::size_t v = 0; (v = svg.find("=\"", v)) != std::string::npos; ++v) {
+      std::size_t n = v;
+      while (n > 0 && (is_letter(svg[n - 1]) || std::isdigit(static_cast<unsigned char>(svg[n - 1])) ||
+                       svg[n - 1] == '-')) {
+        --n;
+      }
+      const std::string name = svg.substr(n, v - n);
+      const std::size_t close = svg.find('"', v + 2);
+      const std::string value = svg.substr(v + 2, close - v - 2);
+      if (std::find(geometric.begin(), geometric.end(), name) == geometric.end()) continue;
+      EXPECT_EQ(value.find("nan"), std::string::npos) << what << ": " << name << "=" << value.substr(0, 200);
+      EXPECT_EQ(value.find("inf"), std::string::npos) << what << ": " << name << "=" << value.substr(0, 200);
+    }
+    for (const std::string word : {"nan", "inf"}) {
+      for (std::size_t w = 0; (w = svg.find(word, w)) != std::string::npos; ++w) {
+        const bool before = w > 0 && is_letter(svg[w - 1]);
+        const std::size_t after_at = w + word.size();
+        const bool after = after_at < svg.size() && is_letter(svg[after_at]) &&
+                           svg.compare(after_at, 5, "inity") != 0;
+        EXPECT_TRUE(before || after) << what << ": \"" << svg.substr(w > 40 ? w - 40 : 0, 90) << "\"";
+      }
     }
     at = end;
   }
-  EXPECT_GT(svgs, 0) << what;
+  return svgs;
 }
 
 // The five-design session of the test data: three sealed (QTC 0.5, 0.707,
@@ -535,7 +562,7 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
     SCOPED_TRACE("summary:\n" + r.out);
     const std::string report = ReadFile(dir.path / (log.stem().string() + ".html"));
     ASSERT_FALSE(report.empty());
-    ExpectFiniteSvg(report, log.filename().string());
+    const int svgs = ExpectFiniteSvg(report, log.filename().string());
 
     // Every design: its label, then its figures or the reason.
     const std::vector<std::string> lines = Lines(r.out);
@@ -548,6 +575,12 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
       const std::string& next = *(it + 1);
       const bool drawn = next.starts_with("    F3 exato ") || next.starts_with("    sem F3 exato");
       EXPECT_TRUE(drawn || (next.starts_with("    não desenhado: ") && next.size() > 25)) << next;
+    }
+    // A design drawn means plots on the page.
+    const LogAnalysis analysis = analyse_log(read, CurveOptions{});
+    if (std::any_of(analysis.designs.begin(), analysis.designs.end(),
+                    [](const DesignAnalysis& d) { return d.problem.empty(); })) {
+      EXPECT_GT(svgs, 0);
     }
     // Every CSV cell is empty or a finite number.
     const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
