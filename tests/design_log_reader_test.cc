@@ -242,6 +242,10 @@ TEST(DesignLogReader, NumbersAsTheProgramWritesThem) {
       {"  123456792.", 123456792.0},
       {"  1.00000002E+30", static_cast<double>(1e30f)},
       {"  1.00000002E-30", static_cast<double>(1e-30f)},
+      // Only an edited file holds numbers beyond a double.
+      {"  1.E+400", inf},
+      {" -1.E+400", -inf},
+      {"  1.E-400", 0.0},
   };
   const std::string log = WorkedExample();
   for (const Case& c : cases) {

@@ -120,18 +120,11 @@ std::optional<double> parse_real(std::string_view s) {
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (end != s.data() + s.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
-    // Too large for a double: an infinity; too small: zero.
-    bool big = false;
-    for (char c : s) {
-      if (c == 'e' || c == 'E') break;
-      if (c >= '1' && c <= '9') {
-        big = true;
-        break;
-      }
-    }
+    // Beyond the range of a double, which only an edited file can hold: a
+    // negative exponent makes it zero, anything else infinite.
     const std::size_t e = s.find_first_of("eE");
-    if (e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-') big = false;
-    v = big ? std::numeric_limits<double>::infinity() : 0.0;
+    const bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
+    v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (ec != std::errc()) {
     return std::nullopt;
   }
