@@ -365,11 +365,13 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
                     "tab_WF200     .rtf",
                 dir.path / "tab_WF200     .rtf");
   fs::create_directory(dir.path / "pasta.rtf");
+  WriteFile(dir.path / "grande.rtf", "");
+  fs::resize_file(dir.path / "grande.rtf", (std::uintmax_t{64} << 20) + 1);  // sparse
   const std::string good = log.filename().string();
   const std::vector<std::string> before = Files(dir.path);
 
   const Outcome r = Curvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
-                                  "pasta.rtf", good});
+                                  "pasta.rtf", "grande.rtf", good});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "calcaixa-curvas: falta.rtf: No such file or directory\n"
@@ -377,7 +379,9 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
             "calcaixa-curvas: leia.txt: não é um registro de projetos do calcaixa (linha 1)\n"
             "calcaixa-curvas: tab_WF200     .rtf: é uma tabela de cálculo rápido, não um "
             "registro de projetos (linha 1)\n"
-            "calcaixa-curvas: pasta.rtf: Is a directory\n");
+            "calcaixa-curvas: pasta.rtf: Is a directory\n"
+            "calcaixa-curvas: grande.rtf: arquivo grande demais para um registro (mais de 64 "
+            "MiB)\n");
   std::vector<std::string> expected = before;
   expected.push_back("WOOF8     .html");
   std::sort(expected.begin(), expected.end());
@@ -487,6 +491,11 @@ TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported)
   EXPECT_EQ(missing_dir.err,
             "calcaixa-curvas: nao/existe.html: não foi possível gravar: No such file or "
             "directory\n");
+  fs::create_directory(dir.path / "pasta");
+  const Outcome onto_dir = Curvas(dir.path, {"--csv", "pasta", good});
+  EXPECT_EQ(onto_dir.status, 2);
+  EXPECT_EQ(onto_dir.err, "calcaixa-curvas: pasta: não foi possível gravar: Is a directory\n");
+  EXPECT_TRUE(fs::is_directory(dir.path / "pasta"));
   // No temporary file is left behind.
   for (const std::string& name : Files(dir.path)) {
     EXPECT_FALSE(name.starts_with(".calcaixa-curvas")) << name;

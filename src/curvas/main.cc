@@ -37,6 +37,14 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
     error = std::strerror(errno);
     return false;
   }
+  const std::string too_big = "arquivo grande demais para um registro (mais de 64 MiB)";
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<unsigned long long>(st.st_size) > kMaxLogBytes) {
+    error = too_big;
+    ::close(fd);
+    return false;
+  }
   bytes.clear();
   char buf[65536];
   for (;;) {
@@ -49,7 +57,7 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
     }
     if (got == 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > kMaxLogBytes) {
-      error = "arquivo grande demais para um registro (mais de 64 MiB)";
+      error = too_big;
       ::close(fd);
       return false;
     }
