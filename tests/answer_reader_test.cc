@@ -298,6 +298,49 @@ TEST(AnswerReader, StepsOfSeveralTexts) {
   for (const auto& c : cases) expect_values<std::string>(c.input, c.values, c.left, 4);
 }
 
+// A text answer of any length keeps only the characters its variable
+// stores: a megabyte of text leaves the reader holding at most ten, and the
+// values are what the whole text would give, cut to ten.
+TEST(AnswerReader, LongTextsKeepOnlyWhatTheVariableStores) {
+  const std::string mega(1 << 20, 'x');
+  std::string accents;  // a-tilde in UTF-8, half a million times
+  for (int i = 0; i < (1 << 19); ++i) accents += "\xC3\xA3";
+  struct LongCase {
+    const char* what;
+    std::string input;
+    std::vector<std::string> values;
+    bool utf8 = false;  // read as a UTF-8 terminal's keyboard
+  };
+  const LongCase cases[] = {
+      {"unquoted", "ABCDEFGHIJ" + mega + " rest\n", {"ABCDEFGHIJ"}},
+      {"digits", std::string(1 << 20, '7') + "\n", {"7777777777"}},
+      {"repeated", "2*" + mega + "\n", {"xxxxxxxxxx", "xxxxxxxxxx"}},
+      // Doubled quotes and a backslash line end within the kept part.
+      {"quoted", "'ab''c\\\nd" + mega + "'\n", {"ab'c\ndxxxx"}},
+      // A kept backslash stays one when the line end comes only after
+      // characters that are not kept.
+      {"quoted, line end after the kept part", "'abcdefghi\\zz\\\n" + mega + "'\n", {"abcdefghi\\"}},
+      {"quoted, line end right after the kept part", "'abcdefghi\\\nzz'\n", {"abcdefghi\n"}},
+      // A lone carriage return is an ordinary character of the value.
+      {"unquoted with a carriage return", "ABCDEFGHIJ" + mega + "\r" + mega + " rest\n", {"ABCDEFGHIJ"}},
+      {"UTF-8 counted in characters", "Falc" + accents + "o\n", {"Falc\xC6\xC6\xC6\xC6\xC6\xC6"}, true},
+      {"UTF-8 quoted", "'Falc" + accents + "''o'\n", {"Falc\xC6\xC6\xC6\xC6\xC6\xC6"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Feed feed(c.input);
+    if (c.utf8) feed.in.utf8_bit = 0x80;
+    AnswerReader a;
+    begin_answer(a, feed.in, false);
+    std::vector<std::string> got(c.values.size(), UT);
+    for (std::string& v : got) ASSERT_EQ(read_text(a, v, 10), Outcome::ok);
+    EXPECT_EQ(end_answer(a), Outcome::ok);
+    EXPECT_EQ(got, c.values);
+    EXPECT_LE(a.text.capacity(), 64u) << "the reader kept " << a.text.capacity() << " bytes";
+    EXPECT_EQ(rest(feed.in), "");
+  }
+}
+
 enum class Kind { real, integer, text };
 
 // One step of one variable of `kind`, left unchanged unless a value comes.

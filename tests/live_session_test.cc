@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,6 +133,23 @@ const std::string kAbcSealedBlock = crlf_lines({
     " ",
 });
 
+// Its block for a second design, vented with 50 L and one duct of 5 cm.
+const std::string kAbcVentedBlock2 = crlf_lines({
+    " PROJETO  2) abc        ----- BASS-REFLEX- 1----",
+    "  ",
+    " VB IDEAL:   16.9529095   VB ESCOLHIDO:  50.",
+    " R =  -3.41670465 dB",
+    " F3  =   31.9680004 Hz",
+    " Fb  =   34.288002 Hz",
+    " ****DUTO****",
+    " 1 X   DIA=  5. cm      L=  6.33685493 cm",
+    " ",
+});
+
+// Answers for those two designs, each repeated: the run then waits at the
+// third design menu.
+const std::string kTwoDesigns = "1\n0.71\n2\n2\n50\n5\n1\n2\n";
+
 const std::string kAbcLog = "abc       .rtf";
 const std::string kAbcTable = "tab_abc       .rtf";
 const std::string kDriverAbc = "abc\n30\n0.355\n40\n0.5\n";
@@ -145,9 +165,13 @@ const std::string kWaitLine = " AGUARDE, GERANDO TABELA ";
 // A child process running the program
 
 struct Options {
-  bool terminal = false;       // standard input and output on a pseudo-terminal
-  bool ignore_sigint = false;  // the interrupt is ignored when the program starts
-  bool unprivileged = false;   // runs as user and group 65534
+  bool terminal = false;            // standard input and output on a pseudo-terminal
+  bool stderr_on_terminal = false;  // ... and the error stream too (else a pipe)
+  bool ignore_sigint = false;       // the interrupt is ignored when the program starts
+  bool ignore_sighup = false;       // the hang-up is ignored when it starts (nohup)
+  bool unprivileged = false;        // runs as user and group 65534
+  std::string stdin_path;           // standard input opened on this file instead of a pipe
+  std::vector<int> closed;          // descriptors closed when the program starts
 };
 
 class Program {
@@ -184,7 +208,7 @@ class Program {
       pid_ = ::forkpty(&master, nullptr, &tio, nullptr);
       if (pid_ < 0) return fail_start("forkpty");
       if (pid_ == 0) {
-        ::dup2(err_pipe[1], STDERR_FILENO);
+        if (!o.stderr_on_terminal) ::dup2(err_pipe[1], STDERR_FILENO);
         exec_program(dir, o);
       }
       ::fcntl(master, F_SETFD, FD_CLOEXEC);
@@ -227,6 +251,14 @@ class Program {
 
   // Ends the keyboard input (pipes only).
   void close_input() { close_fd(in_); }
+
+  // The terminal goes away, as when its window is closed (terminal only).
+  void hang_up() {
+    close_fd(in_);
+    close_fd(out_);
+  }
+
+  pid_t pid() const { return pid_; }
 
   // Reads the console output until `text` has arrived after the previous
   // match. False when it does not arrive within the bound or the output ends.
@@ -296,8 +328,18 @@ class Program {
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     std::signal(SIGINT, o.ignore_sigint ? SIG_IGN : SIG_DFL);
+    std::signal(SIGHUP, o.ignore_sighup ? SIG_IGN : SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGQUIT, SIG_DFL);
+    // No core file of a quit signal in the run's directory.
+    rlimit no_core = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    if (!o.stdin_path.empty()) {
+      int fd = ::open(o.stdin_path.c_str(), O_RDONLY);
+      if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(124);
+    }
+    for (int fd : o.closed) ::close(fd);
     if (::chdir(dir.c_str()) != 0) ::_exit(125);
     if (o.unprivileged) {
       if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
@@ -350,6 +392,19 @@ class Program {
   int err_ = -1;
   std::size_t seen_ = 0;
 };
+
+// Peak resident memory of a running process, in KiB (VmHWM); -1 when it
+// cannot be read.
+long peak_memory_kib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+bool killed_by(const Program& p, int sig) { return WIFSIGNALED(p.status) && WTERMSIG(p.status) == sig; }
 
 std::string describe(const Program& p) {
   std::ostringstream s;
@@ -440,16 +495,18 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"TerminateAtVas", SIGTERM, "Killed", WaitPoint::driver_prompt}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
-TEST(LiveSignals, InterruptIgnoredAtStartStaysIgnored) {
+TEST(LiveSignals, InterruptAndHangupIgnoredAtStartStayIgnored) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   Program p;
   Options o;
   o.ignore_sigint = true;
+  o.ignore_sighup = true;  // as nohup starts it
   ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
   ASSERT_TRUE(p.send(kDriverAbc));
   ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
   ASSERT_TRUE(p.signal(SIGINT));
+  ASSERT_TRUE(p.signal(SIGHUP));
   // The run goes on: a sealed design, end, no table.
   ASSERT_TRUE(p.send("1\n0.71\n1\n0\n"));
   p.close_input();
@@ -506,6 +563,141 @@ TEST(LiveSignals, TerminateWhileTheTableIsWritten) {
 }
 
 // ---------------------------------------------------------------------------
+// However the run ends while it waits, what it wrote is on disk
+
+enum class Ending { signal, hang_up };
+
+struct WaitEndCase {
+  const char* name;
+  Options options;
+  Ending ending;
+  int sig;              // the signal sent (Ending::signal)
+  int exit_status;      // -1: the process is killed by `sig`
+  const char* message;  // on the error stream (a pipe)
+};
+
+void PrintTo(const WaitEndCase& c, std::ostream* os) { *os << c.name; }
+
+// A line of the console as it arrives: on a terminal "\n" shows as "\r\n".
+std::string console_line(const std::string& text, bool terminal) {
+  if (!terminal) return text;
+  std::string s;
+  for (char c : text) s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return s;
+}
+
+class EndWhileWaitingAfterTwoDesigns : public ::testing::TestWithParam<WaitEndCase> {};
+
+// Two designs, then the run ends at the third design menu. An older, longer
+// log and an older table are in the directory: the log holds this run's
+// header and its two designs and nothing of the old file, the table (never
+// written) is untouched.
+TEST_P(EndWhileWaitingAfterTwoDesigns, TheLogHoldsBothDesigns) {
+  const WaitEndCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  put_file(dir.at(kAbcLog), std::string(5000, 'x'));
+  put_file(dir.at(kAbcTable), "OLD TABLE\r\n");
+
+  Program p;
+  ASSERT_TRUE(p.start(dir.path, c.options)) << p.failure;
+  ASSERT_TRUE(p.send(kDriverAbc + kTwoDesigns));
+  const std::string menu = console_line(kDesignMenu, c.options.terminal);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.expect(menu)) << "menu " << i << "\n" << shown(p.out);
+  if (c.ending == Ending::hang_up) {
+    p.hang_up();
+  } else {
+    ASSERT_TRUE(p.signal(c.sig));
+  }
+  ASSERT_TRUE(p.wait()) << describe(p);
+
+  if (c.exit_status < 0) {
+    EXPECT_TRUE(killed_by(p, c.sig)) << describe(p);
+  } else {
+    EXPECT_TRUE(p.exited_with(c.exit_status)) << describe(p);
+  }
+  EXPECT_EQ(p.err, c.message);
+  EXPECT_EQ(entries(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
+  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
+  EXPECT_EQ(slurp(dir.at(kAbcTable)), "OLD TABLE\r\n");
+}
+
+Options on_terminal(bool stderr_too) {
+  Options o;
+  o.terminal = true;
+  o.stderr_on_terminal = stderr_too;
+  return o;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, EndWhileWaitingAfterTwoDesigns,
+    ::testing::Values(
+        WaitEndCase{"HangupSignal", {}, Ending::signal, SIGHUP, 1, "Hangup\n"},
+        WaitEndCase{"TerminalGoesAway", on_terminal(false), Ending::hang_up, SIGHUP, 1, "Hangup\n"},
+        // The message goes to the terminal that is gone: it is lost, and
+        // the run still ends through its closing.
+        WaitEndCase{"TerminalGoesAwayWithTheErrorStream", on_terminal(true), Ending::hang_up, SIGHUP, 1, ""},
+        WaitEndCase{"Kill", {}, Ending::signal, SIGKILL, -1, ""},
+        WaitEndCase{"Quit", {}, Ending::signal, SIGQUIT, -1, ""}),
+    [](const ::testing::TestParamInfo<WaitEndCase>& i) { return std::string(i.param.name); });
+
+// The table offer is declined, or the run is killed while it waits there:
+// either way the older table file keeps its content and the log is whole.
+TEST(LiveSignals, AnOlderTableStaysWhenTheTableIsDeclinedOrTheRunKilledAtTheOffer) {
+  const std::string offer = " GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n";
+  for (bool kill : {false, true}) {
+    SCOPED_TRACE(kill ? "killed at the offer" : "declined");
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    put_file(dir.at(kAbcTable), "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
+    Program p;
+    ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+    ASSERT_TRUE(p.send(kDriverAbc + "1\n0.71\n1\n"));
+    ASSERT_TRUE(p.expect(offer)) << shown(p.out);
+    if (kill) {
+      ASSERT_TRUE(p.signal(SIGKILL));
+    } else {
+      ASSERT_TRUE(p.send("0\n"));
+      p.close_input();
+    }
+    ASSERT_TRUE(p.wait()) << describe(p);
+    EXPECT_TRUE(kill ? killed_by(p, SIGKILL) : p.exited_with(0)) << describe(p);
+    EXPECT_EQ(slurp(dir.at(kAbcTable)), "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
+    EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
+  }
+}
+
+// Ctrl-C on "producer | calcaixa" reaches both; the producer dies and the
+// pipe closes at the same moment. The signal is sent first and the input
+// closed right after it: every try must end as that signal.
+TEST(LiveSignals, ASignalThatComesWithTheEndOfInputWins) {
+  struct Sent {
+    int sig;
+    const char* message;
+  };
+  const Sent sent[] = {{SIGINT, "Interrupt\n"}, {SIGTERM, "Killed\n"}, {SIGHUP, "Hangup\n"}};
+  constexpr int kTries = 30;
+  int as_signal = 0;
+  for (int i = 0; i < kTries; ++i) {
+    // Two tries in three are the interrupt of the pipeline.
+    const Sent& s = sent[i % 3 == 2 ? 1 + (i / 3) % 2 : 0];
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    Program p;
+    ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+    ASSERT_TRUE(p.send(kDriverAbc));
+    ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
+    ASSERT_TRUE(p.signal(s.sig));
+    p.close_input();
+    ASSERT_TRUE(p.wait()) << describe(p);
+    EXPECT_TRUE(p.exited_with(1)) << "try " << i << "\n" << describe(p);
+    EXPECT_EQ(p.err, s.message) << "try " << i;
+    if (p.exited_with(1) && p.err == s.message) ++as_signal;
+  }
+  EXPECT_EQ(as_signal, kTries);
+}
+
+// ---------------------------------------------------------------------------
 // Prompts visible before the program waits
 
 TEST(LivePipes, EveryPromptArrivesBeforeItsAnswerIsDue) {
@@ -538,37 +730,25 @@ TEST(LivePipes, EveryPromptArrivesBeforeItsAnswerIsDue) {
   EXPECT_TRUE(p.exited_with(0)) << describe(p);
   EXPECT_EQ(p.err, "");
   EXPECT_TRUE(p.expect("\n AGUARDE, GERANDO TABELA abc       .rtf\n")) << shown(p.out);
-  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))),
-            shown(abc_log_header() + kAbcSealedBlock +
-                  crlf_lines({
-                      " PROJETO  2) abc        ----- BASS-REFLEX- 1----",
-                      "  ",
-                      " VB IDEAL:   16.9529095   VB ESCOLHIDO:  50.",
-                      " R =  -3.41670465 dB",
-                      " F3  =   31.9680004 Hz",
-                      " Fb  =   34.288002 Hz",
-                      " ****DUTO****",
-                      " 1 X   DIA=  5. cm      L=  6.33685493 cm",
-                      " ",
-                  })));
+  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
   EXPECT_TRUE(exists(dir.at(kAbcTable)));
   EXPECT_TRUE(exists(dir.at("temp.tmp")));
 }
 
-TEST(LiveTerminal, PromptsShowAsUtf8AndTypedBytesPassUnchanged) {
+TEST(LiveTerminal, PromptsShowAsUtf8AndATypedCodeIsStoredInCodePage850) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   Program p;
   Options o;
   o.terminal = true;
   ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
-  // The code holds a raw Latin-1 e-acute (0xE9). The terminal echoes every
-  // answer and shows each "\n" as "\r\n".
-  const std::string code = "abc\xE9";
+  // "Falcão" typed at a UTF-8 terminal (a-tilde is C3 A3). The terminal
+  // echoes every answer and shows each "\n" as "\r\n".
+  const std::string typed = "Falc\xC3\xA3o";
   converse(p, {
                   {"\r\n Codigo do Alto falante (at\xC3\xA9 10 caracteres sem espa\xC3\xA7o)\r\n",
-                   code + "\n"},
-                  {code + "\r\n VAS\r\n", "30\n"},
+                   typed + "\n"},
+                  {typed + "\r\n VAS\r\n", "30\n"},
                   {"30\r\n QTS\r\n", "0.355\n"},
                   {"0.355\r\n FS\r\n", "40\n"},
                   {"40\r\n QES (digite 0 se n\xC3\xA3o conhecer)\r\n", "0.5\n"},
@@ -577,8 +757,9 @@ TEST(LiveTerminal, PromptsShowAsUtf8AndTypedBytesPassUnchanged) {
                   {"1\r\n QTC desejado: (0.71 para resposta plana)\r\n", "0.71\n"},
                   {" Vb l\xC3\xADquido =   10.\r\n", ""},
                   {" 1)-TERMINAR\r\n 2)-REPETIR\r\n", "1\n"},
-                  {"\r\n GERAR TABELA DE C\xC3\x81LCULO R\xC3\x81PIDO PARA " + code +
-                       "      ? (1-sim 0-n\xC3\xA3o)\r\n",
+                  // Six characters and four blanks, shown back in UTF-8.
+                  {"\r\n GERAR TABELA DE C\xC3\x81LCULO R\xC3\x81PIDO PARA " + typed +
+                       "    ? (1-sim 0-n\xC3\xA3o)\r\n",
                    "0\n"},
               });
   ASSERT_FALSE(HasFatalFailure());
@@ -589,10 +770,71 @@ TEST(LiveTerminal, PromptsShowAsUtf8AndTypedBytesPassUnchanged) {
   for (std::string_view cp850 : {"at\x82", "espa\x87o", "n\xC6o", "Rela\x87\xC6o", "C\xB5LCULO"}) {
     EXPECT_EQ(p.out.find(cp850), std::string::npos) << shown(cp850);
   }
-  // The files keep the typed byte in their names.
-  EXPECT_EQ(entries(dir.path),
-            (std::set<std::string>{code + "      .rtf", "tab_" + code + "      .rtf"}));
+  // The files are named in UTF-8, as typed; the log holds code page 850
+  // (a-tilde is C6), in its header and in the design's heading.
+  const std::string log = typed + "    .rtf";
+  EXPECT_EQ(entries(dir.path), (std::set<std::string>{log, "tab_" + log}));
+  const std::string text = slurp(dir.at(log));
+  EXPECT_NE(text.find("\r\n Falc\xC6o    \r\n"), std::string::npos) << shown(text);
+  EXPECT_NE(text.find("\r\n PROJETO  1) Falc\xC6o     -----SELADA- 1----\r\n"), std::string::npos) << shown(text);
+  EXPECT_EQ(slurp(dir.at("tab_" + log)), "");
 }
+
+// The code as stored: at a UTF-8 terminal characters are counted and each
+// one is its code page 850 byte or '?'; from a pipe, bytes as they come.
+struct TypedCodeCase {
+  const char* name;
+  bool terminal;
+  std::string typed;
+  std::string nome;       // the 10 bytes stored (code page 850 at a terminal)
+  std::string file_code;  // the code in the log's name, blanks included
+};
+
+void PrintTo(const TypedCodeCase& c, std::ostream* os) { *os << c.name; }
+
+class TypedCode : public ::testing::TestWithParam<TypedCodeCase> {};
+
+TEST_P(TypedCode, IsStoredAndNamedAsTyped) {
+  const TypedCodeCase& c = GetParam();
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.terminal = c.terminal;
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(p.send(c.typed + "\n30\n0.355\n40\n0.5\n"));
+  ASSERT_TRUE(p.expect(console_line(" 2)-Bass-Reflex\n\n", c.terminal))) << shown(p.out);
+  ASSERT_TRUE(p.signal(SIGTERM));
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(1)) << describe(p);
+  const std::string log = c.file_code + ".rtf";
+  EXPECT_EQ(entries(dir.path), (std::set<std::string>{log, "tab_" + log}));
+  // The seventh line of the log's header is the code.
+  const std::string text = slurp(dir.at(log));
+  std::size_t at = 0;
+  for (int i = 0; i < 6 && at != std::string::npos; ++i) at = text.find("\r\n", at) + 2;
+  ASSERT_LT(at, text.size()) << shown(text);
+  EXPECT_EQ(shown(text.substr(at, 11 + 2)), shown(" " + c.nome + "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, TypedCode,
+    ::testing::Values(
+        // Twelve accented characters (24 bytes): the first ten stay.
+        TypedCodeCase{"TwelveAccentedCharacters", true,
+                      "\xC3\x81\xC3\x89\xC3\x8D\xC3\x93\xC3\x9A\xC3\x87\xC3\xA3\xC3\xB5\xC3\xA2\xC3\xAA"
+                      "\xC3\xB4\xC3\xA0",
+                      "\xB5\x90\xD6\xE0\xE9\x80\xC6\xE4\x83\x88",
+                      "\xC3\x81\xC3\x89\xC3\x8D\xC3\x93\xC3\x9A\xC3\x87\xC3\xA3\xC3\xB5\xC3\xA2\xC3\xAA"},
+        // The euro sign and an emoji are not in code page 850.
+        TypedCodeCase{"CharactersOutsideTheCodePage", true, "a\xE2\x82\xAC" "b\xF0\x9F\x94\x8A" "c",
+                      "a?b?c     ", "a?b?c     "},
+        // A Latin-1 byte is no UTF-8 character.
+        TypedCodeCase{"ByteThatIsNotUtf8", true, "abc\xE9", "abc?      ", "abc?      "},
+        // From a pipe the bytes are kept: seven bytes and three blanks.
+        TypedCodeCase{"Utf8FromAPipeStaysBytes", false, "Falc\xC3\xA3o", "Falc\xC3\xA3o   ",
+                      "Falc\xC3\xA3o   "}),
+    [](const ::testing::TestParamInfo<TypedCodeCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------------------
 // File faults
@@ -682,6 +924,100 @@ INSTANTIATE_TEST_SUITE_P(
                       abc_log_header() + kAbcSealedBlock}),
     [](const ::testing::TestParamInfo<FileFaultCase>& i) { return std::string(i.param.name); });
 
+// A full file system: the log cannot take its records. A session answered
+// prompt by prompt learns it at the first prompt after the log header was
+// written (the design menu); one whose answers are all there learns it at
+// the table offer, before the table starts. Either way the message names
+// the log, and the table file, never written, stays empty.
+struct FullDiskCase {
+  const char* name;
+  bool tmpfs;         // a small file system filled up; else the log is /dev/full
+  bool answered_ahead;
+  std::string console_end;  // the last console text before the run ended
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+// A tmpfs of 64 KiB mounted on a directory, unmounted when done.
+struct SmallFileSystem {
+  std::string path;
+  std::string failure;
+  explicit SmallFileSystem(const std::string& at) {
+    if (::mkdir(at.c_str(), 0755) != 0) {
+      failure = std::string("mkdir: ") + std::strerror(errno);
+    } else if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      failure = std::string("cannot mount a tmpfs (needs root and CAP_SYS_ADMIN): ") + std::strerror(errno);
+    } else {
+      path = at;
+    }
+  }
+  ~SmallFileSystem() {
+    if (!path.empty()) ::umount2(path.c_str(), MNT_DETACH);
+  }
+  // Fills it with one file until no byte more fits.
+  bool fill() const {
+    int fd = ::open((path + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+  }
+};
+
+TEST_P(FullDisk, TheMessageNamesTheLog) {
+  const FullDiskCase& c = GetParam();
+  TempDir base;
+  ASSERT_FALSE(base.path.empty());
+  std::string dir = base.path;
+  std::optional<SmallFileSystem> small;
+  std::set<std::string> left = {kAbcLog, kAbcTable};
+  if (c.tmpfs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+    small.emplace(base.at("small"));
+    if (small->path.empty()) GTEST_SKIP() << small->failure;
+    ASSERT_TRUE(small->fill());
+    dir = small->path;
+    left.insert("filler");
+  } else {
+    ASSERT_EQ(::symlink("/dev/full", (dir + "/" + kAbcLog).c_str()), 0);
+  }
+
+  Program p;
+  ASSERT_TRUE(p.start(dir, {})) << p.failure;
+  if (c.answered_ahead) {
+    ASSERT_TRUE(p.send(full_run_input("abc")));
+  } else {
+    ASSERT_TRUE(p.send(kDriverAbc));  // then the run waits at the design menu
+  }
+  ASSERT_TRUE(p.wait()) << describe(p);
+
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, "calcaixa: cannot write file 'abc       .rtf': No space left on device\n");
+  ASSERT_GE(p.out.size(), c.console_end.size());
+  EXPECT_EQ(shown(p.out.substr(p.out.size() - c.console_end.size())), shown(c.console_end));
+  EXPECT_EQ(entries(dir), left);
+  EXPECT_EQ(slurp(dir + "/" + kAbcTable), "");
+  if (c.tmpfs) {
+    EXPECT_EQ(slurp(dir + "/" + kAbcLog), "") << "nothing of the log reached the file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Live, FullDisk,
+    ::testing::Values(
+        FullDiskCase{"SmallFileSystemAtThePrompt", true, false, kDesignMenu},
+        FullDiskCase{"SmallFileSystemAnsweredAhead", true, true,
+                     " GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n"},
+        FullDiskCase{"DevFullAtThePrompt", false, false, kDesignMenu},
+        FullDiskCase{"DevFullAnsweredAhead", false, true,
+                     " GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n"}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& i) { return std::string(i.param.name); });
+
 // Whether user 65534 can run the program from `dir`.
 bool unprivileged_can_run(const std::string& dir) {
   pid_t pid = ::fork();
@@ -738,6 +1074,122 @@ TEST(LiveEndOfInput, RightAfterTheQtcPrompt) {
       shown(slurp(dir.at(kAbcLog))),
       shown(abc_log_header() + crlf_lines({" PROJETO  1) abc        -----SELADA- 1----", " "})));
   EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+}
+
+TEST(LiveEndOfInput, AKeyboardThatCannotBeReadIsNamed) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.stdin_path = "/";  // a directory: read() fails with EISDIR
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, std::string("calcaixa: cannot read the keyboard: ") + std::strerror(EISDIR) + "\n");
+  EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// ---------------------------------------------------------------------------
+// Standard streams closed at start
+
+TEST(LiveDescriptors, ClosedOutputAndErrorStreamsAreOpenOnDevNull) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.closed = {STDOUT_FILENO, STDERR_FILENO};
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(p.send(kDriverAbc));
+  // The console is gone; the run waits at the design menu once the log
+  // header is on disk.
+  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
+  while (slurp(dir.at(kAbcLog)) != abc_log_header() && Clock::now() < deadline) ::usleep(2000);
+  ASSERT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header()));
+  const std::string fds = "/proc/" + std::to_string(p.pid()) + "/fd/";
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(fds + std::to_string(fd), ec), "/dev/null") << "descriptor " << fd;
+  }
+  ASSERT_TRUE(p.send("1\n0.71\n1\n0\n"));
+  p.close_input();
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.out, "");
+  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
+  EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+}
+
+TEST(LiveDescriptors, ClosedKeyboardIsAnEmptyInput) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.closed = {STDIN_FILENO};
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, "calcaixa: end of input\n");
+  EXPECT_TRUE(entries(dir.path).empty());
+}
+
+// ---------------------------------------------------------------------------
+// Memory: an answer of any length is read in constant memory
+
+// Peak memory of a run waiting at the design menu after the driver abc.
+long ordinary_peak_kib() {
+  TempDir dir;
+  Program p;
+  if (dir.path.empty() || !p.start(dir.path, {}) || !p.send(kDriverAbc) || !p.expect(" 2)-Bass-Reflex\n\n")) {
+    return -1;
+  }
+  long kib = peak_memory_kib(p.pid());
+  p.close_input();
+  p.wait();
+  return kib;
+}
+
+constexpr long kMemorySlackKib = 1024;
+
+TEST(LiveMemory, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
+  const long ordinary = ordinary_peak_kib();
+  ASSERT_GT(ordinary, 0);
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  // The code line goes through the pipe as it is made, never to disk.
+  ASSERT_TRUE(p.send("QWERTYUIOP"));
+  const std::string chunk(1 << 20, 'x');
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(p.send(chunk)) << "chunk " << i;
+  ASSERT_TRUE(p.send("\n30\n0.355\n40\n0.5\n"));
+  ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
+  const long peak = peak_memory_kib(p.pid());
+  p.close_input();
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(peak, ordinary + kMemorySlackKib) << "ordinary session: " << ordinary << " KiB";
+  EXPECT_NE(slurp(dir.at("QWERTYUIOP.rtf")).find("\r\n QWERTYUIOP\r\n"), std::string::npos)
+      << "the code keeps its first 10 characters";
+}
+
+TEST(LiveMemory, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
+  const long ordinary = ordinary_peak_kib();
+  ASSERT_GT(ordinary, 0);
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  Program p;
+  Options o;
+  o.stdin_path = "/dev/zero";  // a code of NUL characters that never ends
+  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ::sleep(3);
+  const long peak = peak_memory_kib(p.pid());
+  ASSERT_TRUE(p.signal(SIGTERM));
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(1)) << describe(p);
+  EXPECT_EQ(p.err, "Killed\n");
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(peak, ordinary + kMemorySlackKib) << "ordinary session: " << ordinary << " KiB";
+  EXPECT_TRUE(entries(dir.path).empty());
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -358,6 +360,54 @@ TEST_F(TextFiles, CloseAllFilesCutsWhatWasWrittenAndClosesEveryFile) {
   EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n");
   EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
   EXPECT_EQ(contents("temp.tmp"), "  50.\r\n");
+}
+
+// What happens before the program waits for the keyboard: while the files
+// stay open, each one written holds exactly its records so far, and one
+// opened but not written keeps its content. A file that is no regular file
+// takes the records but is never cut.
+TEST_F(TextFiles, SavingWritesOutAndCutsOnlyTheFilesWritten) {
+  make_file("abc       .rtf", "OLD LOG OF A LONGER RUN\r\nMORE\r\n");
+  make_file("tab_abc       .rtf", "OLD TABLE\r\n");
+  ASSERT_EQ(::symlink("/dev/null", "temp.tmp"), 0);
+  ASSERT_TRUE(open_named(run_files.log, "abc       .rtf"));
+  ASSERT_TRUE(open_named(run_files.table, "tab_abc       .rtf"));
+  ASSERT_TRUE(open_named(run_files.scratch, "temp.tmp"));
+  text_record(run_files.log, "LOG");
+  text_record(run_files.scratch, "LOST");
+  save_written_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n");
+  EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
+  text_record(run_files.log, "NEXT");
+  save_written_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n NEXT\r\n");
+  // The next record goes on after the saved ones.
+  text_record(run_files.log, "LAST");
+  close_all_files();
+  EXPECT_EQ(contents("abc       .rtf"), " LOG\r\n NEXT\r\n LAST\r\n");
+  EXPECT_EQ(contents("tab_abc       .rtf"), "OLD TABLE\r\n");
+}
+
+// A write that fails half-way (here at a file size limit of 100 bytes): at
+// the close the file keeps what reached it and nothing of its older, longer
+// content.
+TEST_F(TextFiles, AfterAFailedWriteTheFileKeepsOnlyWhatReachedIt) {
+  make_file("abc       .rtf", std::string(300, 'o'));
+  ASSERT_TRUE(open_named(f, "abc       .rtf"));
+  text_record(f, std::string(150, 'n'));  // 153 bytes, still buffered
+  rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = {100, old.rlim_max};
+  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool flushed = file_flush(f);
+  int error = f.error;
+  close_file(f);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(contents("abc       .rtf"), " " + std::string(99, 'n'));
 }
 
 // The permission tests run as an ordinary user: as root every file opens

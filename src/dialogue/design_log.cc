@@ -3,6 +3,7 @@
 #include "dialogue/vented_dialogue.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
+#include "textio/cp850.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"
 #include "textio/text_file.h"
@@ -17,6 +18,13 @@ void open_or_end(TextFile& f, const std::string& name) {
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     end_run_with_error("cannot open file '" + shown + "': " + file_error_text(f));
   }
+}
+
+// The code as it goes into file names: in UTF-8 when it was typed at a
+// UTF-8 terminal, so that a file manager shows what the user typed;
+// otherwise the bytes as they came.
+std::string code_in_names(const std::string& nome) {
+  return console.typed_utf8 ? cp850_as_utf8(nome) : nome;
 }
 
 void log_text(std::string_view text) { text_record(log_file(), text); }
@@ -52,11 +60,12 @@ void log_real(std::string_view label, float value, std::string_view unit = {}) {
 }  // namespace
 
 void open_design_files(const std::string& nome) {
-  std::string log_name = nome;
+  const std::string code = code_in_names(nome);
+  std::string log_name = code;
   log_name += texts::rtf;
   open_or_end(run_files.log, log_name);
   std::string table_name(texts::tab_prefix);
-  table_name += nome;
+  table_name += code;
   table_name += texts::rtf;
   open_or_end(run_files.table, table_name);
 }

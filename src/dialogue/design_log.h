@@ -11,8 +11,8 @@
 #include "dialogue/driver_data.h"
 
 // Opens the log (code + ".rtf") and then the table file ("tab_" + code +
-// ".rtf") in the current directory. A file that cannot be opened ends the
-// run with a message.
+// ".rtf") in the current directory; a code typed at a UTF-8 terminal is
+// named in UTF-8. A file that cannot be opened ends the run with a message.
 void open_design_files(const std::string& nome);
 
 void write_log_header(const DriverRecord& driver);

@@ -87,15 +87,16 @@ void finish_run(const DriverRecord& d) {
   end_record(w);
   float opt3 = 0.0f;
   keyboard_real(opt3);
-  if (opt3 == 1.0f) write_quick_table(d, run_files.table);
+  if (opt3 == 1.0f) {
+    // The log is complete: it goes to disk before the table, so that a
+    // fault is reported against the file that could not take its records.
+    save_written_files();
+    write_quick_table(d, run_files.table);
+  }
   act_on_signal();
 
   // Everything written must reach the disk before the run calls itself a
-  // success; the exit hook then only cuts and closes.
-  for (TextFile* f : {&run_files.log, &run_files.table, &run_files.scratch}) {
-    if (!file_flush(*f)) {
-      end_run_with_error("cannot write file '" + f->name + "': " + file_error_text(*f));
-    }
-  }
+  // success; the exit hook then only closes.
+  save_written_files();
   end_run(kStatusOk);
 }

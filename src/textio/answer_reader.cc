@@ -188,21 +188,35 @@ AnswerOutcome read_number(AnswerReader& a, bool integer) {
   }
 }
 
+// Adds a character to the text value when it is among those kept; returns
+// whether it was kept.
+bool keep(AnswerReader& a, int c) {
+  if (a.text.size() >= a.text_limit) return false;
+  a.text.push_back(static_cast<char>(c));
+  return true;
+}
+
 AnswerOutcome read_unquoted(AnswerReader& a, int c) {
-  for (; c != kEnd && !ends_value(c); c = get(a)) a.text.push_back(static_cast<char>(c));
+  for (; c != kEnd && !ends_value(c); c = get(a)) {
+    // Once the kept characters are there, the rest of the value is passed
+    // over in bulk.
+    if (!keep(a, c)) in_skip_plain(*a.in, " \t\n,/");
+  }
   unget(a, c);
   a.kind = AnswerReader::Value::text;
   return AnswerOutcome::ok;
 }
 
 AnswerOutcome read_quoted(AnswerReader& a, int quote) {
+  bool kept_backslash = false;  // the last character was a backslash, and kept
   for (;;) {
     int c = get(a);
     if (c == kEnd) return end_of_input(a);
     if (c == quote) {
       int next = get(a);
       if (next == quote) {
-        a.text.push_back(static_cast<char>(quote));
+        keep(a, quote);
+        kept_backslash = false;
         continue;
       }
       unget(a, next);
@@ -212,10 +226,17 @@ AnswerOutcome read_quoted(AnswerReader& a, int quote) {
     if (c == '\n') {
       // A line end inside quotes joins the lines; after a backslash it
       // stays, as a line end in the text.
-      if (!a.text.empty() && a.text.back() == '\\') a.text.back() = '\n';
+      if (kept_backslash) a.text.back() = '\n';
+      kept_backslash = false;
       continue;
     }
-    a.text.push_back(static_cast<char>(c));
+    kept_backslash = keep(a, c) && c == '\\';
+    if (a.text.size() == a.text_limit) {
+      // The rest of the text up to its quote or line end is passed over in
+      // bulk; a kept backslash is then no longer right before a line end.
+      const char stops[] = {static_cast<char>(quote), '\n'};
+      if (in_skip_plain(*a.in, std::string_view(stops, 2)) > 0) kept_backslash = false;
+    }
   }
 }
 
@@ -227,7 +248,7 @@ AnswerOutcome read_text_value(AnswerReader& a) {
   if (is_digit(c)) {
     std::int64_t count = 0;
     for (; is_digit(c); c = get(a)) {
-      a.text.push_back(static_cast<char>(c));
+      keep(a, c);
       count = std::min<std::int64_t>(count * 10 + (c - '0'), std::int64_t{1} << 40);
     }
     if (c == '*' && count > 0) {
@@ -249,7 +270,7 @@ AnswerOutcome read_text_value(AnswerReader& a) {
     }
     a.repeat = 1;
     if (c == '*') {  // "0*": not a count, part of the text
-      a.text.push_back('*');
+      keep(a, '*');
       return read_unquoted(a, get(a));
     }
     return read_unquoted(a, c);
@@ -316,6 +337,7 @@ AnswerOutcome read_integer(AnswerReader& a, std::int32_t& variable) {
 }
 
 AnswerOutcome read_text(AnswerReader& a, std::string& variable, std::size_t length) {
+  a.text_limit = length;
   return read_variable(
       a, [&] { return read_text_value(a); },
       [&] {

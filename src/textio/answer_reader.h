@@ -31,7 +31,12 @@ struct AnswerReader {
   bool stopped = false;     // a slash ended the step
   enum class Value { null, number, text } kind = Value::null;
   double number = 0.0;
+  // The text value: only its first `text_limit` characters are kept (the
+  // length of the variable it is read for), so that an answer of any
+  // length is read in constant memory. A repeated text keeps what the
+  // variable that read it keeps.
   std::string text;
+  std::size_t text_limit = 0;
   AnswerFault fault = AnswerFault::none;
 };
 

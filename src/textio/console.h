@@ -11,12 +11,23 @@ struct Console {
   // The output is a terminal: the program's own texts are shown as UTF-8
   // instead of code page 850.
   bool utf8 = false;
+  // The keyboard is a terminal too, so the user types UTF-8: each typed
+  // character is read as its code page 850 byte ('?' when the code page
+  // lacks it), shown back as UTF-8, and file names made of typed text are
+  // UTF-8.
+  bool typed_utf8 = false;
 };
 
 extern Console console;
 
-// Makes the console streams ready: descriptors, terminal detection, and the
-// flush of the console before the keyboard is waited for.
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file of the run can take the number of a standard stream. The
+// first thing a run does. Returns 0, or the errno of an open that failed.
+int open_closed_standard_descriptors();
+
+// Makes the console streams ready: descriptors, terminal detection, and what
+// happens before the keyboard is waited for (the files are saved, then the
+// console is flushed).
 void console_ready();
 
 // Writes out what the console has buffered; for the end of the run.

@@ -44,3 +44,17 @@ void append_cp850_as_utf8(std::string& out, std::string_view text) {
     }
   }
 }
+
+std::string cp850_as_utf8(std::string_view text) {
+  std::string out;
+  append_cp850_as_utf8(out, text);
+  return out;
+}
+
+int cp850_byte(std::uint32_t code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  for (int i = 0; i < 128; ++i) {
+    if (kUpperHalf[i] == code_point) return 0x80 + i;
+  }
+  return '?';
+}

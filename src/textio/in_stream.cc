@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <poll.h>
 #include <unistd.h>
 
-#include "textio/out_stream.h"
+#include "textio/cp850.h"
 #include "textio/run_end.h"
 
 namespace {
@@ -15,21 +16,22 @@ bool keyboard_has_input(const InStream& in) {
   return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
 }
 
-// Waits until the keyboard has input, flushing the console first when the
-// wait would block, so that every prompt is visible before the user answers.
+// Waits until the keyboard has input. When the wait would block, the
+// before-wait step runs first, so that every prompt is visible and every
+// record written is on disk before the user answers.
 void wait_for_keyboard(InStream& in) {
   if (keyboard_has_input(in)) return;
   pollfd fds[2] = {{in.fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
   nfds_t n = fds[1].fd >= 0 ? 2 : 1;
-  if (in.flush_before_wait != nullptr) out_flush(*in.flush_before_wait);
+  if (in.before_wait != nullptr) in.before_wait();
   for (;;) {
     act_on_signal();
     int r = ::poll(fds, n, -1);
     if (r < 0 && errno == EINTR) continue;
-    if (n == 2 && fds[1].revents != 0) {
-      act_on_signal();
-      if (fds[0].revents == 0) continue;
-    }
+    // A signal handled while poll was returning its result (the input
+    // ended at the same moment) wins over that result.
+    act_on_signal();
+    if (n == 2 && fds[1].revents != 0 && fds[0].revents == 0) continue;
     return;  // input ready, end of input, or an error read() will report
   }
 }
@@ -50,6 +52,9 @@ bool fill(InStream& in) {
     }
     if (n <= 0) {
       if (n < 0) in.error = errno;
+      // A signal that came with the end of the input or the failed read
+      // is what ends the run.
+      if (in.watch_signals) act_on_signal();
       in.raw_end = true;
       in.pos = in.len = 0;
       return false;
@@ -63,6 +68,48 @@ bool fill(InStream& in) {
 int raw_get(InStream& in) {
   if (in.pos == in.len && !fill(in)) return kEnd;
   return static_cast<unsigned char>(in.buf[in.pos++]);
+}
+
+// The next byte, left unread; kEnd at the end of the input.
+int raw_peek(InStream& in) {
+  if (in.pos == in.len && !fill(in)) return kEnd;
+  return static_cast<unsigned char>(in.buf[in.pos]);
+}
+
+// The character of the UTF-8 sequence that begins with `lead` (a byte from
+// 0x80 up), as its code page 850 byte. A byte that cannot begin a sequence,
+// a sequence cut short (the byte that cut it is read on its own), an
+// overlong form, a surrogate and a character the code page lacks give '?'.
+// Kept out of line, so that in_get_slow stays as light as it was for input
+// that is not decoded.
+[[gnu::noinline]] int decode_utf8(InStream& in, int lead) {
+  int more = 0;
+  std::uint32_t cp = 0;
+  std::uint32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    cp = static_cast<std::uint32_t>(lead & 0x1F);
+    least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    cp = static_cast<std::uint32_t>(lead & 0x0F);
+    least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    cp = static_cast<std::uint32_t>(lead & 0x07);
+    least = 0x10000;
+  } else {
+    return '?';
+  }
+  for (int i = 0; i < more; ++i) {
+    int b = raw_peek(in);
+    if (b == kEnd || (b & 0xC0) != 0x80) return '?';
+    ++in.pos;
+    ++in.last_raw;
+    cp = (cp << 6) | static_cast<std::uint32_t>(b & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return '?';
+  return cp850_byte(cp);
 }
 
 }  // namespace
@@ -88,18 +135,35 @@ int in_get_slow(InStream& in) {
       in.skip_lf = true;
       return '\n';
     }
-    int next = (in.pos < in.len || fill(in)) ? static_cast<unsigned char>(in.buf[in.pos]) : kEnd;
+    int next = raw_peek(in);
     if (next == '\n') {
       ++in.pos;
       in.last_raw = 2;
       return '\n';
     }
   }
+  if (c >= 0x80 && in.utf8_bit != 0) return decode_utf8(in, c);
   if (c == kEnd) {
     in.last_raw = 0;
     in.ended = true;
   }
   return c;
+}
+
+std::size_t in_skip_plain(InStream& in, std::string_view stops) {
+  if (in.pushed != kNothing || in.skip_lf || in.pos >= in.len) return 0;
+  bool stop[256] = {};
+  stop['\r'] = true;
+  for (char s : stops) stop[static_cast<unsigned char>(s)] = true;
+  if (in.utf8_bit != 0) {
+    for (int b = 0x80; b < 256; ++b) stop[b] = true;
+  }
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(in.buf.get());
+  std::size_t i = in.pos;
+  while (i < in.len && !stop[bytes[i]]) ++i;
+  std::size_t skipped = i - in.pos;
+  in.pos = i;
+  return skipped;
 }
 
 void in_unget(InStream& in, int c) {

@@ -1,12 +1,13 @@
 // Buffered character input over a POSIX descriptor, as the answer reader
 // sees it: one character at a time, carriage return + line feed folded into
-// one line end, one character of push-back, and a distinct end value.
+// one line end, one character of push-back, and a distinct end value. A
+// keyboard at a UTF-8 terminal gives each typed character as one code page
+// 850 byte.
 #pragma once
 
 #include <cstddef>
 #include <memory>
-
-struct OutStream;
+#include <string_view>
 
 inline constexpr int kEnd = -1;       // end of the stream
 inline constexpr int kNothing = -2;   // no character pushed back
@@ -25,10 +26,14 @@ struct InStream {
   bool ended = false;    // a read met the end; cleared only by a rewind
   int error = 0;         // errno of a failed read (the stream then counts as ended)
   bool skip_lf = false;  // a carriage return was taken as a line end: drop a following '\n'
-  // Keyboard only: output to flush before a read that would block, and
-  // whether a blocking wait also watches for interrupt and termination.
-  OutStream* flush_before_wait = nullptr;
+  // Keyboard only: what to do before a read that would block (show the
+  // console, save the files), and whether a wait also watches for the
+  // signals that end the run.
+  void (*before_wait)() = nullptr;
   bool watch_signals = false;
+  // 0x80 when the input is UTF-8 to be decoded into code page 850 (a
+  // terminal's keyboard); 0 when bytes are taken as they come.
+  unsigned char utf8_bit = 0;
   // Most bytes one read asks the descriptor for (1 to kInBufferSize). Only
   // tests lower it, to make the buffer refill at every position.
   std::size_t read_size = kInBufferSize;
@@ -37,11 +42,13 @@ struct InStream {
 // Everything in_get does beyond taking a plain buffered byte.
 int in_get_slow(InStream& in);
 
-// Next character: a byte 0..255, '\n' for a line end, or kEnd.
+// Next character: a byte 0..255, '\n' for a line end, or kEnd. On UTF-8
+// input a character that code page 850 lacks, and a byte that begins no
+// valid sequence, give '?'.
 inline int in_get(InStream& in) {
   if (in.pushed == kNothing && in.pos < in.len && !in.skip_lf) {
     int c = static_cast<unsigned char>(in.buf[in.pos]);
-    if (c != '\r') {
+    if (c != '\r' && (c & in.utf8_bit) == 0) {
       ++in.pos;
       in.last_raw = 1;
       return c;
@@ -49,6 +56,14 @@ inline int in_get(InStream& in) {
   }
   return in_get_slow(in);
 }
+
+// Passes over, in bulk, the buffered bytes that are plain characters and
+// none of `stops`, leaving the first other byte unread (a carriage return,
+// and on UTF-8 input any byte from 0x80 up, always stop it). It goes no
+// further than the buffer: the next in_get refills it. Nothing is passed
+// over while a character is pushed back. Returns the number of bytes passed
+// over.
+std::size_t in_skip_plain(InStream& in, std::string_view stops);
 
 // Pushes back one character, so that the next in_get returns it again.
 void in_unget(InStream& in, int c);

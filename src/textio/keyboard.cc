@@ -1,5 +1,6 @@
 #include "textio/keyboard.h"
 
+#include <cstring>
 #include <string>
 
 #include "textio/answer_reader.h"
@@ -15,7 +16,13 @@ AnswerReader& reader() {
 }
 
 [[noreturn]] void fail(const AnswerReader& a, AnswerOutcome outcome) {
+  // A signal that came with the end of the input or the failed read is
+  // what ends the run.
+  act_on_signal();
   if (outcome == AnswerOutcome::end_of_input) end_run_with_error("end of input");
+  if (a.fault == AnswerFault::read_error) {
+    end_run_with_error(std::string("cannot read the keyboard: ") + std::strerror(console.keyboard.error));
+  }
   end_run_with_error(std::string(fault_words(a.fault)) + " in the answer");
 }
 

@@ -5,16 +5,13 @@
 #include "textio/console.h"
 #include "textio/cp850.h"
 #include "textio/render_real.h"
-#include "textio/run_end.h"
 #include "textio/text_file.h"
 
 namespace {
 
 void send(RecordWriter& w, std::string_view bytes) {
   if (w.file != nullptr) {
-    if (!file_put(*w.file, bytes)) {
-      end_run_with_error("cannot write file '" + w.file->name + "': " + file_error_text(*w.file));
-    }
+    if (!file_put(*w.file, bytes)) end_run_with_file_fault(*w.file, "write");
   } else {
     // A console that does not take the line goes unnoticed; the dialogue
     // goes on and the files are still written.
@@ -22,13 +19,25 @@ void send(RecordWriter& w, std::string_view bytes) {
   }
 }
 
-void append(RecordWriter& w, const char* p, std::size_t n) {
+// The part of append for bytes that do not fit the line buffer: the line
+// so far goes out in pieces. Out of line, so that append, on the path of
+// every item, stays small.
+[[gnu::noinline]] void append_beyond_capacity(RecordWriter& w, const char* p, std::size_t n) {
   if (w.length + n > kLineCapacity) {
     send(w, std::string_view(w.line, w.length));
     w.length = 0;
   }
   if (n > kLineCapacity) {
     send(w, std::string_view(p, n));
+    return;
+  }
+  std::memcpy(w.line + w.length, p, n);
+  w.length += n;
+}
+
+void append(RecordWriter& w, const char* p, std::size_t n) {
+  if (w.length + n > kLineCapacity) {
+    append_beyond_capacity(w, p, n);
     return;
   }
   std::memcpy(w.line + w.length, p, n);
@@ -60,7 +69,11 @@ void append_text(RecordWriter& w, std::string_view text, bool typed) {
     append_char(w, ' ');
     w.column = 1;
   }
-  if (!typed && w.console != nullptr && w.console->utf8) {
+  // On a terminal the console shows UTF-8: the program's texts are
+  // converted, and so is what the user typed once it was decoded into code
+  // page 850. Bytes taken as they came go out unchanged.
+  bool as_utf8 = w.console != nullptr && (typed ? w.console->typed_utf8 : w.console->utf8);
+  if (as_utf8) {
     std::string utf8;
     append_cp850_as_utf8(utf8, text);
     append(w, utf8.data(), utf8.size());

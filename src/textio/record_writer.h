@@ -32,7 +32,9 @@ void begin_record(RecordWriter& w, TextFile& file);
 
 // A text item of the program: code page 850, shown as UTF-8 on a terminal.
 void put_text(RecordWriter& w, std::string_view text);
-// A text item of bytes the user typed: always written unchanged.
+// A text item of what the user typed: shown as UTF-8 on the console when
+// the keyboard's UTF-8 was decoded into code page 850, otherwise written
+// unchanged; written unchanged into files.
 void put_typed_text(RecordWriter& w, std::string_view text);
 void put_integer(RecordWriter& w, std::int32_t value);
 void put_real(RecordWriter& w, float value);

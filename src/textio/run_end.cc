@@ -52,9 +52,11 @@ void install_signal_handlers() {
   sigemptyset(&act.sa_mask);
   act.sa_flags = 0;  // no SA_RESTART: a blocked read or write returns EINTR
 
-  struct sigaction old {};
-  if (::sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
-    ::sigaction(SIGINT, &act, nullptr);
+  for (int sig : {SIGINT, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+      ::sigaction(sig, &act, nullptr);
+    }
   }
   ::sigaction(SIGTERM, &act, nullptr);
 }
@@ -63,7 +65,10 @@ int signal_wake_fd() { return wake_pipe[0]; }
 
 void act_on_signal() {
   if (arrived_signal == 0 || run_ending != 0) return;
-  write_error_line(arrived_signal == SIGINT ? "Interrupt" : "Killed");
+  const char* message = arrived_signal == SIGINT   ? "Interrupt"
+                        : arrived_signal == SIGHUP ? "Hangup"
+                                                   : "Killed";
+  write_error_line(message);
   end_run(kStatusSignal);
 }
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "textio/run_end.h"
+
 RunFiles run_files;
 
 namespace {
@@ -13,30 +15,29 @@ namespace {
 constexpr int kNotPlainName = -1000;  // f.error for a name with a '/'
 constexpr int kEmptyName = -1001;     // f.error for a name of blanks only
 
-bool is_directory(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Opens with `flags`, refusing directories.
-int open_file(const std::string& name, int flags, mode_t mode, int& error) {
+// Opens with `flags`, refusing directories; `regular` tells whether the
+// file is a regular file.
+int open_file(const std::string& name, int flags, mode_t mode, int& error, bool& regular) {
   int fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
   if (fd < 0) {
     error = errno;
     return -1;
   }
-  if (is_directory(fd)) {
+  struct stat st {};
+  bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     error = EISDIR;
     return -1;
   }
+  regular = !known || S_ISREG(st.st_mode);
   return fd;
 }
 
 // Reopens the file with `flags` at the current position.
 bool reopen(TextFile& f, int flags) {
   int error = 0;
-  int fd = open_file(f.name, flags, 0, error);
+  int fd = open_file(f.name, flags, 0, error, f.regular);
   if (fd < 0) {
     f.error = error;
     return false;
@@ -78,12 +79,18 @@ bool stop_reading(TextFile& f) {
   return true;
 }
 
-bool cut_here(TextFile& f) {
-  if (!file_flush(f)) return false;
-  if (::ftruncate(f.fd, f.pos) != 0) {
+// Removes everything after `at`. Only regular files are cut.
+bool cut_at(TextFile& f, off_t at) {
+  if (f.regular && ::ftruncate(f.fd, at) != 0) {
     f.error = errno;
     return false;
   }
+  return true;
+}
+
+bool cut_here(TextFile& f) {
+  if (!file_flush(f) || !cut_at(f, f.pos)) return false;
+  f.unsaved = false;
   return true;
 }
 
@@ -108,21 +115,22 @@ bool open_named(TextFile& f, std::string_view name_text) {
   if (is_connected(f)) close_file(f);
 
   int error = 0;
-  int fd = open_file(name, O_RDWR, 0, error);
+  bool regular = true;
+  int fd = open_file(name, O_RDWR, 0, error, regular);
   FileAccess access = FileAccess::read_write;
   LastOp last = LastOp::none;
   if (fd < 0 && error != EISDIR) {
     int rw_error = error;
-    fd = open_file(name, O_RDONLY, 0, error);
+    fd = open_file(name, O_RDONLY, 0, error, regular);
     access = FileAccess::read_only;
     if (fd < 0 && error != EISDIR) {
-      fd = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666, error);
+      fd = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666, error, regular);
       access = FileAccess::write_only;
       last = LastOp::written;
       if (fd < 0 && error == EEXIST) {
         // There, but neither readable nor both: keep its content unless the
         // program writes to it.
-        fd = open_file(name, O_WRONLY, 0, error);
+        fd = open_file(name, O_WRONLY, 0, error, regular);
         last = LastOp::none;
         if (fd < 0 && error == EACCES) error = rw_error;
       }
@@ -137,6 +145,8 @@ bool open_named(TextFile& f, std::string_view name_text) {
   f.fd = fd;
   f.access = access;
   f.last_op = last;
+  f.regular = regular;
+  f.unsaved = false;
   f.pos = 0;
   f.reading = false;
   f.out.fd = fd;
@@ -156,6 +166,7 @@ bool file_put(TextFile& f, std::string_view line) {
     f.access = FileAccess::read_write;
   }
   f.last_op = LastOp::written;
+  f.unsaved = true;
   f.pos += static_cast<off_t>(line.size());
   if (!out_put(f.out, line)) {
     f.error = f.out.error;
@@ -210,11 +221,31 @@ bool rewind(TextFile& f) {
   return true;
 }
 
+void save_written_files() {
+  for (TextFile* f : {&run_files.log, &run_files.table, &run_files.scratch}) {
+    // A file being read back was written out when its reading began.
+    if (!is_connected(*f) || !f->unsaved || f->reading) continue;
+    if (!file_flush(*f)) end_run_with_file_fault(*f, "write");
+    if (!cut_here(*f)) end_run_with_file_fault(*f, "cut");
+  }
+}
+
+void end_run_with_file_fault(const TextFile& f, std::string_view operation) {
+  std::string what = "cannot ";
+  what += operation;
+  what += " file '" + f.name + "': " + file_error_text(f);
+  end_run_with_error(what);
+}
+
 void close_file(TextFile& f) {
   if (!is_connected(f)) return;
   if (f.last_op == LastOp::written) {
     stop_reading(f);
-    cut_here(f);
+    if (!cut_here(f) && f.out.error != 0) {
+      // Not everything written reached the file: keep only what did.
+      off_t reached = ::lseek(f.fd, 0, SEEK_CUR);
+      if (reached >= 0) cut_at(f, reached);
+    }
   }
   ::close(f.fd);
   f.fd = -1;
@@ -226,6 +257,7 @@ void close_file(TextFile& f) {
   f.name.clear();
   f.reading = false;
   f.last_op = LastOp::none;
+  f.unsaved = false;
 }
 
 void close_all_files() {

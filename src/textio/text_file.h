@@ -1,6 +1,9 @@
 // The program's named text files: opened without losing their content,
 // written from the start, cut at the current position when rewound or closed
 // after writing, never deleted. Lines end in carriage return + line feed.
+// Before the program waits for the keyboard, every file written since its
+// last cut is written out and cut, so that whatever ends the process the
+// file holds exactly the records written so far.
 #pragma once
 
 #include <string>
@@ -23,7 +26,9 @@ struct TextFile {
   bool reading = false;  // `in` holds the read position
   OutStream out;
   InStream in;
-  int error = 0;  // errno of the last failed operation
+  int error = 0;         // errno of the last failed operation
+  bool regular = true;   // a regular file; anything else (a device, a pipe) is never cut
+  bool unsaved = false;  // written since it was last cut
 };
 
 // The run's files, one per role. close_all_files() closes exactly these.
@@ -59,7 +64,18 @@ bool rewind(TextFile& f);
 // Writes out what the file has buffered. Returns false on a failed write.
 bool file_flush(TextFile& f);
 
-// Cuts (when last written) and closes one file. Failures are ignored.
+// Writes out and cuts every file of the run written since its last cut, so
+// that on disk each holds exactly the records written so far; a file that
+// was opened but not written is not touched. A write or cut that fails ends
+// the run with a message naming the file (status 2).
+void save_written_files();
+
+// Writes "calcaixa: cannot <operation> file '<name>': <reason>" and ends the
+// run with status 2.
+[[noreturn]] void end_run_with_file_fault(const TextFile& f, std::string_view operation);
+
+// Cuts (when last written) and closes one file. Failures are ignored. After
+// a failed write the file is cut after the last byte that reached it.
 void close_file(TextFile& f);
 
 // The end-of-run closing of every file of the run; safe to call from an
