@@ -26,11 +26,31 @@ bool write_all(OutStream& out, const char* p, std::size_t n) {
 
 }  // namespace
 
+// The pending bytes leave the buffer as they reach the descriptor: a signal
+// that ends the run between two partial writes (act_on_signal does not
+// return then) must not have the flush at exit show the written part again.
 bool out_flush(OutStream& out) {
-  if (out.pending.empty()) return out.error == 0;
-  bool ok = out.error == 0 && write_all(out, out.pending.data(), out.pending.size());
-  out.pending.clear();
-  return ok;
+  if (out.error != 0) {
+    out.pending.clear();
+    return false;
+  }
+  while (!out.pending.empty()) {
+    ssize_t w = ::write(out.fd, out.pending.data(), out.pending.size());
+    if (w < 0) {
+      if (errno == EINTR) {
+        act_on_signal();
+        continue;
+      }
+      out.error = errno;
+      out.pending.clear();
+      return false;
+    }
+    const bool short_write = static_cast<std::size_t>(w) < out.pending.size();
+    out.pending.erase(0, static_cast<std::size_t>(w));
+    // A blocking write comes back short when a signal cut it.
+    if (short_write) act_on_signal();
+  }
+  return true;
 }
 
 bool out_put(OutStream& out, std::string_view bytes) {

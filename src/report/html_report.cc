@@ -1,0 +1,394 @@
+#include "report/html_report.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "report/number_text.h"
+#include "report/plot.h"
+#include "report/plot_layout.h"
+#include "report/plot_palette.h"
+#include "report/svg_writer.h"
+
+namespace {
+
+const std::string kMinus = "\xE2\x88\x92";  // U+2212
+const std::string kDash = "\xE2\x80\x94";   // U+2014
+
+std::string int_text(long long v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;
+  return std::string(buf, end);
+}
+
+// A figure for the reader: `decimals` digits after the point, words for a
+// value that is not a number, and a power of ten for one too large or too
+// small to read in full.
+std::string figure(double v, int decimals) {
+  if (std::isnan(v)) return "não é número";
+  if (std::isinf(v)) return v > 0 ? "infinito" : "-infinito";
+  const double a = std::abs(v);
+  if (a >= 1e9 || (a > 0 && a < 0.5 * std::pow(10.0, -decimals))) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
+    (void)ec;
+    return std::string(buf, end);
+  }
+  return fixed_text(v, decimals);
+}
+
+// As figure, without trailing zeros after the point.
+std::string short_figure(double v, int max_decimals) {
+  std::string s = figure(v, max_decimals);
+  if (std::isfinite(v) && s.find('.') != std::string::npos && s.find('e') == std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+std::string hz(double v) { return figure(v, 1) + " Hz"; }
+std::string cm(double v) { return figure(v, 1) + " cm"; }
+
+std::string f3_text(double v) { return std::isnan(v) ? "não cai a -3 dB" : hz(v); }
+
+std::string kind_name(LoggedKind kind) {
+  switch (kind) {
+    case LoggedKind::sealed: return "selada";
+    case LoggedKind::vented: return "ventilada";
+  }
+  return "";
+}
+
+std::string design_name(const DesignAnalysis& d) {
+  return "PROJETO " + int_text(d.logged.number);
+}
+
+std::string legend_text(const DesignAnalysis& d) {
+  return d.label.empty() ? design_name(d) + " " + kDash + " " + kind_name(d.logged.kind) : d.label;
+}
+
+bool any_number(const std::vector<double>& values) {
+  return std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Value axis holding every finite value of the chosen curves, with its top
+// kept between top_min and top_max (a curve beyond it is cut at the frame).
+PlotAxis data_axis(const std::vector<const DesignAnalysis*>& drawn,
+                   std::vector<double> DesignAnalysis::*curve, double top_min, double top_max) {
+  double lo = 0, hi = top_min;
+  for (const DesignAnalysis* d : drawn)
+    for (double v : d->*curve) {
+      if (!std::isfinite(v)) continue;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  hi = std::min(hi, top_max);
+  lo = std::max(lo, -hi / 2);
+  return nice_axis(lo, hi);
+}
+
+std::string swatch_svg(const DesignStyle& style) {
+  Svg svg = svg_begin(36, 12, "cor do projeto");
+  svg_line(svg, {2, 6}, {34, 6}, {style.colour, 4, style.dash});
+  return svg_end(svg);
+}
+
+// One row of a design's table: what, the logged value, the model's value.
+struct Row {
+  std::string what, logged, model;
+  bool alert = false;
+};
+
+std::string table_html(const std::vector<Row>& rows, bool model_column) {
+  std::string out = "<table>\n<thead><tr><th></th><th>no registro</th>";
+  if (model_column) out += "<th>pelo modelo</th>";
+  out += "</tr></thead>\n<tbody>\n";
+  for (const Row& r : rows) {
+    out += "<tr><th>" + xml_escape(r.what) + "</th><td>" + xml_escape(r.logged) + "</td>";
+    if (model_column)
+      out += std::string(r.alert ? "<td class=\"alerta\">" : "<td>") + xml_escape(r.model) +
+             "</td>";
+    out += "</tr>\n";
+  }
+  return out + "</tbody>\n</table>\n";
+}
+
+// What the log says of a design, in the order of its block.
+std::vector<Row> logged_rows(const LoggedDesign& g) {
+  std::vector<Row> rows;
+  rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
+  rows.push_back({"Volume escolhido Vb", figure(g.vb, 2) + " L", "", false});
+  switch (g.kind) {
+    case LoggedKind::sealed:
+      rows.push_back({"QTC", figure(g.qtc, 3), "", false});
+      break;
+    case LoggedKind::vented:
+      rows.push_back({"Sintonia Fb", hz(g.fb), "", false});
+      break;
+  }
+  rows.push_back({"F3", hz(g.f3), "", false});
+  rows.push_back({"R", figure(g.r, 2) + " dB", "", false});
+  if (g.kind == LoggedKind::vented) {
+    rows.push_back({"Dutos", int_text(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({"Comprimento do duto", cm(g.lport), "", false});
+  }
+  return rows;
+}
+
+std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& options) {
+  const LoggedDesign& g = d.logged;
+  std::vector<Row> rows;
+  rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
+  rows.push_back({"Volume escolhido Vb", figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L",
+                  false});
+  if (d.vented) {
+    rows.push_back({"Sintonia Fb", hz(g.fb), hz(d.box.fb), false});
+  } else {
+    rows.push_back({"QTC", figure(g.qtc, 3), figure(d.qtc, 3), false});
+    rows.push_back({"Ressonância da caixa FC", "", hz(d.fc), false});
+  }
+  rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_text(d.f3), false});
+  if (options.tolerance_pct > 0)
+    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.tolerance_pct, 1) + " %",
+                    "", f3_text(d.f3_min) + " a " + f3_text(d.f3_max), false});
+  rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
+                  d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
+                                 : "sem pico (não passa de 0 dB)",
+                  false});
+  if (d.vented) {
+    const DuctCheck& k = d.duct;
+    rows.push_back({"Dutos", int_text(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({"Diâmetro equivalente", "", cm(k.equivalent_diameter_cm), false});
+    rows.push_back({"Comprimento do duto", cm(g.lport),
+                    cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) +
+                        " nas pontas)",
+                    false});
+    std::string resonance = hz(k.pipe_resonance_hz);
+    if (k.resonance_low)
+      resonance += " " + kDash + " abaixo de " + short_figure(kPipeResonanceLimitHz, 0) +
+                   " Hz: o duto pode soar";
+    rows.push_back({"1ª ressonância de tubo do duto", "", resonance, k.resonance_low});
+    std::string cube = cm(k.cube_side_cm);
+    if (k.too_long) cube += " " + kDash + " o duto não cabe em linha reta";
+    rows.push_back({"Lado interno de um cubo de Vb", "", cube, k.too_long});
+  }
+  const BoxDimensions& m = d.dimensions;
+  rows.push_back({"Medidas internas (0.618 : 1 : 1.618)", "",
+                  figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
+                      figure(m.inner_cm[2], 1) + " cm",
+                  false});
+  rows.push_back({"Medidas externas (parede de " + short_figure(options.wall_mm, 1) + " mm)", "",
+                  figure(m.outer_cm[0], 1) + " × " + figure(m.outer_cm[1], 1) + " × " +
+                      figure(m.outer_cm[2], 1) + " cm",
+                  false});
+  return rows;
+}
+
+std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
+                           const DesignStyle* style) {
+  std::string out = "<article class=\"projeto";
+  out += style ? "\">\n" : " problema\">\n";
+  out += "<h3>";
+  if (style) out += swatch_svg(*style);
+  out += xml_escape(style ? legend_text(d) : design_name(d) + " " + kDash + " " +
+                                                 kind_name(d.logged.kind));
+  out += "</h3>\n";
+  const Row line{"Linha no registro", int_text(d.logged.line), "", false};
+  if (style) {
+    std::vector<Row> rows = design_rows(d, options);
+    rows.push_back(line);
+    out += table_html(rows, true);
+  } else {
+    out += "<p class=\"alerta\">Não desenhado: " + xml_escape(d.problem) + "</p>\n";
+    std::vector<Row> rows = logged_rows(d.logged);
+    rows.push_back(line);
+    out += table_html(rows, false);
+  }
+  if (!d.warnings.empty()) {
+    out += "<ul class=\"avisos\">\n";
+    for (const std::string& w : d.warnings) out += "<li>" + xml_escape(w) + "</li>\n";
+    out += "</ul>\n";
+  }
+  return out + "</article>\n";
+}
+
+std::string style_sheet() {
+  const std::string page_left = int_text(kReportPageLeft);
+  return "<style>\n"
+         ":root { color-scheme: light; }\n"
+         "* { box-sizing: border-box; }\n"
+         "html, body { margin: 0; padding: 0; background: #ffffff; color: #222222; }\n"
+         "body { font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, Helvetica, "
+         "sans-serif; font-size: 14px; line-height: 1.35; }\n"
+         "main { max-width: " +
+         int_text(kReportSvgWidth + 2 * kReportPageLeft) + "px; padding: 0 " + page_left +
+         "px 24px " + page_left +
+         "px; }\n"
+         "header.cabecalho { height: " +
+         int_text(kReportHeaderHeight) +
+         "px; margin: 0; padding: 14px 0 0 0; overflow: hidden; }\n"
+         "h1 { font-size: 24px; line-height: 32px; margin: 0 0 6px 0; }\n"
+         "header p { margin: 0 0 3px 0; line-height: 19px; }\n"
+         ".graficos svg { display: block; max-width: 100%; height: auto; margin: 0; }\n"
+         ".grafico { margin: 0; }\n"
+         ".nota { margin: 6px 0; color: #444444; }\n"
+         ".alerta { color: #a40000; font-weight: bold; }\n"
+         "h2 { font-size: 19px; margin: 22px 0 10px 0; }\n"
+         ".lista-projetos { display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); "
+         "gap: 14px 18px; }\n"
+         "article.projeto { border: 1px solid #d0d0d0; padding: 8px 10px; }\n"
+         "article.problema { border-color: #c99; }\n"
+         "h3 { font-size: 14px; margin: 0 0 6px 0; }\n"
+         "h3 svg { display: inline-block; vertical-align: middle; margin-right: 6px; }\n"
+
+         "table { border-collapse: collapse; width: 100%; font-size: 12.5px; }\n"
+         "th, td { text-align: left; vertical-align: top; padding: 2px 5px; "
+         "border-bottom: 1px solid #e2e2e2; }\n"
+         "thead th { color: #555555; font-weight: normal; font-style: italic; "
+         "white-space: nowrap; }\n"
+         "tbody th { width: 41%; }\n"
+         "tbody td:nth-child(2) { width: 19%; }\n"
+         "tbody th { font-weight: normal; color: #444444; }\n"
+         "td { font-variant-numeric: tabular-nums; }\n"
+         "ul.avisos { margin: 6px 0 0 0; padding-left: 18px; color: #7a4a00; }\n"
+         "footer { margin-top: 18px; color: #777777; font-size: 12px; }\n"
+         "@media print {\n"
+         "  @page { size: A4 portrait; margin: 12mm; }\n"
+         "  html, body { background: #ffffff; }\n"
+         "  body { font-size: 10pt; }\n"
+         "  main { max-width: none; padding: 0; }\n"
+         "  header.cabecalho { height: auto; padding: 0 0 6px 0; }\n"
+         "  .graficos svg { width: 100%; height: auto; }\n"
+         "  .grafico, .legenda { break-inside: avoid; page-break-inside: avoid; }\n"
+         "  .projetos { break-before: page; page-break-before: always; }\n"
+         "  h2, h3 { break-after: avoid; page-break-after: avoid; }\n"
+         "  article.projeto { break-inside: avoid; page-break-inside: avoid; }\n"
+         "  table { font-size: 8.5pt; }\n"
+         "  * { print-color-adjust: exact; -webkit-print-color-adjust: exact; }\n"
+         "}\n"
+         "</style>\n";
+}
+
+std::string header_html(const LogAnalysis& a) {
+  const LoggedDriver& v = a.driver;
+  const CurveOptions& o = a.options;
+  const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
+  std::string out = "<header class=\"cabecalho\">\n";
+  out += "<h1>Projetos do alto-falante " + xml_escape(code) + "</h1>\n";
+  out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " +
+         short_figure(v.qts, 3) + " · FS " + short_figure(v.fs, 2) + " Hz · QES " +
+         short_figure(v.qes, 3) + " · EBP " + short_figure(v.ebp, 2) + "</p>\n";
+  std::string ql = std::isinf(o.ql) ? "infinito (caixa sem perdas)" : short_figure(o.ql, 2);
+  std::string spread = o.tolerance_pct > 0
+                           ? "±" + short_figure(o.tolerance_pct, 1) + " % em FS, QTS e VAS"
+                           : "0 % (sem faixas)";
+  out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas ventiladas) · tolerância " +
+         spread + " · parede " + short_figure(o.wall_mm, 1) + " mm</p>\n";
+  if (a.cut_short_line != 0)
+    out += "<p class=\"alerta\">Aviso: o último projeto do registro está incompleto (linha " +
+           int_text(a.cut_short_line) + "); só os projetos completos aparecem.</p>\n";
+  return out + "</header>\n";
+}
+
+std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn,
+                       const std::vector<const DesignAnalysis*>& not_drawn) {
+  std::vector<LegendEntry> legend;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    legend.push_back({legend_text(*drawn[i]), design_style(static_cast<int>(i))});
+  std::vector<std::string> notes;
+  for (const DesignAnalysis* d : not_drawn)
+    notes.push_back(design_name(*d) + " " + kDash + " não desenhado: " + d->problem);
+
+  std::string out = "<section class=\"graficos\">\n<div class=\"legenda\">\n";
+  out += legend_svg(legend, notes);
+  out += "</div>\n";
+  if (drawn.empty()) {
+    out += "<p class=\"nota\">Nenhum projeto do registro pode ser desenhado.</p>\n";
+    return out + "</section>\n";
+  }
+
+  const double opacity = std::clamp(0.6 / static_cast<double>(drawn.size()), 0.05, 0.14);
+  Plot magnitude;
+  magnitude.title = "Resposta em frequência (dB)";
+  if (a.options.tolerance_pct > 0)
+    magnitude.title += " " + kDash + " faixas: FS, QTS e VAS ±" +
+                       short_figure(a.options.tolerance_pct, 1) + " %";
+  magnitude.axis = {kMagnitudeMinDb, kMagnitudeMaxDb, 5, 0};
+  magnitude.frequencies_hz = a.frequencies_hz;
+  magnitude.band_opacity = opacity;
+  magnitude.marks.push_back({-3, kMinus + "3 dB"});
+
+  Plot delay;
+  delay.title = "Atraso de grupo (ms)";
+  delay.axis = data_axis(drawn, &DesignAnalysis::delay_ms, 2, 100);
+  delay.frequencies_hz = a.frequencies_hz;
+
+  Plot impedance;
+  impedance.title = "Impedância |Z|/Re";
+  impedance.axis = data_axis(drawn, &DesignAnalysis::z, 2, 100);
+  impedance.frequencies_hz = a.frequencies_hz;
+  std::vector<std::string> without_z;
+
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const DesignAnalysis& d = *drawn[i];
+    const DesignStyle style = design_style(static_cast<int>(i));
+    magnitude.bands.push_back({d.db_min, d.db_max, style.colour});
+    magnitude.curves.push_back({d.db, style});
+    delay.curves.push_back({d.delay_ms, style});
+    if (any_number(d.z))
+      impedance.curves.push_back({d.z, style});
+    else
+      without_z.push_back(design_name(d));
+  }
+
+  out += "<div class=\"grafico\">\n" + plot_svg(magnitude) + "</div>\n";
+  out += "<div class=\"grafico\">\n" + plot_svg(delay) + "</div>\n";
+  if (!impedance.curves.empty()) out += "<div class=\"grafico\">\n" + plot_svg(impedance) + "</div>\n";
+  if (!without_z.empty()) {
+    std::string names;
+    for (const std::string& n : without_z) names += (names.empty() ? "" : ", ") + n;
+    out += "<p class=\"nota\">Sem curva de impedância: " + xml_escape(names) +
+           " (o QES do alto-falante não é maior que o QTS, e sem isso não se calcula o QMS).</p>\n";
+  }
+  return out + "</section>\n";
+}
+
+}  // namespace
+
+std::string html_report(const LogAnalysis& a) {
+  std::vector<const DesignAnalysis*> drawn, not_drawn;
+  for (const DesignAnalysis& d : a.designs) (d.problem.empty() ? drawn : not_drawn).push_back(&d);
+
+  const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"generator\" content=\"calcaixa-curvas " CALCAIXA_VERSION "\">\n"
+      "<title>Projetos do alto-falante " +
+      xml_escape(code) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
+  out += header_html(a);
+  if (a.designs.empty()) {
+    out += "<p class=\"nota\">O registro não tem nenhum projeto completo: não há nada para "
+           "desenhar.</p>\n";
+  } else {
+    out += plots_html(a, drawn, not_drawn);
+    out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";
+    int colour = 0;
+    for (const DesignAnalysis& d : a.designs) {
+      if (d.problem.empty()) {
+        const DesignStyle style = design_style(colour++);
+        out += design_article(d, a.options, &style);
+      } else {
+        out += design_article(d, a.options, nullptr);
+      }
+    }
+    out += "</div>\n</section>\n";
+  }
+  out += "<footer>Feito por calcaixa-curvas " CALCAIXA_VERSION
+         " a partir do registro de projetos do calcaixa. Modelo de baixas frequências: caixa "
+         "selada de 2ª ordem, caixa ventilada de 4ª ordem com perdas QL.</footer>\n";
+  out += "</main>\n</body>\n</html>\n";
+  return out;
+}

@@ -1,0 +1,72 @@
+// Where the report puts things on the screen, in CSS pixels. The page lays
+// its blocks out at these fixed sizes (the page's style sheet uses them),
+// so a screenshot of the report at 1:1 can be measured: the browser test
+// works out from them where a frequency and a level of the magnitude plot
+// lie in the picture.
+//
+// From the top of the page: the header (driver data and options) of fixed
+// height, the legend (its height follows the number of designs), then the
+// magnitude, group delay and impedance plots, each an SVG of the same size,
+// then the tables. Everything starts at kReportPageLeft from the left edge.
+#pragma once
+
+#include <cmath>
+
+inline constexpr int kReportPageLeft = 20;
+inline constexpr int kReportHeaderHeight = 130;
+
+// Every plot and the legend are SVG pictures this wide.
+inline constexpr int kReportSvgWidth = 960;
+
+// One plot: the picture and the frame of its data area inside it.
+inline constexpr int kPlotSvgHeight = 390;
+inline constexpr int kPlotFrameLeft = 70;
+inline constexpr int kPlotFrameTop = 40;
+inline constexpr int kPlotFrameWidth = 860;
+inline constexpr int kPlotFrameHeight = 300;
+
+// The frequency axis of every plot: logarithmic, 10 Hz to 1 kHz.
+inline constexpr double kPlotFrequencyMinHz = 10;
+inline constexpr double kPlotFrequencyMaxHz = 1000;
+
+// The level axis of the magnitude plot.
+inline constexpr double kMagnitudeMinDb = -30;
+inline constexpr double kMagnitudeMaxDb = 10;
+
+// The legend: drawn designs two to a row (a colour swatch, then the label),
+// then one full row for each design that is not drawn.
+inline constexpr int kLegendPadding = 8;
+inline constexpr int kLegendRowHeight = 22;
+inline constexpr int kLegendColumnWidth = kReportSvgWidth / 2;
+inline constexpr int kLegendSwatchLeft = 6;
+inline constexpr int kLegendSwatchWidth = 36;
+
+constexpr int legend_row_count(int drawn, int not_drawn) { return (drawn + 1) / 2 + not_drawn; }
+
+constexpr int legend_height(int drawn, int not_drawn) {
+  return 2 * kLegendPadding + kLegendRowHeight * legend_row_count(drawn, not_drawn);
+}
+
+// Top-left corner of drawn design i's swatch box (kLegendSwatchWidth by
+// kLegendRowHeight) inside the legend picture.
+constexpr int legend_swatch_x(int i) { return kLegendSwatchLeft + (i % 2) * kLegendColumnWidth; }
+constexpr int legend_swatch_y(int i) { return kLegendPadding + (i / 2) * kLegendRowHeight; }
+
+// Page positions of the legend and of the magnitude plot (the plots are
+// only there when at least one design is drawn).
+constexpr int legend_page_top() { return kReportHeaderHeight; }
+constexpr int magnitude_plot_page_top(int drawn, int not_drawn) {
+  return kReportHeaderHeight + legend_height(drawn, not_drawn);
+}
+
+// Position of frequency f across the frame, from its left edge.
+inline double plot_frequency_offset(double f_hz) {
+  return kPlotFrameWidth * std::log10(f_hz / kPlotFrequencyMinHz) /
+         std::log10(kPlotFrequencyMaxHz / kPlotFrequencyMinHz);
+}
+
+// Position of value v down the frame, from its top edge, on an axis from
+// lo (bottom) to hi (top).
+inline double plot_value_offset(double v, double lo, double hi) {
+  return kPlotFrameHeight * (hi - v) / (hi - lo);
+}

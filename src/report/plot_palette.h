@@ -1,0 +1,16 @@
+// The look of each drawn design: ten hues that stay apart from each other,
+// on white and in print, solid for the first ten designs, dashed for the
+// next ten, dotted for the ten after (then round again).
+#pragma once
+
+#include <string>
+
+struct DesignStyle {
+  std::string colour;  // "#rrggbb"
+  std::string dash;    // stroke-dasharray; empty: solid
+};
+
+inline constexpr int kPaletteHueCount = 10;
+
+// Style of the i-th drawn design, from 0.
+DesignStyle design_style(int i);

@@ -1,0 +1,572 @@
+// The report page and its pictures, from analyses built by hand with the
+// closed-form curves of a sealed box (a second-order high-pass), so that
+// the page is checked apart from the model and the log reader.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/html_report.h"
+#include "report/number_text.h"
+#include "report/plot.h"
+#include "report/plot_layout.h"
+#include "report/plot_palette.h"
+#include "report/svg_writer.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::vector<double> Frequencies() {
+  std::vector<double> f;
+  for (int k = 0; k <= 200; ++k) f.push_back(k == 200 ? 1000.0 : 10 * std::pow(10.0, k / 100.0));
+  return f;
+}
+
+// Second-order high-pass of resonance fc and total Q: level in dB, group
+// delay in ms; and the impedance of a driver with QMS, QES at fc.
+double HighPassDb(double f, double fc, double q) {
+  const double x2 = (f / fc) * (f / fc);
+  return 10 * std::log10(x2 * x2 / ((1 - x2) * (1 - x2) + x2 / (q * q)));
+}
+double HighPassDelayMs(double f, double fc, double q) {
+  const double x = f / fc, x2 = x * x;
+  return 1000 / (2 * kPi * fc) * (1 / q) * (1 + x2) / ((1 - x2) * (1 - x2) + x2 / (q * q));
+}
+double ImpedanceRatio(double f, double fc, double qms, double qes) {
+  const double x = f / fc;
+  return std::abs(1.0 + (qms / qes) / std::complex<double>(1, qms * (x - 1 / x)));
+}
+
+const Driver kDriver{30, 0.38, 40, 0.42};
+
+DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) {
+  DesignAnalysis d;
+  d.logged.number = number;
+  d.logged.kind = LoggedKind::sealed;
+  d.logged.kind_number = number;
+  d.logged.line = 10 * number;
+  d.logged.qtc = qtc;
+  const double ratio = qtc / kDriver.qts;
+  d.logged.vb = kDriver.vas / (ratio * ratio - 1);
+  d.logged.vb_ideal = d.logged.vb;
+  d.driver = kDriver;
+  d.box = {BoxKind::sealed, d.logged.vb, 0};
+  d.fc = kDriver.fs * ratio;
+  d.qtc = qtc;
+  d.label = "PROJETO " + std::to_string(number) + " — selada, QTC " + fixed_text(qtc, 2);
+  const double qms = kDriver.qes * kDriver.qts / (kDriver.qes - kDriver.qts);
+  for (double f : freqs) {
+    d.db.push_back(HighPassDb(f, d.fc, qtc));
+    const double a = HighPassDb(f, d.fc * 0.9, qtc), b = HighPassDb(f, d.fc * 1.1, qtc);
+    d.db_min.push_back(std::min(a, b));
+    d.db_max.push_back(std::max(a, b));
+    d.delay_ms.push_back(HighPassDelayMs(f, d.fc, qtc));
+    d.z.push_back(ImpedanceRatio(f, d.fc, qms, kDriver.qes));
+  }
+  return d;
+}
+
+LogAnalysis Analysis(const std::vector<double>& qtcs) {
+  LogAnalysis a;
+  a.driver = {"WOOF8     ", 40, 0.38, 30, 0.42, 71.43};
+  a.code_utf8 = "WOOF8";
+  a.frequencies_hz = Frequencies();
+  int number = 1;
+  for (double q : qtcs) a.designs.push_back(Sealed(number++, q, a.frequencies_hz));
+  return a;
+}
+
+// Every <svg>...</svg> of the page, in order.
+std::vector<std::string> SvgPictures(const std::string& html) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while ((at = html.find("<svg", at)) != std::string::npos) {
+    const std::size_t end = html.find("</svg>", at);
+    if (end == std::string::npos) break;
+    out.push_back(html.substr(at, end + 6 - at));
+    at = end + 6;
+  }
+  return out;
+}
+
+// The picture whose accessible name starts with `title`.
+std::string Picture(const std::string& html, std::string_view title) {
+  for (const std::string& svg : SvgPictures(html))
+    if (svg.find("aria-label=\"" + std::string(title)) != std::string::npos) return svg;
+  return {};
+}
+
+// Empty when the tags of `html` nest properly, every attribute value is
+// quoted, and every '&' in text starts a character reference; otherwise
+// what is wrong.
+std::string TagProblem(const std::string& html) {
+  static const std::set<std::string> kVoid = {"meta", "br", "hr", "img", "input", "link"};
+  std::vector<std::string> open;
+  std::size_t i = 0;
+  while (i < html.size()) {
+    const char c = html[i];
+    if (c == '&') {
+      std::size_t j = i + 1;
+      while (j < html.size() && (std::isalnum(static_cast<unsigned char>(html[j])) || html[j] == '#'))
+        ++j;
+      if (j == i + 1 || j >= html.size() || html[j] != ';')
+        return "bare & at " + std::to_string(i);
+      i = j + 1;
+      continue;
+    }
+    if (c == '>') return "bare > at " + std::to_string(i);
+    if (c != '<') {
+      ++i;
+      continue;
+    }
+    if (html.compare(i, 4, "<!--") == 0) {
+      i = html.find("-->", i);
+      if (i == std::string::npos) return "unclosed comment";
+      i += 3;
+      continue;
+    }
+    std::size_t j = i + 1;
+    bool quoted = false;
+    while (j < html.size() && (quoted || html[j] != '>')) {
+      if (html[j] == '"') quoted = !quoted;
+      if (!quoted && html[j] == '<') return "< inside a tag at " + std::to_string(j);
+      ++j;
+    }
+    if (j >= html.size()) return "unclosed tag at " + std::to_string(i);
+    const std::string tag = html.substr(i + 1, j - i - 1);
+    i = j + 1;
+    if (tag[0] == '!') continue;  // doctype
+    const bool closing = tag[0] == '/';
+    const bool self_closing = tag.back() == '/';
+    const std::size_t name_start = closing ? 1 : 0;
+    const std::size_t name_end = tag.find_first_of(" \n/", name_start);
+    const std::string name = tag.substr(name_start, name_end - name_start);
+    if (name.empty()) return "tag without a name at " + std::to_string(i);
+    if (closing) {
+      if (open.empty() || open.back() != name)
+        return "</" + name + "> closes <" + (open.empty() ? "" : open.back()) + ">";
+      open.pop_back();
+    } else if (!self_closing && kVoid.count(name) == 0) {
+      open.push_back(name);
+      if (name == "style") {  // its text is not markup
+        i = html.find("</style>", i);
+        if (i == std::string::npos) return "unclosed style";
+      }
+    }
+  }
+  if (!open.empty()) return "<" + open.back() + "> never closed";
+  return {};
+}
+
+// Every number in the geometry attributes of a picture: the values of x,
+// y, x1, y1, x2, y2, width, height, stroke-width, fill-opacity, viewBox and
+// points. Returns what does not read as a finite number, or lies outside
+// the picture.
+std::string GeometryProblem(const std::string& svg) {
+  static const std::vector<std::string> kNames = {
+      " x=", " y=", " x1=", " y1=", " x2=", " y2=", " width=", " height=",
+      " stroke-width=", " fill-opacity=", " viewBox=", " points="};
+  double width = 0, height = 0;
+  for (const std::string& name : kNames) {
+    std::size_t at = 0;
+    while ((at = svg.find(name + "\"", at)) != std::string::npos) {
+      const std::size_t start = at + name.size() + 1;
+      const std::size_t end = svg.find('"', start);
+      const std::string value = svg.substr(start, end - start);
+      at = end;
+      std::size_t k = 0;
+      std::vector<double> numbers;
+      while (k < value.size()) {
+        if (value[k] == ' ' || value[k] == ',') {
+          ++k;
+          continue;
+        }
+        double v = 0;
+        auto [ptr, ec] = std::from_chars(value.data() + k, value.data() + value.size(), v);
+        if (ec != std::errc() || !std::isfinite(v))
+          return "not a number in" + name + "\"" + value + "\"";
+        k = static_cast<std::size_t>(ptr - value.data());
+        numbers.push_back(v);
+      }
+      if (numbers.empty()) return "empty" + name;
+      if (width == 0 && name == " width=") width = numbers[0];
+      if (height == 0 && name == " height=") height = numbers[0];
+      if (name == " points=") {
+        if (numbers.size() % 2 != 0) return "odd points";
+        for (std::size_t p = 0; p < numbers.size(); p += 2)
+          if (numbers[p] < 0 || numbers[p] > kReportSvgWidth || numbers[p + 1] < 0 ||
+              numbers[p + 1] > 2000)
+            return "point off the picture: " + value.substr(0, 60);
+      }
+    }
+  }
+  return {};
+}
+
+// The distinct values of attribute `name` on elements `element` of `svg`.
+std::set<std::string> AttributeValues(const std::string& svg, const std::string& element,
+                                      const std::string& name) {
+  std::set<std::string> out;
+  std::size_t at = 0;
+  while ((at = svg.find("<" + element + " ", at)) != std::string::npos) {
+    const std::size_t end = svg.find('>', at);
+    const std::string tag = svg.substr(at, end - at);
+    const std::size_t a = tag.find(" " + name + "=\"");
+    if (a != std::string::npos) {
+      const std::size_t s = a + name.size() + 3;
+      out.insert(tag.substr(s, tag.find('"', s) - s));
+    }
+    at = end;
+  }
+  return out;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(SvgWriter, EscapesTextAndAttributes) {
+  EXPECT_EQ(xml_escape("a<b>&\"c'd"), "a&lt;b&gt;&amp;&quot;c&#39;d");
+  EXPECT_EQ(xml_escape("é — ok"), "é — ok");
+  EXPECT_EQ(xml_escape("x\x01y\x7fz\tw"), "x?y?z\tw");
+  Svg svg = svg_begin(10, 10, "A&B");
+  svg_text(svg, {1, 2}, "<3 & \"x\"", {});
+  const std::string text = svg_end(svg);
+  EXPECT_NE(text.find("aria-label=\"A&amp;B\""), std::string::npos);
+  EXPECT_NE(text.find(">&lt;3 &amp; &quot;x&quot;</text>"), std::string::npos);
+  EXPECT_EQ(TagProblem(text), "");
+  // The checker itself sees the faults it is there for.
+  for (const char* broken : {"<svg><g></svg>", "<p>a & b</p>", "<p>a > b</p>", "<svg x=\"1>",
+                             "<p><b></p></b>", "<p>"})
+    EXPECT_NE(TagProblem(broken), "") << broken;
+}
+
+TEST(SvgWriter, NumbersAreShortFiniteAndUnsigned) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},          {-0.0, "0"},         {-0.001, "0"},        {12.5, "12.5"},
+      {12.345, "12.35"}, {-3.1, "-3.1"},      {100, "100"},         {1e6, "1000000"},
+      {std::nan(""), "0"}, {INFINITY, "0"},   {-INFINITY, "0"},     {0.105, "0.1"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(svg_number(v), text) << v;
+}
+
+TEST(SvgWriter, ShortShapesAreLeftOut) {
+  Svg svg = svg_begin(10, 10, "t");
+  svg_polyline(svg, {{1, 1}}, {});
+  svg_polygon(svg, {{1, 1}, {2, 2}}, "#000000", 1);
+  svg_group_begin(svg, "g");
+  const std::string text = svg_end(svg);
+  EXPECT_EQ(text.find("<poly"), std::string::npos);
+  EXPECT_EQ(TagProblem(text), "") << text;
+}
+
+TEST(PlotAxis, RoundLimitsAndSteps) {
+  struct Case {
+    double lo, hi;
+    PlotAxis want;
+  };
+  const Case cases[] = {
+      {0, 10.5, {0, 12, 2, 0}},   {0, 2, {0, 2, 0.5, 1}},    {0, 37, {0, 40, 5, 0}},
+      {-3, 37, {-10, 40, 10, 0}}, {0, 100, {0, 100, 20, 0}}, {0, 0.3, {0, 0.3, 0.05, 2}},
+      {5, 5, {5, 10, 1, 0}},      {0, std::nan(""), {0, 1, 0.2, 1}},
+  };
+  for (const Case& c : cases) {
+    const PlotAxis a = nice_axis(c.lo, c.hi);
+    EXPECT_NEAR(a.lo, c.want.lo, 1e-12) << c.lo << " " << c.hi;
+    EXPECT_NEAR(a.hi, c.want.hi, 1e-12) << c.lo << " " << c.hi;
+    EXPECT_NEAR(a.step, c.want.step, 1e-12) << c.lo << " " << c.hi;
+    EXPECT_EQ(a.decimals, c.want.decimals) << c.lo << " " << c.hi;
+    EXPECT_LE((a.hi - a.lo) / a.step, 8 + 1e-9);
+  }
+}
+
+TEST(CurveSegments, NotANumberBreaksTheCurve) {
+  const std::vector<double> f = {10, 20, 50, 100, 200, 500, 1000};
+  const PlotAxis axis{-30, 10, 5, 0};
+  const double nan = std::nan("");
+  const auto segments = curve_segments(f, {0, -1, nan, -2, -3, INFINITY, -4}, axis);
+  // 10-20, then 100-200; the lone point at 1 kHz draws nothing.
+  ASSERT_EQ(segments.size(), 2u);
+  EXPECT_EQ(segments[0].size(), 2u);
+  EXPECT_EQ(segments[1].size(), 2u);
+  EXPECT_DOUBLE_EQ(segments[0][0].x, kPlotFrameLeft);
+  EXPECT_DOUBLE_EQ(segments[1][0].x, kPlotFrameLeft + kPlotFrameWidth / 2.0);
+  EXPECT_DOUBLE_EQ(segments[1][1].y, kPlotFrameTop + kPlotFrameHeight * 13.0 / 40.0);
+  EXPECT_TRUE(curve_segments(f, std::vector<double>(7, nan), axis).empty());
+  // A frequency off the axis is left out like a value that is not a number.
+  EXPECT_TRUE(curve_segments({5, 2000}, {0, 0}, axis).empty());
+}
+
+TEST(CurveSegments, CutWhereTheCurveLeavesTheFrame) {
+  const std::vector<double> f = {10, 100, 1000};
+  const PlotAxis axis{-30, 10, 5, 0};
+  const double top = kPlotFrameTop, bottom = kPlotFrameTop + kPlotFrameHeight;
+  const double mid_x = kPlotFrameLeft + kPlotFrameWidth / 2.0;
+  // Up through the top edge at a quarter of the first step and back at
+  // three quarters of the second: two pieces ending on the edge.
+  auto s = curve_segments(f, {0, 40, 0}, axis);
+  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(s[0].size(), 2u);
+  EXPECT_NEAR(s[0][1].x, kPlotFrameLeft + kPlotFrameWidth / 8.0, 1e-9);
+  EXPECT_DOUBLE_EQ(s[0][1].y, top);
+  EXPECT_NEAR(s[1][0].x, mid_x + kPlotFrameWidth * 3.0 / 8.0, 1e-9);
+  EXPECT_DOUBLE_EQ(s[1][0].y, top);
+  // Through the whole frame from far below to far above: one piece from
+  // the bottom edge to the top edge.
+  s = curve_segments({10, 1000}, {-1e300, 1e300}, axis);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0][0].y, bottom);
+  EXPECT_DOUBLE_EQ(s[0][1].y, top);
+  // Wholly outside: nothing; along the edge: drawn on it.
+  EXPECT_TRUE(curve_segments(f, {-50, -60, -40}, axis).empty());
+  s = curve_segments(f, {10, 10, 10}, axis);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].size(), 3u);
+}
+
+TEST(BandPolygons, RunsOfNumbersHeldToTheFrame) {
+  const std::vector<double> f = {10, 20, 50, 100, 200};
+  const PlotAxis axis{-30, 10, 5, 0};
+  const double nan = std::nan("");
+  const auto p = band_polygons(f, {-40, -5, nan, -1, -2}, {INFINITY, 0, 0, 1, 2}, axis);
+  ASSERT_EQ(p.size(), 2u);
+  ASSERT_EQ(p[0].size(), 4u);
+  EXPECT_DOUBLE_EQ(p[0][0].y, kPlotFrameTop);                     // +inf held to the top
+  EXPECT_DOUBLE_EQ(p[0][3].y, kPlotFrameTop + kPlotFrameHeight);  // -40 held to the bottom
+  EXPECT_EQ(p[1].size(), 4u);
+}
+
+TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
+  LogAnalysis a = Analysis({0.5, 0.707, 1.1});
+  a.code_utf8 = "A<b&\"c'";
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+  // Self-contained: nothing fetched, nothing run.
+  for (const char* banned : {"<script", "http://", "https://", "<link", "url(", "@import"}) {
+    std::size_t at = html.find(banned);
+    // The SVG namespace is a name, not something fetched.
+    while (at != std::string::npos && html.compare(at, 26, "http://www.w3.org/2000/svg") == 0)
+      at = html.find(banned, at + 1);
+    EXPECT_EQ(at, std::string::npos) << banned;
+  }
+  // The code shows escaped in the title and the heading, never raw.
+  EXPECT_EQ(Count(html, "A&lt;b&amp;&quot;c&#39;"), 2u);
+  EXPECT_EQ(html.find("A<b"), std::string::npos);
+
+  const auto pictures = SvgPictures(html);
+  for (const std::string& svg : pictures) EXPECT_EQ(GeometryProblem(svg), "") << svg.substr(0, 200);
+
+  const std::string legend = Picture(html, "Legenda");
+  const std::string magnitude = Picture(html, "Resposta");
+  const std::string delay = Picture(html, "Atraso");
+  const std::string impedance = Picture(html, "Impedância");
+  ASSERT_FALSE(legend.empty());
+  ASSERT_FALSE(magnitude.empty());
+  ASSERT_FALSE(delay.empty());
+  ASSERT_FALSE(impedance.empty());
+  std::set<std::string> colours;
+  for (int i = 0; i < 3; ++i) colours.insert(design_style(i).colour);
+  EXPECT_EQ(AttributeValues(magnitude, "polyline", "stroke"), colours);
+  EXPECT_EQ(AttributeValues(magnitude, "polygon", "fill"), colours);
+  EXPECT_EQ(AttributeValues(delay, "polyline", "stroke"), colours);
+  EXPECT_EQ(AttributeValues(impedance, "polyline", "stroke"), colours);
+  for (const std::string& colour : colours)
+    EXPECT_NE(legend.find("stroke=\"" + colour + "\""), std::string::npos) << colour;
+  for (const DesignAnalysis& d : a.designs) EXPECT_NE(legend.find(d.label), std::string::npos);
+  // The legend is as tall as the layout says, so the plots sit where the
+  // layout puts them.
+  EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(3, 0)) + "\""),
+            std::string::npos);
+  // The -3 dB line, labelled, at its level.
+  const std::string y = svg_number(kPlotFrameTop + plot_value_offset(-3, kMagnitudeMinDb,
+                                                                     kMagnitudeMaxDb));
+  EXPECT_NE(magnitude.find("y1=\"" + y + "\" x2=\"" + svg_number(kPlotFrameLeft + kPlotFrameWidth) +
+                           "\" y2=\"" + y + "\" stroke=\"#333333\""),
+            std::string::npos);
+  EXPECT_NE(magnitude.find(">−3 dB</text>"), std::string::npos);
+  // The axes of delay and impedance hold the curves with round limits:
+  // the impedance peak 1 + QMS/QES = 10.5, the delay of QTC 0.5 at 10 Hz
+  // about 7.6 ms.
+  EXPECT_NE(impedance.find(">12</text>"), std::string::npos);
+  EXPECT_EQ(impedance.find(">14</text>"), std::string::npos);
+  EXPECT_NE(delay.find(">8</text>"), std::string::npos);
+  EXPECT_EQ(delay.find(">9</text>"), std::string::npos);
+  // The grid's frequency labels.
+  for (const char* label : {">10<", ">20<", ">50<", ">100<", ">200<", ">500<", ">1k<"})
+    EXPECT_NE(magnitude.find(label), std::string::npos) << label;
+  // A table per design with the exact figures next to the logged ones.
+  EXPECT_EQ(Count(html, "<article class=\"projeto\">"), 3u);
+  EXPECT_NE(html.find("Ressonância da caixa FC"), std::string::npos);
+}
+
+TEST(HtmlReport, DesignsWithAProblemAreListedButNotDrawn) {
+  LogAnalysis a = Analysis({0.6, 0.8, 1.0});
+  a.designs[1].problem = "o volume Vb não é positivo";
+  a.designs[1].logged.vb = -5;
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  const std::string legend = Picture(html, "Legenda");
+  EXPECT_NE(legend.find("PROJETO 2 — não desenhado: o volume Vb não é positivo"),
+            std::string::npos);
+  EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(2, 1)) + "\""),
+            std::string::npos);
+  // Two curves per plot, in the first two colours; none for design 2.
+  const std::set<std::string> colours = {design_style(0).colour, design_style(1).colour};
+  for (const char* plot : {"Resposta", "Atraso", "Impedância"})
+    EXPECT_EQ(AttributeValues(Picture(html, plot), "polyline", "stroke"), colours) << plot;
+  EXPECT_EQ(Count(legend, "<line"), 2u);
+  EXPECT_EQ(Count(html, "<article class=\"projeto problema\">"), 1u);
+  EXPECT_NE(html.find("Não desenhado: o volume Vb não é positivo"), std::string::npos);
+  EXPECT_NE(html.find("-5.00 L"), std::string::npos);
+}
+
+TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
+  LogAnalysis a = Analysis({0.5, 0.707, 2.5});
+  const double nan = std::nan("");
+  DesignAnalysis& d = a.designs[0];
+  for (std::size_t i = 0; i < d.db.size(); i += 7) d.db[i] = nan;
+  d.db[3] = INFINITY;
+  d.db[5] = -INFINITY;
+  d.delay_ms[10] = 1e300;
+  d.delay_ms[11] = -1e300;
+  d.db_min.assign(d.db.size(), nan);  // no spread
+  d.db_max.assign(d.db.size(), nan);
+  d.f3 = nan;
+  d.peak = {false, 0, nan};
+  a.designs[1].z.assign(a.designs[1].z.size(), INFINITY);
+  a.designs[2].delay_ms.assign(a.designs[2].delay_ms.size(), nan);
+  a.driver.vas = nan;
+  a.driver.ebp = INFINITY;
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  for (const std::string& svg : SvgPictures(html)) {
+    EXPECT_EQ(GeometryProblem(svg), "") << svg.substr(0, 200);
+    for (const char* word : {"nan", "inf", "NaN", "Inf"})
+      EXPECT_EQ(svg.find(word), std::string::npos) << word;
+  }
+  // A delay far off the chart does not stretch the axis past 100 ms.
+  const std::string delay = Picture(html, "Atraso");
+  EXPECT_NE(delay.find(">100</text>"), std::string::npos);
+  EXPECT_EQ(delay.find(">120</text>"), std::string::npos);
+  // The figures the reader sees say what they are.
+  EXPECT_NE(html.find("VAS não é número L"), std::string::npos);
+  EXPECT_NE(html.find("EBP infinito"), std::string::npos);
+  EXPECT_NE(html.find("não cai a -3 dB"), std::string::npos);
+  EXPECT_NE(html.find("sem pico (não passa de 0 dB)"), std::string::npos);
+}
+
+TEST(HtmlReport, DesignWithoutImpedanceIsNamedInANote) {
+  LogAnalysis a = Analysis({0.6, 0.9});
+  a.designs[0].z.assign(a.designs[0].z.size(), std::nan(""));
+  std::string html = html_report(a);
+  EXPECT_EQ(AttributeValues(Picture(html, "Impedância"), "polyline", "stroke"),
+            std::set<std::string>{design_style(1).colour});
+  EXPECT_NE(html.find("Sem curva de impedância: PROJETO 1 ("), std::string::npos);
+  // With none at all there is no impedance plot, only the note.
+  a.designs[1].z.assign(a.designs[1].z.size(), std::nan(""));
+  html = html_report(a);
+  EXPECT_EQ(Picture(html, "Impedância"), "");
+  EXPECT_NE(html.find("Sem curva de impedância: PROJETO 1, PROJETO 2 ("), std::string::npos);
+}
+
+TEST(HtmlReport, LogWithoutDesignsShowsTheDriverAndSaysSo) {
+  LogAnalysis a = Analysis({});
+  a.cut_short_line = 17;
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  EXPECT_NE(html.find("Projetos do alto-falante WOOF8</h1>"), std::string::npos);
+  EXPECT_NE(html.find("VAS 40 L · QTS 0.38 · FS 30 Hz · QES 0.42 · EBP 71.43"),
+            std::string::npos);
+  EXPECT_NE(html.find("não há nada para desenhar"), std::string::npos);
+  EXPECT_NE(html.find("o último projeto do registro está incompleto (linha 17)"),
+            std::string::npos);
+  EXPECT_EQ(html.find("<svg"), std::string::npos);
+  EXPECT_EQ(html.find("<article"), std::string::npos);
+}
+
+TEST(HtmlReport, OptionsAreShown) {
+  LogAnalysis a = Analysis({0.7});
+  a.options = {INFINITY, 0, 12.5};
+  std::string html = html_report(a);
+  EXPECT_NE(html.find("QL infinito (caixa sem perdas)"), std::string::npos);
+  EXPECT_NE(html.find("tolerância 0 % (sem faixas)"), std::string::npos);
+  EXPECT_NE(html.find("parede 12.5 mm"), std::string::npos);
+  EXPECT_EQ(html.find("F3 com FS, QTS e VAS"), std::string::npos);
+  a.options = {7, 15, 18};
+  html = html_report(a);
+  EXPECT_NE(html.find("QL 7 (perdas"), std::string::npos);
+  EXPECT_NE(html.find("tolerância ±15 % em FS, QTS e VAS"), std::string::npos);
+  EXPECT_NE(html.find("F3 com FS, QTS e VAS ±15 %"), std::string::npos);
+}
+
+TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
+  LogAnalysis a = Analysis({0.7});
+  DesignAnalysis& d = a.designs[0];
+  d.vented = true;
+  d.logged.kind = LoggedKind::vented;
+  d.logged.fb = 31.25;
+  d.logged.qt = 2;
+  d.logged.dport = 7.5;
+  d.logged.lport = 61.2;
+  d.box = {BoxKind::vented, 40, 31.25};
+  d.duct = {10.6066, 7.849, 69.049, 249.4, true, 34.2, true};
+  d.dimensions = {{25.1, 40.6, 65.7}, {28.7, 44.2, 69.3}};
+  d.warnings = {"o duto < 1 cm & mais"};
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  EXPECT_NE(html.find("<td>2 × 7.5 cm</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>10.6 cm</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>61.2 cm</td><td>69.0 cm efetivo (+7.8 cm nas pontas)</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td class=\"alerta\">249.4 Hz — abaixo de 500 Hz"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"alerta\">34.2 cm — o duto não cabe em linha reta</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("25.1 × 40.6 × 65.7 cm"), std::string::npos);
+  EXPECT_NE(html.find("28.7 × 44.2 × 69.3 cm"), std::string::npos);
+  EXPECT_NE(html.find("<li>o duto &lt; 1 cm &amp; mais</li>"), std::string::npos);
+  EXPECT_EQ(html.find("Ressonância da caixa FC"), std::string::npos);
+}
+
+TEST(HtmlReport, TwentyDesignsEachKeepTheirOwnLook) {
+  std::vector<double> qtcs;
+  for (int i = 0; i < 20; ++i) qtcs.push_back(0.5 + 0.05 * i);
+  const LogAnalysis a = Analysis(qtcs);
+  const std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  std::set<std::pair<std::string, std::string>> looks;
+  for (int i = 0; i < 20; ++i) looks.insert({design_style(i).colour, design_style(i).dash});
+  EXPECT_EQ(looks.size(), 20u);
+  std::set<std::string> colours;
+  for (int i = 0; i < 20; ++i) colours.insert(design_style(i).colour);
+  EXPECT_EQ(colours.size(), 10u);
+  const std::string magnitude = Picture(html, "Resposta");
+  const std::string legend = Picture(html, "Legenda");
+  EXPECT_EQ(AttributeValues(magnitude, "polyline", "stroke"), colours);
+  EXPECT_EQ(AttributeValues(magnitude, "polyline", "stroke-dasharray"),
+            (std::set<std::string>{design_style(10).dash}));
+  for (int i = 0; i < 20; ++i) {
+    const DesignStyle s = design_style(i);
+    std::string swatch = "stroke=\"" + s.colour + "\" stroke-width=\"4\"";
+    if (!s.dash.empty()) swatch += " stroke-dasharray=\"" + s.dash + "\"";
+    EXPECT_NE(legend.find(swatch + "/>\n<text"), std::string::npos) << i;
+    EXPECT_NE(legend.find(a.designs[i].label), std::string::npos) << i;
+  }
+  EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(20, 0)) + "\""),
+            std::string::npos);
+  EXPECT_EQ(Count(html, "<article class=\"projeto\">"), 20u);
+  for (const std::string& svg : SvgPictures(html)) EXPECT_EQ(GeometryProblem(svg), "");
+}
+
+}  // namespace
