@@ -243,7 +243,7 @@ TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
   const Outcome r = Curvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  EXPECT_TRUE(fs::exists(dir.path / "WOOF8     .html"));
+  EXPECT_GT(ExpectFiniteSvg(ReadFile(dir.path / "WOOF8     .html"), "WOOF8"), 0);
 
   const DesignLogRead read = read_design_log(ReadFile(log));
   ASSERT_TRUE(read.ok);
@@ -417,7 +417,10 @@ TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
             "Alto-falante vazio: VAS 30.0 L, QTS 0.350, FS 40.0 Hz, QES 0.500\n"
             "  nenhum projeto completo no registro: nada a desenhar\n"
             "Relatório: vazio     .html\n");
-  EXPECT_TRUE(fs::exists(dir.path / "vazio     .html"));
+  // The page names the driver and says there is nothing to draw.
+  const std::string page = ReadFile(dir.path / "vazio     .html");
+  EXPECT_NE(page.find("vazio"), std::string::npos);
+  EXPECT_NE(page.find("nada para desenhar"), std::string::npos);
   const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
   ASSERT_EQ(rows.size(), 202u);
   EXPECT_EQ(rows[0], "f_hz");
