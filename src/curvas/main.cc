@@ -1,8 +1,194 @@
-// calcaixa-curvas: reads calcaixa's design logs and writes a report of what
-// the designs mean. (Being built: the options and the report come next.)
-#include <cstdio>
+// calcaixa-curvas: reads calcaixa's design logs and writes, for each, a
+// report of what its designs mean (and, on request, the curves as CSV),
+// with a summary on the console.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-int main() {
-  std::fputs("calcaixa-curvas: ainda em construção\n", stderr);
-  return 2;
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "curvas/command_line.h"
+#include "logread/design_log_reader.h"
+#include "report/analysis.h"
+#include "report/curves_csv.h"
+#include "report/html_report.h"
+#include "report/summary.h"
+
+namespace {
+
+constexpr std::size_t kMaxLogBytes = std::size_t{64} << 20;  // 64 MiB
+
+void put(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void message(const std::string& text) {
+  put(stderr, "calcaixa-curvas: " + text + "\n");
+}
+
+// Reads the whole file; on failure `error` says why and the result is empty.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const std::string too_big = "arquivo grande demais para um registro (mais de 64 MiB)";
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<unsigned long long>(st.st_size) > kMaxLogBytes) {
+    error = too_big;
+    ::close(fd);
+    return false;
+  }
+  bytes.clear();
+  char buf[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buf, sizeof buf);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(got) > kMaxLogBytes) {
+      error = too_big;
+      ::close(fd);
+      return false;
+    }
+    bytes.append(buf, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Writes `text` to a new file in the directory of `path` and renames it to
+// `path`, so that `path` is either the old file or the whole new one.
+bool write_by_rename(const std::string& path, const std::string& text, std::string& error) {
+  const std::string dir = directory_of(path);
+  std::string tmp = (dir == "/" ? "" : dir) + "/.calcaixa-curvas-XXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  tmp = name.data();
+  // mkstemp makes the file private; a report is as readable as any file
+  // the user creates.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put_now = ::write(fd, text.data() + done, text.size() - done);
+    if (put_now < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    done += static_cast<std::size_t>(put_now);
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+// One log: read, analyse, write its report (and CSV), print its summary.
+// Returns false when the log could not be reported.
+bool report_log(const std::string& log_path, const CommandLine& cl) {
+  std::string bytes, error;
+  if (!read_whole_file(log_path, bytes, error)) {
+    message(log_path + ": " + error);
+    return false;
+  }
+  const DesignLogRead log = read_design_log(bytes);
+  if (!log.ok) {
+    message(log_path + ": " + log.error +
+            (log.error_line > 0 ? " (linha " + std::to_string(log.error_line) + ")" : ""));
+    return false;
+  }
+  const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
+  for (const std::string* out : {&report_path, &cl.csv}) {
+    if (!out->empty() && same_file(*out, log_path)) {
+      message(*out + ": não foi possível gravar: é o próprio registro lido");
+      return false;
+    }
+  }
+  if (!cl.csv.empty() && cl.csv == report_path) {
+    message(cl.csv + ": não foi possível gravar: o CSV e o relatório teriam o mesmo nome");
+    return false;
+  }
+  if (log.cut_short_line > 0) {
+    message(log_path + ": aviso: o último projeto está incompleto (linha " +
+            std::to_string(log.cut_short_line) + ")");
+  }
+
+  const LogAnalysis analysis = analyse_log(log, cl.options);
+  if (!write_by_rename(report_path, html_report(analysis), error)) {
+    message(report_path + ": não foi possível gravar: " + error);
+    return false;
+  }
+  if (!cl.csv.empty() && !write_by_rename(cl.csv, curves_csv(analysis), error)) {
+    message(cl.csv + ": não foi possível gravar: " + error);
+    return false;
+  }
+  put(stdout, console_summary(analysis, report_path));
+  std::fflush(stdout);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine cl = parse_command_line(args);
+  switch (cl.action) {
+    case CommandLine::Action::help:
+      put(stdout, help_text());
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case CommandLine::Action::version:
+      put(stdout, version_text());
+      return std::fflush(stdout) == 0 ? 0 : 2;
+    case CommandLine::Action::usage_error:
+      message(cl.error);
+      put(stderr, "Use 'calcaixa-curvas --help' para ver as opções.\n");
+      return 2;
+    case CommandLine::Action::report:
+      break;
+  }
+  bool all_reported = true;
+  for (const std::string& log : cl.logs) {
+    if (!report_log(log, cl)) all_reported = false;
+  }
+  return all_reported ? 0 : 2;
 }

@@ -38,5 +38,15 @@ struct DesignLogRead {
   int cut_short_line = 0;  // when the last block is cut short: its first line
 };
 
-// `bytes` is the whole file (code page 850, CR LF or LF line ends).
+// `bytes` is the whole file (code page 850, CR LF or LF line ends). Lines
+// count from 1. An empty file, a quick-design table and a text whose first
+// line is not the log's are errors on line 1; a header line not as the
+// program writes it is an error on that line, and a header the file ends in
+// names the first line missing; after the header, a line that is neither
+// the next record of its block nor a heading is an error on that line. A
+// file ending inside a block (its last line possibly without a line end) is
+// not an error: the complete designs are returned and cut_short_line is the
+// heading line of the incomplete one. Numbers are read as the record writer
+// spells them, "INF", "-INF", "NAN" and "-NAN." included; finite ones come
+// back as the 32-bit values they were written from.
 DesignLogRead read_design_log(std::string_view bytes);

@@ -27,12 +27,16 @@ struct DesignAnalysis {
   Box box;
   double f3 = 0;      // exact -3 dB frequency, Hz (NaN: never reaches -3 dB)
   double f3_min = 0;  // range of the exact F3 over the spread drivers
-  double f3_max = 0;
+  double f3_max = 0;  // (both NaN when the spread is off or no F3 exists)
   Peak peak;
   double fc = 0;   // sealed: FS*sqrt(1+VAS/Vb)
   double qtc = 0;  // sealed: QTS*sqrt(1+VAS/Vb)
   bool vented = false;
   DuctCheck duct;  // vented only
+  bool duct_checked = false;  // vented: the logged duct could be checked
+  // Vented: the tuning of the logged duct (Helmholtz, with the effective
+  // length of `duct`); NaN when the duct could not be checked.
+  double fb_duct = 0;
   BoxDimensions dimensions;
   std::vector<std::string> warnings;  // Portuguese, UTF-8
   // Curves on LogAnalysis::frequencies_hz; NaN where a value is not drawn
@@ -51,5 +55,9 @@ struct LogAnalysis {
 
 // 10 Hz to 1 kHz, 100 log-spaced points per decade, both ends exact.
 std::vector<double> curve_frequencies();
+
+// Logged figures that differ from the exact ones by more than this
+// fraction are flagged.
+inline constexpr double kLoggedFigureTolerance = 0.10;
 
 LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options);

@@ -1,0 +1,30 @@
+// The command line of calcaixa-curvas:
+//   calcaixa-curvas [opções] LOG...
+// Options may come before, between or after the logs; "--" ends them. An
+// option's value is the next argument, or follows "=" in "--opção=valor".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/analysis.h"
+
+struct CommandLine {
+  enum class Action { report, help, version, usage_error };
+  Action action = Action::report;
+  std::string error;  // usage_error: what is wrong (Portuguese, UTF-8)
+  std::vector<std::string> logs;
+  std::string output;  // -o: the report of the single log
+  std::string csv;     // --csv: the curves of the single log
+  CurveOptions options;
+};
+
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The --help text and the two lines of --version.
+std::string help_text();
+std::string version_text();
+
+// The report's name for a log: a final ".rtf" becomes ".html"; any other
+// name gets ".html" appended.
+std::string report_path_for(const std::string& log_path);

@@ -1,0 +1,45 @@
+// The curves as CSV. Each number is the shortest text that reads back as
+// the same double, so a spreadsheet or a test sees exactly what the report
+// drew; a value not drawn is an empty cell.
+#include "report/curves_csv.h"
+
+#include <cmath>
+
+#include "report/number_text.h"
+
+namespace {
+
+void cell(std::string& out, double v) {
+  out += ',';
+  if (std::isfinite(v)) out += exact_text(v);
+}
+
+}  // namespace
+
+std::string curves_csv(const LogAnalysis& analysis) {
+  std::string out = "f_hz";
+  for (const DesignAnalysis& d : analysis.designs) {
+    const std::string p = "p" + std::to_string(d.logged.number) + "_";
+    out += "," + p + "db," + p + "db_min," + p + "db_max," + p + "atraso_ms," + p + "z";
+  }
+  out += "\r\n";
+  const std::vector<double>& f = analysis.frequencies_hz;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    out += exact_text(f[i]);
+    for (const DesignAnalysis& d : analysis.designs) {
+      const bool drawn = d.problem.empty();
+      // A design that is not drawn has its curves NaN already; the check
+      // keeps its cells empty whatever a caller left in them.
+      const auto at = [&](const std::vector<double>& curve) {
+        return drawn && i < curve.size() ? curve[i] : NAN;
+      };
+      cell(out, at(d.db));
+      cell(out, at(d.db_min));
+      cell(out, at(d.db_max));
+      cell(out, at(d.delay_ms));
+      cell(out, at(d.z));
+    }
+    out += "\r\n";
+  }
+  return out;
+}

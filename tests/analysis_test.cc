@@ -1,0 +1,371 @@
+// The analysis of a log: the frequency grid, the curves against the model,
+// the figures a builder reads (checked against closed forms), the reasons a
+// design is not drawn, the warnings, and the CSV and console texts made
+// from it.
+#include "report/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "report/curves_csv.h"
+#include "report/summary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+DesignLogRead WorkedExample() {
+  std::ifstream in(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf",
+                   std::ios::binary);
+  const DesignLogRead r = read_design_log(std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_TRUE(r.ok) << r.error;
+  return r;
+}
+
+// A log of one design with the given driver, built without text.
+DesignLogRead OneDesign(const LoggedDriver& driver, const LoggedDesign& design) {
+  DesignLogRead r;
+  r.ok = true;
+  r.driver = driver;
+  r.designs.push_back(design);
+  return r;
+}
+
+LoggedDriver Woofer() {
+  LoggedDriver d;
+  d.code = "WOOF8     ";
+  d.vas = 40;
+  d.qts = 0.38;
+  d.fs = 30;
+  d.qes = 0.42;
+  return d;
+}
+
+LoggedDesign Sealed(double vb, double qtc) {
+  LoggedDesign d;
+  d.number = 1;
+  d.kind = LoggedKind::sealed;
+  d.vb = vb;
+  d.qtc = qtc;
+  d.f3 = 50;
+  return d;
+}
+
+LoggedDesign Vented(double vb, double fb, double dport, long long qt, double lport) {
+  LoggedDesign d;
+  d.number = 1;
+  d.kind = LoggedKind::vented;
+  d.vb = vb;
+  d.fb = fb;
+  d.f3 = 30;
+  d.dport = dport;
+  d.qt = qt;
+  d.lport = lport;
+  return d;
+}
+
+bool FiniteOrNan(double v) { return std::isfinite(v) || std::isnan(v); }
+
+bool AllNan(const std::vector<double>& v) {
+  return std::all_of(v.begin(), v.end(), [](double x) { return std::isnan(x); });
+}
+
+TEST(Analysis, FrequencyGridHas100LogSpacedPointsPerDecadeWithExactEnds) {
+  const std::vector<double> f = curve_frequencies();
+  ASSERT_EQ(f.size(), 201u);
+  EXPECT_EQ(f.front(), 10.0);
+  EXPECT_EQ(f[100], 100.0);
+  EXPECT_EQ(f.back(), 1000.0);
+  const double step = std::pow(10.0, 0.01);
+  for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+    EXPECT_NEAR(f[i + 1] / f[i], step, 1e-12) << i;
+  }
+}
+
+TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
+  const DesignLogRead log = WorkedExample();
+  const LogAnalysis a = analyse_log(log, CurveOptions{});
+  EXPECT_EQ(a.code_utf8, "abc");
+  ASSERT_EQ(a.designs.size(), 2u);
+  const DesignAnalysis& s = a.designs[0];
+  const DesignAnalysis& v = a.designs[1];
+  EXPECT_EQ(s.label, "PROJETO 1 — selada, QTC 0.71, Vb 10.0 L");
+  EXPECT_EQ(v.label, "PROJETO 2 — dutada, Vb 50.0 L, Fb 34.3 Hz");
+  EXPECT_EQ(s.problem, "");
+  EXPECT_EQ(v.problem, "");
+
+  // Sealed: VAS/Vb = 3, so fc = 2 FS = 80 Hz and Qtc = 2 QTS.
+  EXPECT_NEAR(s.fc, 80.0, 1e-12);
+  EXPECT_NEAR(s.qtc, 2 * static_cast<double>(0.355f), 1e-12);
+  EXPECT_FALSE(s.vented);
+  EXPECT_TRUE(v.vented);
+  EXPECT_EQ(v.box.kind, BoxKind::vented);
+  EXPECT_EQ(v.box.fb, static_cast<double>(34.288002f));
+
+  for (const DesignAnalysis* d : {&s, &v}) {
+    SCOPED_TRACE(d->label);
+    const Driver driver{40, static_cast<double>(0.355f), 30, 0.5};
+    EXPECT_EQ(d->f3, exact_f3(driver, d->box, kDefaultQl));
+    EXPECT_LE(d->f3_min, d->f3);
+    EXPECT_GE(d->f3_max, d->f3);
+    EXPECT_LT(d->f3_min, d->f3_max);
+    ASSERT_EQ(d->db.size(), 201u);
+    for (std::size_t i = 0; i < a.frequencies_hz.size(); ++i) {
+      const double f = a.frequencies_hz[i];
+      EXPECT_EQ(d->db[i], response_db(driver, d->box, kDefaultQl, f)) << f;
+      EXPECT_EQ(d->delay_ms[i], group_delay_ms(driver, d->box, kDefaultQl, f)) << f;
+      EXPECT_EQ(d->z[i], impedance_ratio(driver, d->box, kDefaultQl, f)) << f;
+      EXPECT_LE(d->db_min[i], d->db[i]) << f;
+      EXPECT_GE(d->db_max[i], d->db[i]) << f;
+    }
+    // Inner sides 0.618 : 1 : 1.618 holding the net volume; walls of 18 mm.
+    const BoxDimensions& b = d->dimensions;
+    EXPECT_NEAR(b.inner_cm[0] * b.inner_cm[1] * b.inner_cm[2], d->box.vb * 1000, 1e-6);
+    EXPECT_NEAR(b.inner_cm[0] / b.inner_cm[1], 0.618, 1e-9);
+    EXPECT_NEAR(b.inner_cm[2] / b.inner_cm[1], 1.618, 1e-9);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(b.outer_cm[k], b.inner_cm[k] + 3.6, 1e-9);
+  }
+
+  // The logged duct: one of 5 cm, 6.34 cm long, in 50 L. Its Helmholtz
+  // tuning with the length rule's end correction is the logged Fb.
+  ASSERT_TRUE(v.duct_checked);
+  EXPECT_NEAR(v.duct.equivalent_diameter_cm, 5.0, 1e-12);
+  EXPECT_NEAR(v.duct.effective_length_cm, 6.33685493 + 0.74 * 5, 1e-6);
+  EXPECT_NEAR(v.duct.cube_side_cm, std::cbrt(50000.0), 1e-9);
+  EXPECT_FALSE(v.duct.too_long);
+  EXPECT_FALSE(v.duct.resonance_low);
+  EXPECT_NEAR(v.fb_duct, 34.288002, 34.288002 * 1e-5);
+  for (const std::string& w : v.warnings) EXPECT_EQ(w.find("Fb"), std::string::npos) << w;
+}
+
+TEST(Analysis, DesignsThatCannotBeDrawnGiveTheirReasonAndNoCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    LoggedDriver driver;
+    LoggedDesign design;
+    std::string problem;
+  };
+  LoggedDriver nan_fs = Woofer(), zero_qts = Woofer(), inf_vas = Woofer(), huge_vas = Woofer();
+  nan_fs.fs = nan;
+  zero_qts.qts = 0;
+  inf_vas.vas = -kInf;
+  huge_vas.vas = 1e300;
+  const std::vector<Case> cases = {
+      {nan_fs, Sealed(20, 0.7), "FS do alto-falante não é um número"},
+      {zero_qts, Sealed(20, 0.7), "QTS do alto-falante ≤ 0 (0.00)"},
+      {inf_vas, Vented(20, 30, 5, 1, 10), "VAS do alto-falante é infinito"},
+      {Woofer(), Sealed(0, 0.7), "Vb ≤ 0 (0.00)"},
+      {Woofer(), Sealed(kInf, 0.7), "Vb é infinito"},
+      {Woofer(), Vented(-20, 30, 5, 1, 10), "Vb ≤ 0 (-20.00)"},
+      {Woofer(), Vented(20, -1, 5, 1, 10), "Fb ≤ 0 (-1.00)"},
+      {Woofer(), Vented(20, nan, 5, 1, 10), "Fb não é um número"},
+      {Woofer(), Sealed(20, 0.38),
+       "QTC ≤ QTS (0.380 ≤ 0.380): nenhuma caixa selada chega a esse QTC"},
+      {Woofer(), Sealed(20, nan), "QTC não é um número"},
+      {zero_qts, Sealed(-1, 0),
+       "QTS do alto-falante ≤ 0 (0.00); Vb ≤ 0 (-1.00)"},
+      {huge_vas, Sealed(1e-300, 0.7), "VAS/Vb fora do alcance do cálculo"},
+  };
+  for (const Case& c : cases) {
+    const LogAnalysis a = analyse_log(OneDesign(c.driver, c.design), CurveOptions{});
+    ASSERT_EQ(a.designs.size(), 1u);
+    const DesignAnalysis& d = a.designs[0];
+    EXPECT_EQ(d.problem, c.problem);
+    EXPECT_TRUE(d.label.starts_with("PROJETO 1 — ")) << d.label;
+    EXPECT_TRUE(d.warnings.empty()) << c.problem;
+    for (const std::vector<double>* curve : {&d.db, &d.db_min, &d.db_max, &d.delay_ms, &d.z}) {
+      EXPECT_EQ(curve->size(), 201u);
+      EXPECT_TRUE(AllNan(*curve)) << c.problem;
+    }
+    EXPECT_TRUE(std::isnan(d.f3)) << c.problem;
+    // The CSV gives the design its columns, every cell empty.
+    const std::string csv = curves_csv(a);
+    EXPECT_NE(csv.find("\r\n10,,,,,\r\n"), std::string::npos) << c.problem;
+    EXPECT_NE(csv.find("\r\n1000,,,,,\r\n"), std::string::npos) << c.problem;
+    EXPECT_NE(console_summary(a, "r.html").find("    não desenhado: " + c.problem + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
+  // A long duct in a small box: 100 cm of 5 cm duct in 10 L.
+  {
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(10, 40, 5, 1, 100)), {});
+    const DesignAnalysis& d = a.designs[0];
+    ASSERT_TRUE(d.duct_checked);
+    const double resonance = sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
+    ASSERT_LT(resonance, 500);
+    EXPECT_NEAR(d.duct.pipe_resonance_hz, resonance, 1e-9);
+    const std::vector<std::string> expected = {
+        "ressonância de tubo do duto em " + std::to_string(std::lround(resonance)) +
+            " Hz, abaixo de 500 Hz",
+        "o duto não cabe em linha reta (L 100.0 cm, lado interno do cubo 21.5 cm)"};
+    for (const std::string& e : expected) {
+      EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), e), d.warnings.end()) << e;
+    }
+    // The duct's own tuning is far from the logged 40 Hz.
+    const double fb_duct =
+        std::sqrt(23600 * 25 / (10 * (100 + 0.74 * 5)));  // the dialogue's length rule, inverted
+    EXPECT_NEAR(d.fb_duct, fb_duct, fb_duct * 1e-6);
+    EXPECT_NE(std::find_if(d.warnings.begin(), d.warnings.end(),
+                           [](const std::string& w) {
+                             return w.starts_with("o Fb registrado (40.0 Hz) difere em mais de 10 %");
+                           }),
+              d.warnings.end());
+  }
+  // A duct that cannot be checked.
+  {
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 30, 7.5, 0, 20)), {});
+    ASSERT_EQ(a.designs[0].problem, "");
+    EXPECT_FALSE(a.designs[0].duct_checked);
+    EXPECT_EQ(a.designs[0].warnings.back(),
+              "o duto registrado não pode ser verificado (0 X 7.5 cm, L 20.0 cm)");
+  }
+  // The logged F3 against the exact one: 5 % off passes, 20 % off is told.
+  for (const double off : {1.05, 1.2}) {
+    LoggedDesign s = Sealed(20, 0.7);
+    const Box box{BoxKind::sealed, 20, 0};
+    const double exact = exact_f3(Driver{30, 0.38, 40, 0.42}, box, kDefaultQl);
+    s.f3 = exact * off;
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), s), {});
+    const std::vector<std::string>& w = a.designs[0].warnings;
+    const bool told = std::any_of(w.begin(), w.end(), [](const std::string& t) {
+      return t.starts_with("o F3 registrado (");
+    });
+    EXPECT_EQ(told, off > 1.1) << off;
+  }
+  // QES not above QTS: no impedance; the spread off: no band.
+  {
+    LoggedDriver low_qes = Woofer();
+    low_qes.qes = 0.38;
+    CurveOptions no_spread;
+    no_spread.tolerance_pct = 0;
+    const LogAnalysis a = analyse_log(OneDesign(low_qes, Sealed(20, 0.7)), no_spread);
+    const DesignAnalysis& d = a.designs[0];
+    EXPECT_EQ(d.problem, "");
+    EXPECT_TRUE(AllNan(d.z));
+    EXPECT_FALSE(AllNan(d.db));
+    EXPECT_TRUE(AllNan(d.db_min));
+    EXPECT_TRUE(AllNan(d.db_max));
+    EXPECT_TRUE(std::isnan(d.f3_min) && std::isnan(d.f3_max));
+    const std::string expected = "impedância não desenhada: é preciso QES > QTS (QES 0.380, QTS 0.380)";
+    EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), expected), d.warnings.end());
+    const std::string summary = console_summary(a, "x.html");
+    EXPECT_EQ(summary.find("com ±"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("    aviso: impedância não desenhada"), std::string::npos) << summary;
+  }
+}
+
+// Drivers and boxes far outside any real one: nothing handed on is infinite.
+TEST(Analysis, ExtremeValuesGiveOnlyFiniteNumbersOrNan) {
+  struct Case {
+    double fs, qts, vas, qes, vb, fb;
+    LoggedKind kind;
+  };
+  const Case cases[] = {
+      {1e30, 0.4, 40, 0.5, 20, 30, LoggedKind::sealed},
+      {1e-30, 0.4, 40, 0.5, 20, 30, LoggedKind::sealed},
+      {30, 1e-30, 40, 0.5, 20, 30, LoggedKind::vented},
+      {30, 0.4, 1e30, 0.5, 1e-5, 30, LoggedKind::sealed},
+      {30, 0.4, 1e-30, 1e30, 1e30, 1e-30, LoggedKind::vented},
+      {30, 0.4, 40, 0.5, 20, 1e30, LoggedKind::vented},
+      {30, 1e30, 40, 1e30, 20, 30, LoggedKind::vented},
+      {30, 0.4, 40, kInf, 20, 30, LoggedKind::sealed},
+  };
+  for (const Case& c : cases) {
+    LoggedDriver driver = Woofer();
+    driver.fs = c.fs;
+    driver.qts = c.qts;
+    driver.vas = c.vas;
+    driver.qes = c.qes;
+    LoggedDesign d = c.kind == LoggedKind::sealed ? Sealed(c.vb, c.qts * 2) : Vented(c.vb, c.fb, 5, 1, 10);
+    for (const double ql : {kDefaultQl, kInf}) {
+      CurveOptions options;
+      options.ql = ql;
+      const LogAnalysis a = analyse_log(OneDesign(driver, d), options);
+      const DesignAnalysis& x = a.designs[0];
+      SCOPED_TRACE(x.label + " " + x.problem);
+      for (double v : {x.f3, x.f3_min, x.f3_max, x.peak.db, x.peak.f, x.fc, x.qtc, x.fb_duct,
+                       x.duct.pipe_resonance_hz, x.duct.effective_length_cm,
+                       x.duct.cube_side_cm, x.dimensions.inner_cm[0], x.dimensions.outer_cm[2]}) {
+        EXPECT_TRUE(FiniteOrNan(v)) << v;
+      }
+      for (const std::vector<double>* curve : {&x.db, &x.db_min, &x.db_max, &x.delay_ms, &x.z}) {
+        for (double v : *curve) EXPECT_TRUE(FiniteOrNan(v)) << v;
+      }
+      const std::string csv = curves_csv(a);
+      EXPECT_EQ(csv.find("inf"), std::string::npos);
+      EXPECT_EQ(csv.find("nan"), std::string::npos);
+    }
+  }
+}
+
+TEST(Analysis, CsvCellsReadBackAsTheCurves) {
+  LogAnalysis a = analyse_log(WorkedExample(), CurveOptions{});
+  a.designs[1].z[7] = std::numeric_limits<double>::quiet_NaN();  // a value not drawn
+  const std::string csv = curves_csv(a);
+  std::vector<std::string> rows;
+  for (std::size_t start = 0; start < csv.size();) {
+    const std::size_t end = csv.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    rows.push_back(csv.substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(rows.size(), 202u);
+  EXPECT_EQ(rows[0],
+            "f_hz,p1_db,p1_db_min,p1_db_max,p1_atraso_ms,p1_z,"
+            "p2_db,p2_db_min,p2_db_max,p2_atraso_ms,p2_z");
+  for (std::size_t i = 0; i < 201; ++i) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+      const std::size_t comma = rows[i + 1].find(',', start);
+      cells.push_back(rows[i + 1].substr(start, comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    ASSERT_EQ(cells.size(), 11u);
+    const auto value = [](const std::string& s) {
+      double v = std::numeric_limits<double>::quiet_NaN();
+      if (!s.empty()) std::from_chars(s.data(), s.data() + s.size(), v);
+      return v;
+    };
+    EXPECT_EQ(value(cells[0]), a.frequencies_hz[i]);
+    for (int k = 0; k < 2; ++k) {
+      const DesignAnalysis& d = a.designs[k];
+      const double expected[5] = {d.db[i], d.db_min[i], d.db_max[i], d.delay_ms[i], d.z[i]};
+      for (int c = 0; c < 5; ++c) {
+        const std::string& cell = cells[1 + 5 * k + c];
+        if (std::isnan(expected[c])) {
+          EXPECT_EQ(cell, "") << i << " " << k << " " << c;
+        } else {
+          EXPECT_EQ(value(cell), expected[c]) << i << " " << k << " " << c;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(rows[8].back(), ',');  // the NaN of row 7 is the row's last cell
+}
+
+TEST(Analysis, SummaryOfAnEmptyAndOfACutShortLog) {
+  DesignLogRead log = WorkedExample();
+  log.designs.clear();
+  log.cut_short_line = 15;
+  const LogAnalysis a = analyse_log(log, CurveOptions{});
+  EXPECT_EQ(console_summary(a, "abc       .html"),
+            "Alto-falante abc: VAS 30.0 L, QTS 0.355, FS 40.0 Hz, QES 0.500\n"
+            "  nenhum projeto completo no registro: nada a desenhar\n"
+            "  aviso: o último projeto está incompleto (linha 15) e ficou de fora\n"
+            "Relatório: abc       .html\n");
+}
+
+}  // namespace

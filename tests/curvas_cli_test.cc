@@ -1,0 +1,613 @@
+// calcaixa-curvas as a user runs it: the real calcaixa writes a log from a
+// keyboard script in a fresh directory, and the companion reads it. The
+// CSV is checked against the model called here, the console's exact F3
+// against the CSV rows around -3 dB; bad inputs, usage errors and random
+// sessions (with drivers and answers the dialogue never refuses) too.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logread/design_log_reader.h"
+#include "design/vented_box.h"
+#include "model/box_model.h"
+#include "report/analysis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
+
+struct Outcome {
+  int status = -1;  // exit status; -1 when killed or not run
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// Runs `program` with `args` in `dir`, `input` on its standard input; fails
+// the test and kills it when it takes longer than kTimeout.
+Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
+          const std::string& input = "") {
+  Outcome r;
+  const fs::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
+  WriteFile(in, input);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int i = open(in.c_str(), O_RDONLY);
+    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (i < 0 || o < 0 || e < 0) _exit(127);
+    dup2(i, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  EXPECT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  int wstatus = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      ADD_FAILURE() << program << " did not end within the time limit";
+      break;
+    }
+    std::this_thread::sleep_for(2ms);
+  }
+  if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) ADD_FAILURE() << program << " ended by signal " << WTERMSIG(wstatus);
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  fs::remove(in);
+  fs::remove(out);
+  fs::remove(err);
+  return r;
+}
+
+Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
+  return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
+}
+
+// A fresh directory, removed at the end of the test.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "curvas_cli_XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+// Files in `dir`, sorted.
+std::vector<std::string> Files(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(start, nl - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    cells.push_back(line.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return cells;
+}
+
+double Number(const std::string& s) {
+  double v = NAN;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  EXPECT_TRUE(ec == std::errc() && end == s.data() + s.size()) << "not a number: \"" << s << "\"";
+  return v;
+}
+
+// The number after `key` in `line` ("F3 exato 45.2 Hz" -> 45.2).
+double NumberAfter(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return NAN;
+  const std::size_t start = at + key.size();
+  const std::size_t end = line.find(' ', start);
+  return Number(line.substr(start, end - start));
+}
+
+// The log calcaixa leaves in `dir` (the one .rtf not starting with "tab_").
+fs::path LogIn(const fs::path& dir) {
+  for (const std::string& name : Files(dir)) {
+    if (name.ends_with(".rtf") && !name.starts_with("tab_")) return dir / name;
+  }
+  return {};
+}
+
+// Inside the SVG parts of a page no number may be a not-a-number or an
+// infinity: no geometric attribute (coordinates, sizes, paths, points)
+// holds "nan" or "inf" in any case, and no word "nan", "inf" or "infinity"
+// stands anywhere in them. Returns the number of SVG parts.
+int ExpectFiniteSvg(const std::string& html, const std::string& what) {
+  const auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const auto is_letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  static const std::vector<std::string> geometric = {
+      "x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "rx", "ry", "width", "height",
+      "points", "d", "transform", "viewbox", "stroke-width", "font-size", "dx", "dy"};
+  std::size_t at = 0;
+  int svgs = 0;
+  while ((at = html.find("<svg", at)) != std::string::npos) {
+    ++svgs;
+    const std::size_t end = html.find("</svg>", at);
+    if (end == std::string::npos) {
+      ADD_FAILURE() << what << ": <svg> without </svg>";
+      break;
+    }
+    const std::string svg = lower(html.substr(at, end - at));
+    for (std::size_t v = 0; (v = svg.find("=\"", v)) != std::string::npos; ++v) {
+      std::size_t n = v;
+      while (n > 0 && (is_letter(svg[n - 1]) || std::isdigit(static_cast<unsigned char>(svg[n - 1])) ||
+                       svg[n - 1] == '-')) {
+        --n;
+      }
+      const std::string name = svg.substr(n, v - n);
+      const std::size_t close = svg.find('"', v + 2);
+      const std::string value = svg.substr(v + 2, close - v - 2);
+      if (std::find(geometric.begin(), geometric.end(), name) == geometric.end()) continue;
+      EXPECT_EQ(value.find("nan"), std::string::npos) << what << ": " << name << "=" << value.substr(0, 200);
+      EXPECT_EQ(value.find("inf"), std::string::npos) << what << ": " << name << "=" << value.substr(0, 200);
+    }
+    for (const std::string word : {"nan", "inf"}) {
+      for (std::size_t w = 0; (w = svg.find(word, w)) != std::string::npos; ++w) {
+        const bool before = w > 0 && is_letter(svg[w - 1]);
+        const std::size_t after_at = w + word.size();
+        const bool after = after_at < svg.size() && is_letter(svg[after_at]) &&
+                           svg.compare(after_at, 5, "inity") != 0;
+        EXPECT_TRUE(before || after) << what << ": \"" << svg.substr(w > 40 ? w - 40 : 0, 90) << "\"";
+      }
+    }
+    at = end;
+  }
+  return svgs;
+}
+
+// The five-design session of the test data: three sealed (QTC 0.5, 0.707,
+// 1.1) and two vented (the suggested volume and twice it).
+class FiveDesigns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Outcome r = RunIn(dir.path, CALCAIXA_BINARY, {},
+                        ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    log = LogIn(dir.path);
+    ASSERT_EQ(log.filename().string(), "WOOF8     .rtf");
+  }
+  TempDir dir;
+  fs::path log;
+};
+
+TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
+  const Outcome r = Curvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_GT(ExpectFiniteSvg(ReadFile(dir.path / "WOOF8     .html"), "WOOF8"), 0);
+
+  const DesignLogRead read = read_design_log(ReadFile(log));
+  ASSERT_TRUE(read.ok);
+  ASSERT_EQ(read.designs.size(), 5u);
+  const Driver driver{read.driver.fs, read.driver.qts, read.driver.vas, read.driver.qes};
+  ASSERT_EQ(driver.fs, 30.0);
+
+  const std::vector<std::string> rows = Lines(ReadFile(dir.path / "curvas.csv"));
+  std::string header = "f_hz";
+  for (int n = 1; n <= 5; ++n) {
+    const std::string p = ",p" + std::to_string(n) + "_";
+    header += p + "db" + p + "db_min" + p + "db_max" + p + "atraso_ms" + p + "z";
+  }
+  ASSERT_EQ(rows.size(), 202u);
+  EXPECT_EQ(rows[0], header);
+
+  // Every row against the model: the data-sheet driver for the curves, the
+  // 27 drivers of the default 15 % spread for the band.
+  std::vector<std::vector<double>> db(5), f_of_row;
+  std::vector<double> freqs;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> cells = Cells(rows[i]);
+    ASSERT_EQ(cells.size(), 26u) << rows[i];
+    const double f = Number(cells[0]);
+    const double expected_f = std::pow(10.0, 1.0 + static_cast<double>(i - 1) / 100);
+    EXPECT_NEAR(f, expected_f, expected_f * 1e-12) << "row " << i;
+    freqs.push_back(f);
+    for (int k = 0; k < 5; ++k) {
+      const LoggedDesign& d = read.designs[k];
+      Box box;
+      box.kind = d.kind == LoggedKind::sealed ? BoxKind::sealed : BoxKind::vented;
+      box.vb = d.vb;
+      box.fb = d.fb;
+      double lo = HUGE_VAL, hi = -HUGE_VAL;
+      ASSERT_EQ(spread_driver_count(15), 27);
+      for (int s = 0; s < 27; ++s) {
+        const double v = response_db(spread_driver(driver, 15, s), box, kDefaultQl, f);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      const double expected[5] = {response_db(driver, box, kDefaultQl, f), lo, hi,
+                                  group_delay_ms(driver, box, kDefaultQl, f),
+                                  impedance_ratio(driver, box, kDefaultQl, f)};
+      for (int c = 0; c < 5; ++c) {
+        const std::string& cell = cells[1 + 5 * k + c];
+        ASSERT_FALSE(cell.empty()) << "row " << i << " design " << k + 1 << " column " << c;
+        EXPECT_EQ(Number(cell), expected[c]) << "row " << i << " design " << k + 1 << " column " << c;
+      }
+      db[k].push_back(Number(cells[1 + 5 * k]));
+    }
+  }
+  EXPECT_EQ(freqs.front(), 10.0);
+  EXPECT_EQ(freqs.back(), 1000.0);
+
+  // The console: for each design its label, then its exact F3, which lies
+  // between the two rows around the highest -3 dB crossing (within the
+  // 0.05 Hz of its one printed decimal).
+  const std::vector<std::string> lines = Lines(r.out);
+  const char* labels[5] = {"PROJETO 1 — selada, QTC 0.50, Vb 54.7 L",
+                           "PROJETO 2 — selada, QTC 0.71, Vb 16.2 L",
+                           "PROJETO 3 — selada, QTC 1.10, Vb 5.4 L",
+                           "PROJETO 4 — dutada, Vb 30.0 L, Fb 31.7 Hz",
+                           "PROJETO 5 — dutada, Vb 60.0 L, Fb 26.3 Hz"};
+  EXPECT_EQ(lines.front(), "Alto-falante WOOF8: VAS 40.0 L, QTS 0.380, FS 30.0 Hz, QES 0.420");
+  EXPECT_EQ(lines.back(), "Relatório: WOOF8     .html");
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(labels[k]);
+    const auto it = std::find(lines.begin(), lines.end(), std::string("  ") + labels[k]);
+    ASSERT_NE(it, lines.end()) << r.out;
+    ASSERT_NE(it + 1, lines.end());
+    const std::string& figures = *(it + 1);
+    const double f3 = NumberAfter(figures, "F3 exato ");
+    ASSERT_FALSE(std::isnan(f3)) << figures;
+    int crossing = -1;
+    for (std::size_t i = 0; i + 1 < db[k].size(); ++i) {
+      if (db[k][i] <= -3 && db[k][i + 1] > -3) crossing = static_cast<int>(i);
+    }
+    ASSERT_GE(crossing, 0);
+    EXPECT_GE(f3, freqs[crossing] - 0.05) << figures;
+    EXPECT_LE(f3, freqs[crossing + 1] + 0.05) << figures;
+    // The spread range holds the data-sheet F3.
+    const double lo = NumberAfter(figures, "Hz ("), hi = NumberAfter(figures, " a ");
+    EXPECT_LE(lo, f3 + 0.05) << figures;
+    EXPECT_GE(hi, f3 - 0.05) << figures;
+    EXPECT_NE(figures.find("com ±15 %)"), std::string::npos) << figures;
+  }
+}
+
+TEST_F(FiveDesigns, OptionsReachTheCurvesAndOutputNameAndEqualsForm) {
+  const Outcome r = Curvas(dir.path, {"--tolerancia=0", "--ql", "inf", "--parede=12.5", "-o",
+                                  "saida.html", "--csv=c.csv", log.filename().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir.path / "saida.html"));
+  EXPECT_FALSE(fs::exists(dir.path / "WOOF8     .html"));
+  const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
+  ASSERT_EQ(rows.size(), 202u);
+  const DesignLogRead read = read_design_log(ReadFile(log));
+  const Driver driver{read.driver.fs, read.driver.qts, read.driver.vas, read.driver.qes};
+  Box box{BoxKind::vented, read.designs[3].vb, read.designs[3].fb};
+  for (std::size_t i = 1; i < rows.size(); i += 37) {
+    const std::vector<std::string> cells = Cells(rows[i]);
+    const double f = Number(cells[0]);
+    // No spread: empty band cells; lossless vented box.
+    EXPECT_EQ(cells[1 + 5 * 3 + 1], "");
+    EXPECT_EQ(cells[1 + 5 * 3 + 2], "");
+    EXPECT_EQ(Number(cells[1 + 5 * 3]),
+              response_db(driver, box, std::numeric_limits<double>::infinity(), f));
+  }
+  EXPECT_EQ(r.out.find("com ±"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Relatório: saida.html"), std::string::npos) << r.out;
+}
+
+// Each bad input gives its one line and status 2, nothing is written for
+// it, and the good log among them is still reported.
+TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
+  WriteFile(dir.path / "vazio.rtf", "");
+  WriteFile(dir.path / "leia.txt", "Este arquivo explica o calcaixa.\n");
+  fs::copy_file(fs::path(CALCAIXA_TESTDATA) / "e2e" / "table_wf200" / "expected" / "files" /
+                    "tab_WF200     .rtf",
+                dir.path / "tab_WF200     .rtf");
+  fs::create_directory(dir.path / "pasta.rtf");
+  WriteFile(dir.path / "grande.rtf", "");
+  fs::resize_file(dir.path / "grande.rtf", (std::uintmax_t{64} << 20) + 1);  // sparse
+  const std::string good = log.filename().string();
+  const std::vector<std::string> before = Files(dir.path);
+
+  const Outcome r = Curvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
+                                  "pasta.rtf", "grande.rtf", good});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "calcaixa-curvas: falta.rtf: No such file or directory\n"
+            "calcaixa-curvas: vazio.rtf: arquivo vazio (linha 1)\n"
+            "calcaixa-curvas: leia.txt: não é um registro de projetos do calcaixa (linha 1)\n"
+            "calcaixa-curvas: tab_WF200     .rtf: é uma tabela de cálculo rápido, não um "
+            "registro de projetos (linha 1)\n"
+            "calcaixa-curvas: pasta.rtf: Is a directory\n"
+            "calcaixa-curvas: grande.rtf: arquivo grande demais para um registro (mais de 64 "
+            "MiB)\n");
+  std::vector<std::string> expected = before;
+  expected.push_back("WOOF8     .html");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Files(dir.path), expected);
+  EXPECT_NE(r.out.find("Relatório: WOOF8     .html"), std::string::npos) << r.out;
+}
+
+TEST_F(FiveDesigns, LogCutShortWarnsAndReportsTheCompleteDesigns) {
+  const std::string bytes = ReadFile(log);
+  // Killed while the fifth design was being logged: its heading is line 42 (14 header lines, three sealed blocks of 6, one vented of 9).
+  const std::size_t fifth = bytes.find(" PROJETO  5)");
+  ASSERT_NE(fifth, std::string::npos);
+  WriteFile(dir.path / "cortado.rtf", bytes.substr(0, fifth + 60));
+  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", "cortado.rtf"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "calcaixa-curvas: cortado.rtf: aviso: o último projeto está incompleto (linha 42)\n");
+  EXPECT_TRUE(fs::exists(dir.path / "cortado.html"));
+  EXPECT_NE(r.out.find("PROJETO 4 — dutada"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("PROJETO 5"), std::string::npos) << r.out;
+  EXPECT_EQ(Cells(Lines(ReadFile(dir.path / "c.csv"))[0]).size(), 21u);
+}
+
+TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
+  TempDir dir;
+  // Input ends at the design menu: the log holds only its header.
+  const Outcome calc = RunIn(dir.path, CALCAIXA_BINARY, {}, "vazio\n30\n0.35\n40\n0.5\n");
+  const fs::path log = LogIn(dir.path);
+  ASSERT_FALSE(log.empty()) << calc.err;
+  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", log.filename().string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Alto-falante vazio: VAS 30.0 L, QTS 0.350, FS 40.0 Hz, QES 0.500\n"
+            "  nenhum projeto completo no registro: nada a desenhar\n"
+            "Relatório: vazio     .html\n");
+  // The page names the driver and says there is nothing to draw.
+  const std::string page = ReadFile(dir.path / "vazio     .html");
+  EXPECT_NE(page.find("vazio"), std::string::npos);
+  EXPECT_NE(page.find("nada para desenhar"), std::string::npos);
+  const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
+  ASSERT_EQ(rows.size(), 202u);
+  EXPECT_EQ(rows[0], "f_hz");
+  EXPECT_EQ(rows[201], "1000");
+}
+
+TEST(CurvasCli, HelpVersionAndUsageErrors) {
+  TempDir dir;
+  WriteFile(dir.path / "a.rtf", "x");
+  WriteFile(dir.path / "b.rtf", "x");
+  const Outcome help = Curvas(dir.path, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Uso: calcaixa-curvas [opções] LOG...\n")) << help.out;
+  for (const char* option : {"-o ARQUIVO", "--csv ARQUIVO", "--ql Q", "--tolerancia P",
+                             "--parede MM", "--help", "--version", "Situação de saída"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+
+  const Outcome version = Curvas(dir.path, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  const std::vector<std::string> v = Lines(version.out);
+  ASSERT_EQ(v.size(), 2u) << version.out;
+  EXPECT_EQ(v[0], std::string("calcaixa-curvas ") + CALCAIXA_VERSION);
+
+  const std::string hint = "Use 'calcaixa-curvas --help' para ver as opções.\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--cores", "a.rtf"}, "opção desconhecida: --cores"},
+      {{"-x"}, "opção desconhecida: -x"},
+      {{"a.rtf", "--csv"}, "falta o valor de --csv"},
+      {{}, "nenhum LOG indicado"},
+      {{"--ql", "7"}, "nenhum LOG indicado"},
+      {{"-o", "r.html", "a.rtf", "b.rtf"}, "-o só vale com um único LOG"},
+      {{"--csv=c.csv", "a.rtf", "b.rtf"}, "--csv só vale com um único LOG"},
+      {{"--ql", "0", "a.rtf"}, "valor inválido para --ql: \"0\" (use Q > 0 ou inf)"},
+      {{"--ql=-3", "a.rtf"}, "valor inválido para --ql: \"-3\" (use Q > 0 ou inf)"},
+      {{"--ql", "nan", "a.rtf"}, "valor inválido para --ql: \"nan\" (use Q > 0 ou inf)"},
+      {{"--tolerancia", "100", "a.rtf"},
+       "valor inválido para --tolerancia: \"100\" (use uma porcentagem de 0 a menos de 100)"},
+      {{"--tolerancia", "15%", "a.rtf"},
+       "valor inválido para --tolerancia: \"15%\" (use uma porcentagem de 0 a menos de 100)"},
+      {{"--parede", "-1", "a.rtf"},
+       "valor inválido para --parede: \"-1\" (use uma espessura em mm, 0 ou mais)"},
+      {{"--parede", "1,5", "a.rtf"},
+       "valor inválido para --parede: \"1,5\" (use uma espessura em mm, 0 ou mais)"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Curvas(dir.path, c.args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_EQ(r.err, "calcaixa-curvas: " + c.message + "\n" + hint);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Files(dir.path), (std::vector<std::string>{"a.rtf", "b.rtf"}));
+}
+
+TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported) {
+  const std::string good = log.filename().string();
+  const std::string bytes = ReadFile(log);
+  const Outcome same = Curvas(dir.path, {"-o", good, good});
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(same.err, "calcaixa-curvas: " + good +
+                          ": não foi possível gravar: é o próprio registro lido\n");
+  EXPECT_EQ(ReadFile(log), bytes);
+
+  const Outcome missing_dir = Curvas(dir.path, {"-o", "nao/existe.html", good});
+  EXPECT_EQ(missing_dir.status, 2);
+  EXPECT_EQ(missing_dir.err,
+            "calcaixa-curvas: nao/existe.html: não foi possível gravar: No such file or "
+            "directory\n");
+  fs::create_directory(dir.path / "pasta");
+  const Outcome onto_dir = Curvas(dir.path, {"--csv", "pasta", good});
+  EXPECT_EQ(onto_dir.status, 2);
+  EXPECT_EQ(onto_dir.err, "calcaixa-curvas: pasta: não foi possível gravar: Is a directory\n");
+  EXPECT_TRUE(fs::is_directory(dir.path / "pasta"));
+  // No temporary file is left behind.
+  for (const std::string& name : Files(dir.path)) {
+    EXPECT_FALSE(name.starts_with(".calcaixa-curvas")) << name;
+  }
+}
+
+// Keyboard scripts of random sessions: drivers with QTS 0, QES 0, tiny and
+// huge VAS, negative and zero answers; sealed and vented designs with
+// volumes and ducts of every size. Whatever the log holds, the companion
+// reports it (status 0), every design either drawn or given a reason, and
+// no number it writes is infinite or not a number.
+float AnswerValue(const std::string& answer) {
+  double v = 0;
+  std::from_chars(answer.data(), answer.data() + answer.size(), v);
+  return static_cast<float>(v);
+}
+
+std::string RandomSession(std::mt19937& rng, int index) {
+  const auto pick = [&](const std::vector<std::string>& options) {
+    return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(rng)];
+  };
+  std::string s = "r" + std::to_string(index) + "\n";
+  const std::string vas = pick({"40", "1E-30", "1E+30", "0", "-5", "12.5", "200"});
+  const std::string qts = pick({"0.38", "0", "0.2", "1.5", "-0.3", "0.707", "1E-30"});
+  const std::string fs = pick({"30", "0", "-20", "1E+30", "55", "1E-30"});
+  s += vas + "\n" + qts + "\n" + fs + "\n";
+  s += pick({"0", "0.42", "0.3", "-1", "5", "1E+30"}) + "\n";  // QES
+  const int designs = std::uniform_int_distribution<int>(1, 4)(rng);
+  for (int k = 0; k < designs; ++k) {
+    if (rng() % 2 == 0) {
+      s += "1\n" + pick({"0.5", "0.707", "1.1", "0", "-1", "0.2", "1E+30", "2"}) + "\n";
+    } else {
+      const std::string volume = pick({",", "20", "0", "-10", "1E-30", "1E+30", "100"});
+      s += "2\n" + volume + "\n";
+      // The dialogue asks for the duct again while its length comes out
+      // zero or below: a random duct first, then ones the same arithmetic
+      // accepts (a negative count gives a not-a-number length, which is
+      // accepted).
+      const float vb = volume == "," ? vented_suggested_volume(AnswerValue(vas), AnswerValue(qts))
+                                     : AnswerValue(volume);
+      const float fb = vented_response(vb, AnswerValue(vas), AnswerValue(qts), AnswerValue(fs)).fb;
+      std::vector<std::pair<std::string, std::string>> ducts = {
+          {pick({"0", "-1", "1E-30", "1E+30", "3", "7.5", "15", "0.001"}),
+           pick({"1", "2", "0", "-1", "4"})},
+          {"1E+6", "1"}, {"1", "1"}, {"1", "-1"}};
+      for (const auto& [dport, qt] : ducts) {
+        s += dport + "\n" + qt + "\n";
+        const float lport = duct_length(AnswerValue(dport), static_cast<int32_t>(AnswerValue(qt)),
+                                        fb, vb).lport;
+        if (!(lport <= 0.0f)) break;
+      }
+    }
+    s += (k + 1 < designs ? "2\n" : "1\n");
+  }
+  s += "0\n";
+  return s;
+}
+
+TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
+  std::mt19937 rng(20261213);
+  for (int i = 0; i < 10; ++i) {
+    TempDir dir;
+    const std::string keys = RandomSession(rng, i);
+    SCOPED_TRACE("session:\n" + keys);
+    RunIn(dir.path, CALCAIXA_BINARY, {}, keys);
+    const fs::path log = LogIn(dir.path);
+    ASSERT_FALSE(log.empty());
+    const DesignLogRead read = read_design_log(ReadFile(log));
+    ASSERT_TRUE(read.ok) << read.error;
+
+    const Outcome r = Curvas(dir.path, {"--csv", "c.csv", log.filename().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    SCOPED_TRACE("summary:\n" + r.out);
+    const std::string report = ReadFile(dir.path / (log.stem().string() + ".html"));
+    ASSERT_FALSE(report.empty());
+    const int svgs = ExpectFiniteSvg(report, log.filename().string());
+
+    // Every design: its label, then its figures or the reason.
+    const std::vector<std::string> lines = Lines(r.out);
+    for (const LoggedDesign& d : read.designs) {
+      const std::string head = "  PROJETO " + std::to_string(d.number) + " — ";
+      const auto it = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.starts_with(head); });
+      ASSERT_NE(it, lines.end()) << head;
+      ASSERT_NE(it + 1, lines.end());
+      const std::string& next = *(it + 1);
+      const bool drawn = next.starts_with("    F3 exato ") || next.starts_with("    sem F3 exato");
+      EXPECT_TRUE(drawn || (next.starts_with("    não desenhado: ") && next.size() > 25)) << next;
+    }
+    // A design drawn means plots on the page.
+    const LogAnalysis analysis = analyse_log(read, CurveOptions{});
+    if (std::any_of(analysis.designs.begin(), analysis.designs.end(),
+                    [](const DesignAnalysis& d) { return d.problem.empty(); })) {
+      EXPECT_GT(svgs, 0);
+    }
+    // Every CSV cell is empty or a finite number.
+    const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
+    ASSERT_EQ(rows.size(), 202u);
+    EXPECT_EQ(Cells(rows[0]).size(), 1 + 5 * read.designs.size());
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+      for (const std::string& cell : Cells(rows[row])) {
+        if (cell.empty()) continue;
+        EXPECT_TRUE(std::isfinite(Number(cell))) << "row " << row << ": " << cell;
+      }
+    }
+    for (const char* word : {"nan", "inf", "NAN", "INF"}) {
+      EXPECT_EQ(ReadFile(dir.path / "c.csv").find(word), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
