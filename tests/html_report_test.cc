@@ -496,6 +496,19 @@ TEST(HtmlReport, LogWithoutDesignsShowsTheDriverAndSaysSo) {
   EXPECT_EQ(html.find("<article"), std::string::npos);
 }
 
+TEST(HtmlReport, FiguresReadAsNumbers) {
+  LogAnalysis a = Analysis({0.707});
+  a.driver.vas = 2e-7;
+  a.designs[0].logged.r = 1.0354387e-06;  // a Butterworth box's logged peak
+  a.designs[0].logged.vb = 1e30;
+  a.designs[0].logged.f3 = -INFINITY;
+  const std::string html = html_report(a);
+  EXPECT_NE(html.find("VAS 2.00e-07 L ·"), std::string::npos);
+  EXPECT_NE(html.find("<th>Pico da resposta (R)</th><td>0.00 dB</td>"), std::string::npos);
+  EXPECT_NE(html.find("<th>Volume escolhido Vb</th><td>1.00e+30 L</td>"), std::string::npos);
+  EXPECT_NE(html.find("<th>F3 (-3 dB)</th><td>-infinito Hz</td>"), std::string::npos);
+}
+
 TEST(HtmlReport, OptionsAreShown) {
   LogAnalysis a = Analysis({0.7});
   a.options = {INFINITY, 0, 12.5};

@@ -22,24 +22,29 @@ std::string int_text(long long v) {
   return std::string(buf, end);
 }
 
+std::string scientific(double v) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
+  (void)ec;
+  return std::string(buf, end);
+}
+
 // A figure for the reader: `decimals` digits after the point, words for a
-// value that is not a number, and a power of ten for one too large or too
-// small to read in full.
+// value that is not a number, and a power of ten for one too large to read
+// in full.
 std::string figure(double v, int decimals) {
   if (std::isnan(v)) return "não é número";
   if (std::isinf(v)) return v > 0 ? "infinito" : "-infinito";
-  const double a = std::abs(v);
-  if (a >= 1e9 || (a > 0 && a < 0.5 * std::pow(10.0, -decimals))) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
-    (void)ec;
-    return std::string(buf, end);
-  }
+  if (std::abs(v) >= 1e9) return scientific(v);
   return fixed_text(v, decimals);
 }
 
-// As figure, without trailing zeros after the point.
+// As figure, without trailing zeros after the point; a value so small that
+// its digits would all be zero gets its power of ten (a driver's data are
+// shown as they are, however odd).
 std::string short_figure(double v, int max_decimals) {
+  const double a = std::abs(v);
+  if (a > 0 && a < 0.5 * std::pow(10.0, -max_decimals)) return scientific(v);
   std::string s = figure(v, max_decimals);
   if (std::isfinite(v) && s.find('.') != std::string::npos && s.find('e') == std::string::npos) {
     while (s.back() == '0') s.pop_back();
@@ -56,7 +61,7 @@ std::string f3_text(double v) { return std::isnan(v) ? "não cai a -3 dB" : hz(v
 std::string kind_name(LoggedKind kind) {
   switch (kind) {
     case LoggedKind::sealed: return "selada";
-    case LoggedKind::vented: return "ventilada";
+    case LoggedKind::vented: return "dutada";
   }
   return "";
 }
@@ -284,7 +289,7 @@ std::string header_html(const LogAnalysis& a) {
   std::string spread = o.tolerance_pct > 0
                            ? "±" + short_figure(o.tolerance_pct, 1) + " % em FS, QTS e VAS"
                            : "0 % (sem faixas)";
-  out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas ventiladas) · tolerância " +
+  out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas dutadas) · tolerância " +
          spread + " · parede " + short_figure(o.wall_mm, 1) + " mm</p>\n";
   if (a.cut_short_line != 0)
     out += "<p class=\"alerta\">Aviso: o último projeto do registro está incompleto (linha " +
@@ -388,7 +393,7 @@ std::string html_report(const LogAnalysis& a) {
   }
   out += "<footer>Feito por calcaixa-curvas " CALCAIXA_VERSION
          " a partir do registro de projetos do calcaixa. Modelo de baixas frequências: caixa "
-         "selada de 2ª ordem, caixa ventilada de 4ª ordem com perdas QL.</footer>\n";
+         "selada de 2ª ordem, caixa dutada de 4ª ordem com perdas QL.</footer>\n";
   out += "</main>\n</body>\n</html>\n";
   return out;
 }
