@@ -1,6 +1,8 @@
 // The report page and its pictures, from analyses built by hand with the
 // closed-form curves of a sealed box (a second-order high-pass), so that
 // the page is checked apart from the model and the log reader.
+#include "report/html_report.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "report/html_report.h"
 #include "report/number_text.h"
 #include "report/plot.h"
 #include "report/plot_layout.h"
@@ -114,10 +115,10 @@ std::string TagProblem(const std::string& html) {
     const char c = html[i];
     if (c == '&') {
       std::size_t j = i + 1;
-      while (j < html.size() && (std::isalnum(static_cast<unsigned char>(html[j])) || html[j] == '#'))
+      while (j < html.size() &&
+             (std::isalnum(static_cast<unsigned char>(html[j])) || html[j] == '#'))
         ++j;
-      if (j == i + 1 || j >= html.size() || html[j] != ';')
-        return "bare & at " + std::to_string(i);
+      if (j == i + 1 || j >= html.size() || html[j] != ';') return "bare & at " + std::to_string(i);
       i = j + 1;
       continue;
     }
@@ -171,8 +172,8 @@ std::string TagProblem(const std::string& html) {
 // the picture.
 std::string GeometryProblem(const std::string& svg) {
   static const std::vector<std::string> kNames = {
-      " x=", " y=", " x1=", " y1=", " x2=", " y2=", " width=", " height=",
-      " stroke-width=", " fill-opacity=", " viewBox=", " points="};
+      " x=",     " y=",      " x1=",           " y1=",           " x2=",      " y2=",
+      " width=", " height=", " stroke-width=", " fill-opacity=", " viewBox=", " points="};
   double width = 0, height = 0;
   for (const std::string& name : kNames) {
     std::size_t at = 0;
@@ -230,8 +231,7 @@ std::set<std::string> AttributeValues(const std::string& svg, const std::string&
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
@@ -246,16 +246,16 @@ TEST(SvgWriter, EscapesTextAndAttributes) {
   EXPECT_NE(text.find(">&lt;3 &amp; &quot;x&quot;</text>"), std::string::npos);
   EXPECT_EQ(TagProblem(text), "");
   // The checker itself sees the faults it is there for.
-  for (const char* broken : {"<svg><g></svg>", "<p>a & b</p>", "<p>a > b</p>", "<svg x=\"1>",
-                             "<p><b></p></b>", "<p>"})
+  for (const char* broken :
+       {"<svg><g></svg>", "<p>a & b</p>", "<p>a > b</p>", "<svg x=\"1>", "<p><b></p></b>", "<p>"})
     EXPECT_NE(TagProblem(broken), "") << broken;
 }
 
 TEST(SvgWriter, NumbersAreShortFiniteAndUnsigned) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},          {-0.0, "0"},         {-0.001, "0"},        {12.5, "12.5"},
-      {12.345, "12.35"}, {-3.1, "-3.1"},      {100, "100"},         {1e6, "1000000"},
-      {std::nan(""), "0"}, {INFINITY, "0"},   {-INFINITY, "0"},     {0.105, "0.1"},
+      {0, "0"},         {-0.0, "0"},    {-0.001, "0"},    {12.5, "12.5"},      {12.345, "12.35"},
+      {-3.1, "-3.1"},   {100, "100"},   {1e6, "1000000"}, {std::nan(""), "0"}, {INFINITY, "0"},
+      {-INFINITY, "0"}, {0.105, "0.1"},
   };
   for (const auto& [v, text] : cases) EXPECT_EQ(svg_number(v), text) << v;
 }
@@ -276,9 +276,10 @@ TEST(PlotAxis, RoundLimitsAndSteps) {
     PlotAxis want;
   };
   const Case cases[] = {
-      {0, 10.5, {0, 12, 2, 0}},   {0, 2, {0, 2, 0.5, 1}},    {0, 37, {0, 40, 5, 0}},
-      {-3, 37, {-10, 40, 10, 0}}, {0, 100, {0, 100, 20, 0}}, {0, 0.3, {0, 0.3, 0.05, 2}},
-      {5, 5, {5, 10, 1, 0}},      {0, std::nan(""), {0, 1, 0.2, 1}},
+      {0, 10.5, {0, 12, 2, 0}},  {0, 2, {0, 2, 0.5, 1}},
+      {0, 37, {0, 40, 5, 0}},    {-3, 37, {-10, 40, 10, 0}},
+      {0, 100, {0, 100, 20, 0}}, {0, 0.3, {0, 0.3, 0.05, 2}},
+      {5, 5, {5, 10, 1, 0}},     {0, std::nan(""), {0, 1, 0.2, 1}},
   };
   for (const Case& c : cases) {
     const PlotAxis a = nice_axis(c.lo, c.hi);
@@ -390,8 +391,8 @@ TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(3, 0)) + "\""),
             std::string::npos);
   // The -3 dB line, labelled, at its level.
-  const std::string y = svg_number(kPlotFrameTop + plot_value_offset(-3, kMagnitudeMinDb,
-                                                                     kMagnitudeMaxDb));
+  const std::string y =
+      svg_number(kPlotFrameTop + plot_value_offset(-3, kMagnitudeMinDb, kMagnitudeMaxDb));
   EXPECT_NE(magnitude.find("y1=\"" + y + "\" x2=\"" + svg_number(kPlotFrameLeft + kPlotFrameWidth) +
                            "\" y2=\"" + y + "\" stroke=\"#333333\""),
             std::string::npos);
@@ -487,8 +488,7 @@ TEST(HtmlReport, LogWithoutDesignsShowsTheDriverAndSaysSo) {
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   EXPECT_NE(html.find("Projetos do alto-falante WOOF8</h1>"), std::string::npos);
-  EXPECT_NE(html.find("VAS 40 L · QTS 0.38 · FS 30 Hz · QES 0.42 · EBP 71.43"),
-            std::string::npos);
+  EXPECT_NE(html.find("VAS 40 L · QTS 0.38 · FS 30 Hz · QES 0.42 · EBP 71.43"), std::string::npos);
   EXPECT_NE(html.find("não há nada para desenhar"), std::string::npos);
   EXPECT_NE(html.find("o último projeto do registro está incompleto (linha 17)"),
             std::string::npos);
@@ -521,7 +521,7 @@ TEST(HtmlReport, OptionsAreShown) {
   html = html_report(a);
   EXPECT_NE(html.find("QL 7 (perdas"), std::string::npos);
   EXPECT_NE(html.find("tolerância ±15 % em FS, QTS e VAS"), std::string::npos);
-  EXPECT_NE(html.find("F3 com FS, QTS e VAS ±15 %"), std::string::npos);
+  EXPECT_NE(html.find("F3 com FS, QTS e VAS ±15\u00A0%"), std::string::npos);
 }
 
 TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {

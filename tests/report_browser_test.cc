@@ -11,9 +11,8 @@
 // With CALCAIXA_REPORT_SCREENSHOT naming a PNG file, the screenshot (its
 // blank bottom cut off) is also written there: that is how the README's
 // picture is made.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -128,8 +127,8 @@ RunResult RunIn(const fs::path& dir, const std::vector<std::string>& argv, const
     if (std::chrono::steady_clock::now() >= deadline) {
       kill(-pid, SIGKILL);
       waitpid(pid, &wait_status, 0);
-      result.failure = argv[0] + " took more than " + std::to_string(timeout.count()) +
-                       " s: killed";
+      result.failure =
+          argv[0] + " took more than " + std::to_string(timeout.count()) + " s: killed";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -262,23 +261,23 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   const std::string log_name = "WOOF8     .rtf";
   ASSERT_TRUE(fs::exists(dir.path() / log_name));
 
-  const RunResult curvas = RunIn(dir.path(), {CALCAIXA_CURVAS_BINARY, log_name}, "/dev/null",
-                                 std::chrono::seconds(30));
+  const RunResult curvas =
+      RunIn(dir.path(), {CALCAIXA_CURVAS_BINARY, log_name}, "/dev/null", std::chrono::seconds(30));
   ASSERT_TRUE(curvas.exited) << curvas.failure;
   ASSERT_EQ(curvas.status, 0) << curvas.err;
   const fs::path report = dir.path() / "WOOF8     .html";
   ASSERT_TRUE(fs::exists(report));
 
   const fs::path shot = dir.path() / "report.png";
-  const RunResult browser = RunIn(
-      dir.path(),
-      {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-       "--no-first-run", "--disable-background-networking", "--disable-component-update",
-       "--disable-sync", "--user-data-dir=" + (dir.path() / "profile").string(),
-       "--hide-scrollbars", "--force-device-scale-factor=1",
-       "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
-       "--screenshot=" + shot.string(), FileUrl(report)},
-      "/dev/null", std::chrono::seconds(60));
+  const RunResult browser =
+      RunIn(dir.path(),
+            {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+             "--no-first-run", "--disable-background-networking", "--disable-component-update",
+             "--disable-sync", "--user-data-dir=" + (dir.path() / "profile").string(),
+             "--hide-scrollbars", "--force-device-scale-factor=1",
+             "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
+             "--screenshot=" + shot.string(), FileUrl(report)},
+            "/dev/null", std::chrono::seconds(60));
   ASSERT_TRUE(browser.exited) << browser.failure;
   ASSERT_EQ(browser.status, 0) << browser.err;
   Image image;
@@ -309,8 +308,10 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
     int line_rows = 0;
     for (int y = static_cast<int>(top) + 2; y < static_cast<int>(bottom) - 2; ++y) {
       int darkest = 3 * 255;
-      for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, Lightness(PixelAt(image, x + dx, y)));
-      const int around = std::min(Lightness(PixelAt(image, x - 4, y)), Lightness(PixelAt(image, x + 4, y)));
+      for (int dx = -1; dx <= 1; ++dx)
+        darkest = std::min(darkest, Lightness(PixelAt(image, x + dx, y)));
+      const int around =
+          std::min(Lightness(PixelAt(image, x - 4, y)), Lightness(PixelAt(image, x + 4, y)));
       line_rows += darkest + 30 < around;
     }
     EXPECT_GT(line_rows, kPlotFrameHeight * 6 / 10) << "grid line of " << f << " Hz at x " << x;
@@ -342,8 +343,8 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
       }
     if (n > 0) middles.push_back({y + 0.5, sum / n});
   }
-  ASSERT_GE(middles.size(), 5u) << "the QTC 0.707 curve is not near (" << want_x << ", "
-                                << line_y << ")";
+  ASSERT_GE(middles.size(), 5u) << "the QTC 0.707 curve is not near (" << want_x << ", " << line_y
+                                << ")";
   double my = 0, mx = 0;
   for (const auto& [y, x] : middles) {
     my += y / middles.size();

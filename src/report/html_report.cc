@@ -14,6 +14,7 @@ namespace {
 
 const std::string kMinus = "\xE2\x88\x92";  // U+2212
 const std::string kDash = "\xE2\x80\x94";   // U+2014
+const std::string kNbsp = "\xC2\xA0";       // U+00A0, keeps a number with its unit
 
 std::string int_text(long long v) {
   char buf[32];
@@ -66,9 +67,7 @@ std::string kind_name(LoggedKind kind) {
   return "";
 }
 
-std::string design_name(const DesignAnalysis& d) {
-  return "PROJETO " + int_text(d.logged.number);
-}
+std::string design_name(const DesignAnalysis& d) { return "PROJETO " + int_text(d.logged.number); }
 
 std::string legend_text(const DesignAnalysis& d) {
   return d.label.empty() ? design_name(d) + " " + kDash + " " + kind_name(d.logged.kind) : d.label;
@@ -113,8 +112,8 @@ std::string table_html(const std::vector<Row>& rows, bool model_column) {
   for (const Row& r : rows) {
     out += "<tr><th>" + xml_escape(r.what) + "</th><td>" + xml_escape(r.logged) + "</td>";
     if (model_column)
-      out += std::string(r.alert ? "<td class=\"alerta\">" : "<td>") + xml_escape(r.model) +
-             "</td>";
+      out +=
+          std::string(r.alert ? "<td class=\"alerta\">" : "<td>") + xml_escape(r.model) + "</td>";
     out += "</tr>\n";
   }
   return out + "</tbody>\n</table>\n";
@@ -126,12 +125,8 @@ std::vector<Row> logged_rows(const LoggedDesign& g) {
   rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
   rows.push_back({"Volume escolhido Vb", figure(g.vb, 2) + " L", "", false});
   switch (g.kind) {
-    case LoggedKind::sealed:
-      rows.push_back({"QTC", figure(g.qtc, 3), "", false});
-      break;
-    case LoggedKind::vented:
-      rows.push_back({"Sintonia Fb", hz(g.fb), "", false});
-      break;
+    case LoggedKind::sealed: rows.push_back({"QTC", figure(g.qtc, 3), "", false}); break;
+    case LoggedKind::vented: rows.push_back({"Sintonia Fb", hz(g.fb), "", false}); break;
   }
   rows.push_back({"F3", hz(g.f3), "", false});
   rows.push_back({"R", figure(g.r, 2) + " dB", "", false});
@@ -146,8 +141,8 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
   const LoggedDesign& g = d.logged;
   std::vector<Row> rows;
   rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
-  rows.push_back({"Volume escolhido Vb", figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L",
-                  false});
+  rows.push_back(
+      {"Volume escolhido Vb", figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L", false});
   if (d.vented) {
     rows.push_back({"Sintonia Fb", hz(g.fb), hz(d.box.fb), false});
   } else {
@@ -156,7 +151,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
   }
   rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_text(d.f3), false});
   if (options.tolerance_pct > 0)
-    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.tolerance_pct, 1) + " %",
+    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.tolerance_pct, 1) + kNbsp + "%",
                     "", f3_text(d.f3_min) + " a " + f3_text(d.f3_max), false});
   rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
                   d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
@@ -166,10 +161,10 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
     const DuctCheck& k = d.duct;
     rows.push_back({"Dutos", int_text(g.qt) + " × " + cm(g.dport), "", false});
     rows.push_back({"Diâmetro equivalente", "", cm(k.equivalent_diameter_cm), false});
-    rows.push_back({"Comprimento do duto", cm(g.lport),
-                    cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) +
-                        " nas pontas)",
-                    false});
+    rows.push_back(
+        {"Comprimento do duto", cm(g.lport),
+         cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
+         false});
     std::string resonance = hz(k.pipe_resonance_hz);
     if (k.resonance_low)
       resonance += " " + kDash + " abaixo de " + short_figure(kPipeResonanceLimitHz, 0) +
@@ -180,11 +175,13 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
     rows.push_back({"Lado interno de um cubo de Vb", "", cube, k.too_long});
   }
   const BoxDimensions& m = d.dimensions;
-  rows.push_back({"Medidas internas (0.618 : 1 : 1.618)", "",
+  const std::string ratio = "0.618" + kNbsp + ":" + kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618";
+  rows.push_back({"Medidas internas (" + ratio + ")", "",
                   figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
                       figure(m.inner_cm[2], 1) + " cm",
                   false});
-  rows.push_back({"Medidas externas (parede de " + short_figure(options.wall_mm, 1) + " mm)", "",
+  rows.push_back({"Medidas externas (parede de " + short_figure(options.wall_mm, 1) + kNbsp + "mm)",
+                  "",
                   figure(m.outer_cm[0], 1) + " × " + figure(m.outer_cm[1], 1) + " × " +
                       figure(m.outer_cm[2], 1) + " cm",
                   false});
@@ -197,8 +194,8 @@ std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
   out += style ? "\">\n" : " problema\">\n";
   out += "<h3>";
   if (style) out += swatch_svg(*style);
-  out += xml_escape(style ? legend_text(d) : design_name(d) + " " + kDash + " " +
-                                                 kind_name(d.logged.kind));
+  out += xml_escape(style ? legend_text(d)
+                          : design_name(d) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
   const Row line{"Linha no registro", int_text(d.logged.line), "", false};
   if (style) {
@@ -282,9 +279,9 @@ std::string header_html(const LogAnalysis& a) {
   const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
   std::string out = "<header class=\"cabecalho\">\n";
   out += "<h1>Projetos do alto-falante " + xml_escape(code) + "</h1>\n";
-  out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " +
-         short_figure(v.qts, 3) + " · FS " + short_figure(v.fs, 2) + " Hz · QES " +
-         short_figure(v.qes, 3) + " · EBP " + short_figure(v.ebp, 2) + "</p>\n";
+  out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " + short_figure(v.qts, 3) +
+         " · FS " + short_figure(v.fs, 2) + " Hz · QES " + short_figure(v.qes, 3) + " · EBP " +
+         short_figure(v.ebp, 2) + "</p>\n";
   std::string ql = std::isinf(o.ql) ? "infinito (caixa sem perdas)" : short_figure(o.ql, 2);
   std::string spread = o.tolerance_pct > 0
                            ? "±" + short_figure(o.tolerance_pct, 1) + " % em FS, QTS e VAS"
@@ -318,8 +315,8 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   Plot magnitude;
   magnitude.title = "Resposta em frequência (dB)";
   if (a.options.tolerance_pct > 0)
-    magnitude.title += " " + kDash + " faixas: FS, QTS e VAS ±" +
-                       short_figure(a.options.tolerance_pct, 1) + " %";
+    magnitude.title +=
+        " " + kDash + " faixas: FS, QTS e VAS ±" + short_figure(a.options.tolerance_pct, 1) + " %";
   magnitude.axis = {kMagnitudeMinDb, kMagnitudeMaxDb, 5, 0};
   magnitude.frequencies_hz = a.frequencies_hz;
   magnitude.band_opacity = opacity;
@@ -350,7 +347,8 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
   out += "<div class=\"grafico\">\n" + plot_svg(magnitude) + "</div>\n";
   out += "<div class=\"grafico\">\n" + plot_svg(delay) + "</div>\n";
-  if (!impedance.curves.empty()) out += "<div class=\"grafico\">\n" + plot_svg(impedance) + "</div>\n";
+  if (!impedance.curves.empty())
+    out += "<div class=\"grafico\">\n" + plot_svg(impedance) + "</div>\n";
   if (!without_z.empty()) {
     std::string names;
     for (const std::string& n : without_z) names += (names.empty() ? "" : ", ") + n;
@@ -370,13 +368,15 @@ std::string html_report(const LogAnalysis& a) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-      "<meta name=\"generator\" content=\"calcaixa-curvas " CALCAIXA_VERSION "\">\n"
+      "<meta name=\"generator\" content=\"calcaixa-curvas " CALCAIXA_VERSION
+      "\">\n"
       "<title>Projetos do alto-falante " +
       xml_escape(code) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
   out += header_html(a);
   if (a.designs.empty()) {
-    out += "<p class=\"nota\">O registro não tem nenhum projeto completo: não há nada para "
-           "desenhar.</p>\n";
+    out +=
+        "<p class=\"nota\">O registro não tem nenhum projeto completo: não há nada para "
+        "desenhar.</p>\n";
   } else {
     out += plots_html(a, drawn, not_drawn);
     out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";

@@ -92,7 +92,8 @@ std::vector<std::vector<SvgPoint>> curve_segments(const std::vector<double>& fre
     // (even one from -1e300 to 1e300) still runs from edge to edge.
     const bool rising = v1 > v0;
     auto at = [&](double t, double edge_value) {
-      const double v = t > 0 && t < 1 ? edge_value : std::clamp(v0 + t * (v1 - v0), axis.lo, axis.hi);
+      const double v =
+          t > 0 && t < 1 ? edge_value : std::clamp(v0 + t * (v1 - v0), axis.lo, axis.hi);
       return SvgPoint{x0 + t * (x1 - x0), value_y(v, axis)};
     };
     if (t0 > 0) flush(current, out);  // comes back in through an edge

@@ -114,16 +114,15 @@ void svg_polyline(Svg& svg, const std::vector<SvgPoint>& points, const SvgStroke
 void svg_polygon(Svg& svg, const std::vector<SvgPoint>& points, std::string_view fill,
                  double opacity) {
   if (points.size() < 3) return;
-  svg.text += "<polygon fill=\"" + xml_escape(fill) + "\" fill-opacity=\"" +
-              svg_number(opacity) + "\" stroke=\"none\"";
+  svg.text += "<polygon fill=\"" + xml_escape(fill) + "\" fill-opacity=\"" + svg_number(opacity) +
+              "\" stroke=\"none\"";
   append_points(svg.text, points);
   svg.text += "/>\n";
 }
 
 void svg_text(Svg& svg, SvgPoint at, std::string_view text, const SvgTextStyle& style) {
-  svg.text += "<text x=\"" + svg_number(at.x) + "\" y=\"" + svg_number(at.y) +
-              "\" font-size=\"" + svg_number(style.size) + "\" fill=\"" +
-              xml_escape(style.colour) + "\"";
+  svg.text += "<text x=\"" + svg_number(at.x) + "\" y=\"" + svg_number(at.y) + "\" font-size=\"" +
+              svg_number(style.size) + "\" fill=\"" + xml_escape(style.colour) + "\"";
   if (style.anchor != SvgAnchor::start)
     svg.text += std::string(" text-anchor=\"") + anchor_name(style.anchor) + "\"";
   if (style.bold) svg.text += " font-weight=\"bold\"";
