@@ -5,19 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "test_process.h"
 
 namespace fs = std::filesystem;
 
@@ -156,69 +154,6 @@ TEST(CommandLineTexts, UsageErrorNamesTheArgumentAndPointsToHelp) {
 
 // --- The built program -------------------------------------------------------
 
-struct Outcome {
-  int status = -1;  // exit status, or -1 when it did not exit normally
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh empty directory, removed when the test ends.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "calcaixa_cl_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
-
-// Runs the built calcaixa with `args` in `dir`; standard input is `input`,
-// standard output goes to `out_path` (a file of the caller's choice, such as
-// /dev/full) or, when empty, to a file read back into Outcome::out.
-Outcome RunCalcaixa(const fs::path& dir, const std::vector<std::string>& args,
-                const fs::path& input, const fs::path& side, std::string out_path = {}) {
-  Outcome run;
-  const bool capture_out = out_path.empty();
-  if (capture_out) out_path = (side / "stdout").string();
-  const std::string err_path = (side / "stderr").string();
-  std::vector<std::string> argv_text = {CALCAIXA_BINARY};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string dir_text = dir.string();
-  const std::string input_text = input.string();
-
-  const pid_t pid = fork();
-  if (pid < 0) return run;
-  if (pid == 0) {
-    int in = open(input_text.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir_text.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
-  if (capture_out) run.out = ReadAll(out_path);
-  run.err = ReadAll(err_path);
-  return run;
-}
-
 // Each run happens in an empty directory with a whole session waiting on
 // standard input: had the program started a session, it would leave the
 // design log "abc       .rtf" behind.
@@ -237,8 +172,13 @@ class CommandLineProgram : public ::testing::Test {
     }
     return names;
   }
-  Outcome Calcaixa(const std::vector<std::string>& args, std::string out_path = {}) {
-    return RunCalcaixa(work.path, args, keys, side.path, std::move(out_path));
+  // Runs the built calcaixa with `args` in the work directory, the keys on
+  // its standard input; standard output goes to `output` (a file of the
+  // caller's choice, such as /dev/full) or, when empty, into Outcome::out.
+  Outcome Calcaixa(const std::vector<std::string>& args, const fs::path& output = {}) {
+    std::vector<std::string> argv = {CALCAIXA_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram({.argv = argv, .dir = work.path, .input = keys, .output = output});
   }
 
   TempDir work;

@@ -5,29 +5,22 @@
 // sessions (with drivers and answers the dialogue never refuses) too.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "logread/design_log_reader.h"
 #include "design/vented_box.h"
 #include "model/box_model.h"
 #include "report/analysis.h"
+#include "test_process.h"
 
 namespace {
 
@@ -36,85 +29,25 @@ using namespace std::chrono_literals;
 
 constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
 
-struct Outcome {
-  int status = -1;  // exit status; -1 when killed or not run
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
 
 // Runs `program` with `args` in `dir`, `input` on its standard input; fails
-// the test and kills it when it takes longer than kTimeout.
+// the test when it does not exit by itself within kTimeout (it is killed).
 Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
           const std::string& input = "") {
-  Outcome r;
-  const fs::path in = dir / ".stdin", out = dir / ".stdout", err = dir / ".stderr";
-  WriteFile(in, input);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int i = open(in.c_str(), O_RDONLY);
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || o < 0 || e < 0) _exit(127);
-    dup2(i, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  EXPECT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-  int wstatus = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &wstatus, 0);
-      ADD_FAILURE() << program << " did not end within the time limit";
-      break;
-    }
-    std::this_thread::sleep_for(2ms);
-  }
-  if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-  if (WIFSIGNALED(wstatus)) ADD_FAILURE() << program << " ended by signal " << WTERMSIG(wstatus);
-  r.out = ReadFile(out);
-  r.err = ReadFile(err);
-  fs::remove(in);
-  fs::remove(out);
-  fs::remove(err);
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = kTimeout});
+  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
   return r;
 }
 
 Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
   return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
 }
-
-// A fresh directory, removed at the end of the test.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "curvas_cli_XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 // Files in `dir`, sorted.
 std::vector<std::string> Files(const fs::path& dir) {

@@ -5,54 +5,22 @@
 // directory the tests are started from.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "test_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kVersion = CALCAIXA_VERSION;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A fresh empty directory, removed when the test ends.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "calcaixa_inst_XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
-
-struct Outcome {
-  int status = -1;  // exit status, or -1 when it did not exit normally
-  std::string out;
-  std::string err;
-};
 
 // The full path of a program found on PATH, or empty.
 std::string FindTool(const std::string& name) {
@@ -69,58 +37,6 @@ std::string FindTool(const std::string& name) {
     start = end + 1;
   }
   return {};
-}
-
-// An environment value that removes the variable instead.
-const std::string kUnset = std::string(1, '\0');
-
-// Runs `argv` (argv[0] a path) in `dir` with standard input from `input`
-// (/dev/null when empty) and `env` set in (or, with kUnset, taken out of)
-// the environment. The output and
-// error streams go to files under `side`, read back into the outcome.
-Outcome RunIn(const fs::path& dir, std::vector<std::string> argv_text, const fs::path& side,
-              const fs::path& input = {}, const std::map<std::string, std::string>& env = {}) {
-  Outcome result;
-  const std::string out_path = (side / "run.out").string();
-  const std::string err_path = (side / "run.err").string();
-  const std::string in_path = input.empty() ? "/dev/null" : input.string();
-  const std::string dir_text = dir.string();
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    if (env.count(name) == 0) env_text.push_back(entry);
-  }
-  for (const auto& [name, value] : env) {
-    if (value != kUnset) env_text.push_back(name + "=" + value);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const pid_t pid = fork();
-  if (pid < 0) return result;
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || chdir(dir_text.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
-  result.out = ReadAll(out_path);
-  result.err = ReadAll(err_path);
-  return result;
 }
 
 // Regular files under `root`, as sorted relative paths; anything else that is
@@ -156,7 +72,7 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 // program, showing all three).
 void ExpectVersions(const fs::path& bin, const fs::path& side) {
   for (const std::string name : {"calcaixa", "calcaixa-curvas"}) {
-    const Outcome run = RunIn(side, {(bin / name).string(), "--version"}, side);
+    const Outcome run = RunProgram({.argv = {(bin / name).string(), "--version"}, .dir = side});
     const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
     EXPECT_EQ(FirstLine(run.out) + " | status " + std::to_string(run.status) + " | lines " +
                   std::to_string(lines),
@@ -172,10 +88,9 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
   ASSERT_FALSE(prefix.path.empty());
   ASSERT_FALSE(side.path.empty());
   const Outcome install =
-      RunIn(side.path,
-            {CALCAIXA_CMAKE_COMMAND, "--install", CALCAIXA_BUILD_DIR, "--prefix",
-             prefix.path.string()},
-            side.path);
+      RunProgram({.argv = {CALCAIXA_CMAKE_COMMAND, "--install", CALCAIXA_BUILD_DIR, "--prefix",
+                           prefix.path.string()},
+                  .dir = side.path});
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   EXPECT_EQ(FilesUnder(prefix.path), kInstalled);
@@ -183,11 +98,11 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
     EXPECT_EQ(access((prefix.path / program).c_str(), X_OK), 0) << program;
   }
   const fs::path source = CALCAIXA_SOURCE_DIR;
-  EXPECT_EQ(ReadAll(prefix.path / "share/man/man1/calcaixa.1"),
-            ReadAll(source / "man/calcaixa.1"));
-  EXPECT_EQ(ReadAll(prefix.path / "share/man/man1/calcaixa-curvas.1"),
-            ReadAll(source / "man/calcaixa-curvas.1"));
-  EXPECT_EQ(ReadAll(prefix.path / "share/doc/calcaixa/README.md"), ReadAll(source / "README.md"));
+  EXPECT_EQ(ReadFile(prefix.path / "share/man/man1/calcaixa.1"),
+            ReadFile(source / "man/calcaixa.1"));
+  EXPECT_EQ(ReadFile(prefix.path / "share/man/man1/calcaixa-curvas.1"),
+            ReadFile(source / "man/calcaixa-curvas.1"));
+  EXPECT_EQ(ReadFile(prefix.path / "share/doc/calcaixa/README.md"), ReadFile(source / "README.md"));
   ExpectVersions(prefix.path / "bin", side.path);
 }
 
@@ -200,15 +115,15 @@ struct Session {
   std::map<std::string, std::string> files;
 };
 
-Session RunSession(const std::string& program, const fs::path& parent, const std::string& name,
-                   const fs::path& side) {
+Session RunSession(const std::string& program, const fs::path& parent, const std::string& name) {
   Session session;
   const fs::path dir = parent / name;
   fs::create_directory(dir);
-  session.run = RunIn(dir, {program}, side,
-                      fs::path(CALCAIXA_TESTDATA) / "install" / "session.keys");
+  session.run = RunProgram({.argv = {program},
+                            .dir = dir,
+                            .input = fs::path(CALCAIXA_TESTDATA) / "install" / "session.keys"});
   for (const auto& entry : fs::directory_iterator(dir)) {
-    session.files[entry.path().filename().string()] = ReadAll(entry.path());
+    session.files[entry.path().filename().string()] = ReadFile(entry.path());
   }
   return session;
 }
@@ -224,22 +139,21 @@ TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
   ASSERT_FALSE(work.path.empty());
   ASSERT_FALSE(side.path.empty());
 
-  const Outcome arch = RunIn(side.path, {dpkg, "--print-architecture"}, side.path);
+  const Outcome arch = RunProgram({.argv = {dpkg, "--print-architecture"}, .dir = side.path});
   ASSERT_EQ(arch.status, 0);
   const std::string architecture = FirstLine(arch.out);
   const fs::path out_dir = work.path / "out";
-  const Outcome cpack = RunIn(work.path,
-                              {CALCAIXA_CPACK_COMMAND, "--config",
-                               std::string(CALCAIXA_BUILD_DIR) + "/CPackConfig.cmake", "-G",
-                               "DEB", "-B", out_dir.string()},
-                              side.path);
+  const Outcome cpack = RunProgram({.argv = {CALCAIXA_CPACK_COMMAND, "--config",
+                                             std::string(CALCAIXA_BUILD_DIR) + "/CPackConfig.cmake",
+                                             "-G", "DEB", "-B", out_dir.string()},
+                                    .dir = work.path});
   ASSERT_EQ(cpack.status, 0) << cpack.out << cpack.err;
   const fs::path deb = out_dir / ("calcaixa_" + kVersion + "_" + architecture + ".deb");
   ASSERT_TRUE(fs::is_regular_file(deb)) << deb << " not made; cpack said:\n" << cpack.out;
 
   // The control fields.
   auto field = [&](const std::string& name) {
-    const Outcome f = RunIn(side.path, {dpkg_deb, "-f", deb.string(), name}, side.path);
+    const Outcome f = RunProgram({.argv = {dpkg_deb, "-f", deb.string(), name}, .dir = side.path});
     EXPECT_EQ(f.status, 0) << name << ": " << f.err;
     return f.out;
   };
@@ -258,8 +172,8 @@ TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
 
   // The files, unpacked as the package manager would lay them out.
   const fs::path root = work.path / "root";
-  const Outcome unpack = RunIn(side.path, {dpkg_deb, "-x", deb.string(), root.string()},
-                               side.path);
+  const Outcome unpack =
+      RunProgram({.argv = {dpkg_deb, "-x", deb.string(), root.string()}, .dir = side.path});
   ASSERT_EQ(unpack.status, 0) << unpack.err;
   std::vector<std::string> expected;
   for (const std::string& file : kInstalled) expected.push_back("usr/" + file);
@@ -268,15 +182,15 @@ TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
 
   // The same session with the packaged and the built program.
   const Session packaged =
-      RunSession((root / "usr/bin/calcaixa").string(), work.path, "packaged", side.path);
-  const Session built = RunSession(CALCAIXA_BINARY, work.path, "built", side.path);
+      RunSession((root / "usr/bin/calcaixa").string(), work.path, "packaged");
+  const Session built = RunSession(CALCAIXA_BINARY, work.path, "built");
   EXPECT_EQ(packaged.run.status, 0) << packaged.run.err;
   EXPECT_EQ(packaged.run.err, "");
   EXPECT_EQ(packaged.run.out, built.run.out);
   EXPECT_EQ(packaged.files, built.files);
   ASSERT_EQ(packaged.files.count("abc       .rtf"), 1u);
   EXPECT_EQ(packaged.files.at("abc       .rtf"),
-            ReadAll(fs::path(CALCAIXA_TESTDATA) / "install" / "expected_abc.rtf"));
+            ReadFile(fs::path(CALCAIXA_TESTDATA) / "install" / "expected_abc.rtf"));
   EXPECT_EQ(packaged.files.size(), 2u);  // the log and the untouched table file
 }
 
@@ -306,12 +220,12 @@ TEST(ManualPages, RenderWithManWithoutAnyWarning) {
   TempDir side;
   ASSERT_FALSE(side.path.empty());
   for (const Page& page : kPages) {
-    const Outcome run = RunIn(side.path,
-                              {man, "--warnings=w", "-E", "UTF-8", "-l", PagePath(page).string()},
-                              side.path, {},
-                              {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "80"}, {"MANPAGER", "cat"},
-                               {"PAGER", "cat"}, {"MANROFFSEQ", ""}, {"MANOPT", kUnset},
-                               {"MANROFFOPT", kUnset}, {"MAN_KEEP_FORMATTING", kUnset}});
+    const Outcome run = RunProgram(
+        {.argv = {man, "--warnings=w", "-E", "UTF-8", "-l", PagePath(page).string()},
+         .dir = side.path,
+         .env = {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "80"}, {"MANPAGER", "cat"},
+                 {"PAGER", "cat"}, {"MANROFFSEQ", ""}, {"MANOPT", kUnsetEnv},
+                 {"MANROFFOPT", kUnsetEnv}, {"MAN_KEEP_FORMATTING", kUnsetEnv}}});
     EXPECT_EQ(run.status, 0) << page.file << ": " << run.err;
     EXPECT_EQ(run.err, "") << page.file;
     // Every section, in order, as a heading at the start of a line.
@@ -348,9 +262,10 @@ TEST(ManualPages, GroffReportsNoWarning) {
   TempDir side;
   ASSERT_FALSE(side.path.empty());
   for (const Page& page : kPages) {
-    const Outcome run = RunIn(side.path,
-                              {groff, "-k", "-man", "-Tutf8", "-ww", "-z", PagePath(page).string()},
-                              side.path, {}, {{"LC_ALL", "C.UTF-8"}});
+    const Outcome run =
+        RunProgram({.argv = {groff, "-k", "-man", "-Tutf8", "-ww", "-z", PagePath(page).string()},
+                    .dir = side.path,
+                    .env = {{"LC_ALL", "C.UTF-8"}}});
     EXPECT_EQ(run.status, 0) << page.file;
     EXPECT_EQ(run.err, "") << page.file;
   }
@@ -362,8 +277,9 @@ TEST(ManualPages, MandocLintReportsNothing) {
   TempDir side;
   ASSERT_FALSE(side.path.empty());
   for (const Page& page : kPages) {
-    const Outcome run = RunIn(side.path, {mandoc, "-T", "lint", PagePath(page).string()},
-                              side.path, {}, {{"LC_ALL", "C.UTF-8"}});
+    const Outcome run = RunProgram({.argv = {mandoc, "-T", "lint", PagePath(page).string()},
+                                    .dir = side.path,
+                                    .env = {{"LC_ALL", "C.UTF-8"}}});
     EXPECT_EQ(run.status, 0) << page.file;
     EXPECT_EQ(run.out + run.err, "") << page.file;
   }

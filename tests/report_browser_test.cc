@@ -11,27 +11,21 @@
 // With CALCAIXA_REPORT_SCREENSHOT naming a PNG file, the screenshot (its
 // blank bottom cut off) is also written there: that is how the README's
 // picture is made.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <signal.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
+#include "test_process.h"
 
 namespace fs = std::filesystem;
 
@@ -48,102 +42,6 @@ constexpr double kFs = 30;
 constexpr double kQts = 0.38;
 constexpr double kButterworthQtc = 0.707;  // the second design
 constexpr int kDesignCount = 5;
-
-// A fresh empty directory, removed again when the test ends.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "calcaixa_browser_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    else
-      path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct RunResult {
-  bool exited = false;
-  int status = -1;
-  std::string failure;  // why it did not run to its end
-  std::string err;      // its standard error
-};
-
-// Runs argv in `dir` (no shell), standard input from `input`, standard
-// output and error to files there; the process and everything it started
-// are killed after `timeout`.
-RunResult RunIn(const fs::path& dir, const std::vector<std::string>& argv, const fs::path& input,
-                std::chrono::seconds timeout) {
-  RunResult result;
-  const fs::path out_path = dir / ".run_stdout", err_path = dir / ".run_stderr";
-  const std::string dir_text = dir.string();
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const int in_fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
-    result.failure = "cannot open the streams of " + argv[0];
-    for (int fd : {in_fd, out_fd, err_fd})
-      if (fd >= 0) close(fd);
-    return result;
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);  // its own group, so that a kill reaches what it starts
-    if (chdir(dir_text.c_str()) == 0 && dup2(in_fd, 0) >= 0 && dup2(out_fd, 1) >= 0 &&
-        dup2(err_fd, 2) >= 0)
-      execv(args[0], args.data());
-    _exit(127);
-  }
-  for (int fd : {in_fd, out_fd, err_fd}) close(fd);
-  if (pid < 0) {
-    result.failure = std::string("fork: ") + std::strerror(errno);
-    return result;
-  }
-  setpgid(pid, pid);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  int wait_status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) {
-      result.failure = std::string("waitpid: ") + std::strerror(errno);
-      return result;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
-      result.failure =
-          argv[0] + " took more than " + std::to_string(timeout.count()) + " s: killed";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  // Whatever it left running in its group goes too.
-  kill(-pid, SIGKILL);
-  result.err = ReadFile(err_path);
-  if (result.failure.empty() && WIFEXITED(wait_status)) {
-    result.exited = true;
-    result.status = WEXITSTATUS(wait_status);
-  } else if (result.failure.empty()) {
-    result.failure = argv[0] + " ended by a signal";
-  }
-  return result;
-}
 
 // "file://" and the path with every byte but the unreserved ones escaped.
 std::string FileUrl(const fs::path& path) {
@@ -252,32 +150,38 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
                  << "(install Debian's chromium package, as .ci/run does)";
   }
   TempDir dir;
-  ASSERT_FALSE(dir.path().empty());
+  ASSERT_FALSE(dir.path.empty());
 
   const fs::path keys = fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys";
-  const RunResult session = RunIn(dir.path(), {CALCAIXA_BINARY}, keys, std::chrono::seconds(20));
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir.path,
+                                      .input = keys,
+                                      .timeout = std::chrono::seconds(20)});
   ASSERT_TRUE(session.exited) << session.failure;
   ASSERT_EQ(session.status, 0) << session.err;
   const std::string log_name = "WOOF8     .rtf";
-  ASSERT_TRUE(fs::exists(dir.path() / log_name));
+  ASSERT_TRUE(fs::exists(dir.path / log_name));
 
-  const RunResult curvas =
-      RunIn(dir.path(), {CALCAIXA_CURVAS_BINARY, log_name}, "/dev/null", std::chrono::seconds(30));
+  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, log_name},
+                                     .dir = dir.path,
+                                     .timeout = std::chrono::seconds(30)});
   ASSERT_TRUE(curvas.exited) << curvas.failure;
   ASSERT_EQ(curvas.status, 0) << curvas.err;
-  const fs::path report = dir.path() / "WOOF8     .html";
+  const fs::path report = dir.path / "WOOF8     .html";
   ASSERT_TRUE(fs::exists(report));
 
-  const fs::path shot = dir.path() / "report.png";
-  const RunResult browser =
-      RunIn(dir.path(),
-            {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-             "--no-first-run", "--disable-background-networking", "--disable-component-update",
-             "--disable-sync", "--user-data-dir=" + (dir.path() / "profile").string(),
-             "--hide-scrollbars", "--force-device-scale-factor=1",
-             "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
-             "--screenshot=" + shot.string(), FileUrl(report)},
-            "/dev/null", std::chrono::seconds(60));
+  const fs::path shot = dir.path / "report.png";
+  const Outcome browser =
+      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                           "--disable-quic", "--no-first-run", "--disable-background-networking",
+                           "--disable-component-update", "--disable-sync",
+                           "--user-data-dir=" + (dir.path / "profile").string(),
+                           "--hide-scrollbars", "--force-device-scale-factor=1",
+                           "--window-size=" + std::to_string(kWindowWidth) + "," +
+                               std::to_string(kWindowHeight),
+                           "--screenshot=" + shot.string(), FileUrl(report)},
+                  .dir = dir.path,
+                  .timeout = std::chrono::seconds(60)});
   ASSERT_TRUE(browser.exited) << browser.failure;
   ASSERT_EQ(browser.status, 0) << browser.err;
   Image image;
