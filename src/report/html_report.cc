@@ -1,7 +1,6 @@
 #include "report/html_report.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "report/number_text.h"
@@ -16,27 +15,13 @@ const std::string kMinus = "\xE2\x88\x92";  // U+2212
 const std::string kDash = "\xE2\x80\x94";   // U+2014
 const std::string kNbsp = "\xC2\xA0";       // U+00A0, keeps a number with its unit
 
-std::string int_text(long long v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  (void)ec;
-  return std::string(buf, end);
-}
-
-std::string scientific(double v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
-  (void)ec;
-  return std::string(buf, end);
-}
-
 // A figure for the reader: `decimals` digits after the point, words for a
 // value that is not a number, and a power of ten for one too large to read
 // in full.
 std::string figure(double v, int decimals) {
   if (std::isnan(v)) return "não é número";
   if (std::isinf(v)) return v > 0 ? "infinito" : "-infinito";
-  if (std::abs(v) >= 1e9) return scientific(v);
+  if (std::abs(v) >= 1e9) return scientific_text(v);
   return fixed_text(v, decimals);
 }
 
@@ -45,7 +30,7 @@ std::string figure(double v, int decimals) {
 // shown as they are, however odd).
 std::string short_figure(double v, int max_decimals) {
   const double a = std::abs(v);
-  if (a > 0 && a < 0.5 * std::pow(10.0, -max_decimals)) return scientific(v);
+  if (a > 0 && a < 0.5 * std::pow(10.0, -max_decimals)) return scientific_text(v);
   std::string s = figure(v, max_decimals);
   if (std::isfinite(v) && s.find('.') != std::string::npos && s.find('e') == std::string::npos) {
     while (s.back() == '0') s.pop_back();
@@ -67,7 +52,7 @@ std::string kind_name(LoggedKind kind) {
   return "";
 }
 
-std::string design_name(const DesignAnalysis& d) { return "PROJETO " + int_text(d.logged.number); }
+std::string design_name(const DesignAnalysis& d) { return "PROJETO " + std::to_string(d.logged.number); }
 
 std::string legend_text(const DesignAnalysis& d) {
   return d.label.empty() ? design_name(d) + " " + kDash + " " + kind_name(d.logged.kind) : d.label;
@@ -131,7 +116,7 @@ std::vector<Row> logged_rows(const LoggedDesign& g) {
   rows.push_back({"F3", hz(g.f3), "", false});
   rows.push_back({"R", figure(g.r, 2) + " dB", "", false});
   if (g.kind == LoggedKind::vented) {
-    rows.push_back({"Dutos", int_text(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
     rows.push_back({"Comprimento do duto", cm(g.lport), "", false});
   }
   return rows;
@@ -159,7 +144,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
                   false});
   if (d.vented) {
     const DuctCheck& k = d.duct;
-    rows.push_back({"Dutos", int_text(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
     rows.push_back({"Diâmetro equivalente", "", cm(k.equivalent_diameter_cm), false});
     rows.push_back(
         {"Comprimento do duto", cm(g.lport),
@@ -197,7 +182,7 @@ std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
   out += xml_escape(style ? legend_text(d)
                           : design_name(d) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
-  const Row line{"Linha no registro", int_text(d.logged.line), "", false};
+  const Row line{"Linha no registro", std::to_string(d.logged.line), "", false};
   if (style) {
     std::vector<Row> rows = design_rows(d, options);
     rows.push_back(line);
@@ -217,7 +202,7 @@ std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
 }
 
 std::string style_sheet() {
-  const std::string page_left = int_text(kReportPageLeft);
+  const std::string page_left = std::to_string(kReportPageLeft);
   return "<style>\n"
          ":root { color-scheme: light; }\n"
          "* { box-sizing: border-box; }\n"
@@ -225,11 +210,11 @@ std::string style_sheet() {
          "body { font-family: \"DejaVu Sans\", \"Liberation Sans\", Arial, Helvetica, "
          "sans-serif; font-size: 14px; line-height: 1.35; }\n"
          "main { max-width: " +
-         int_text(kReportSvgWidth + 2 * kReportPageLeft) + "px; padding: 0 " + page_left +
+         std::to_string(kReportSvgWidth + 2 * kReportPageLeft) + "px; padding: 0 " + page_left +
          "px 24px " + page_left +
          "px; }\n"
          "header.cabecalho { height: " +
-         int_text(kReportHeaderHeight) +
+         std::to_string(kReportHeaderHeight) +
          "px; margin: 0; padding: 14px 0 0 0; overflow: hidden; }\n"
          "h1 { font-size: 24px; line-height: 32px; margin: 0 0 6px 0; }\n"
          "header p { margin: 0 0 3px 0; line-height: 19px; }\n"
@@ -290,7 +275,7 @@ std::string header_html(const LogAnalysis& a) {
          spread + " · parede " + short_figure(o.wall_mm, 1) + " mm</p>\n";
   if (a.cut_short_line != 0)
     out += "<p class=\"alerta\">Aviso: o último projeto do registro está incompleto (linha " +
-           int_text(a.cut_short_line) + "); só os projetos completos aparecem.</p>\n";
+           std::to_string(a.cut_short_line) + "); só os projetos completos aparecem.</p>\n";
   return out + "</header>\n";
 }
 

@@ -24,15 +24,19 @@ std::string exact_text(double v) {
   return std::string(buf, end);
 }
 
+std::string scientific_text(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
+  if (ec != std::errc()) return "nan";
+  return std::string(buf, end);
+}
+
 std::string shown_text(double v, int decimals) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   const double a = std::fabs(v);
-  if (a != 0 && (a >= 1e7 || a < std::pow(10.0, -decimals))) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
-    if (ec != std::errc()) return "NAN";
-    return std::string(buf, end);
-  }
+  if (a != 0 && (a >= 1e7 || a < std::pow(10.0, -decimals))) return scientific_text(v);
   return fixed_text(v, decimals);
 }

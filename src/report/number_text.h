@@ -11,6 +11,9 @@ std::string fixed_text(double v, int decimals);
 // The shortest text that reads back as exactly `v`.
 std::string exact_text(double v);
 
+// `v` with three significant digits in scientific notation ("1.00e+30").
+std::string scientific_text(double v);
+
 // For labels and the console: `v` with `decimals` digits after the point,
 // or with three significant digits in scientific notation ("1.00e+30",
 // "1.00e-30") when that would show no digit of it (|v| below 10^-decimals)
