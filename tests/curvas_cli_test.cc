@@ -368,7 +368,9 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Uso: calcaixa-curvas [opções] LOG...\n")) << help.out;
   for (const char* option : {"-o ARQUIVO", "--csv ARQUIVO", "--ql Q", "--tolerancia P",
-                             "--parede MM", "--help", "--version", "Situação de saída"}) {
+                             "--parede MM", "--projetos LISTA", "--sd CM2", "--xmax MM", "--pe W",
+                             "--potencia W", "--vel-max M/S", "--re OHM", "--corte HZ",
+                             "--deslocamento L", "--help", "--version", "Situação de saída"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
@@ -403,6 +405,30 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
        "valor inválido para --parede: \"-1\" (use uma espessura em mm, 0 ou mais)"},
       {{"--parede", "1,5", "a.rtf"},
        "valor inválido para --parede: \"1,5\" (use uma espessura em mm, 0 ou mais)"},
+      // The driver and the amplifier: finite and above zero (the driver's
+      // own volume may be zero).
+      {{"--sd", "0", "a.rtf"}, "valor inválido para --sd: \"0\" (use a área do cone em cm², > 0)"},
+      {{"--xmax=-1", "a.rtf"},
+       "valor inválido para --xmax: \"-1\" (use a excursão linear de pico em mm, > 0)"},
+      {{"--pe", "nan", "a.rtf"}, "valor inválido para --pe: \"nan\" (use a potência térmica em W, > 0)"},
+      {{"--potencia", "1e999", "a.rtf"},
+       "valor inválido para --potencia: \"1e999\" (use a potência do amplificador em W, > 0)"},
+      {{"--vel-max", "inf", "a.rtf"},
+       "valor inválido para --vel-max: \"inf\" (use a velocidade de pico no duto em m/s, > 0)"},
+      {{"--re", "", "a.rtf"}, "valor inválido para --re: \"\" (use a resistência da bobina em ohms, > 0)"},
+      {{"--corte", "-80", "a.rtf"},
+       "valor inválido para --corte: \"-80\" (use a frequência de corte em Hz, > 0)"},
+      {{"--deslocamento", "-0.5", "a.rtf"},
+       "valor inválido para --deslocamento: \"-0.5\" (use o volume do alto-falante em litros, 0 ou mais)"},
+      {{"--sd", "a.rtf"}, "nenhum LOG indicado"},
+      {{"--projetos", "3,,5", "a.rtf"},
+       "valor inválido para --projetos: \"3,,5\" (use números de projeto e faixas, como 3,5-8)"},
+      {{"--projetos", "5-3", "a.rtf"},
+       "valor inválido para --projetos: \"5-3\" (use números de projeto e faixas, como 3,5-8)"},
+      {{"--projetos=0", "a.rtf"},
+       "valor inválido para --projetos: \"0\" (use números de projeto e faixas, como 3,5-8)"},
+      {{"--projetos", "-2", "a.rtf"},
+       "valor inválido para --projetos: \"-2\" (use números de projeto e faixas, como 3,5-8)"},
   };
   for (const Case& c : cases) {
     const Outcome r = Curvas(dir.path, c.args);

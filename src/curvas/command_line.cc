@@ -22,6 +22,58 @@ bool lossless_word(std::string_view s) {
   return s == "inf" || s == "INF" || s == "Inf" || s == "infinito";
 }
 
+// The options that describe the driver and the amplifier: each takes a
+// finite number, above zero (or zero and above).
+struct DriverOption {
+  const char* name;
+  double CurveOptions::*field;
+  bool zero_allowed;
+  const char* hint;
+};
+
+const DriverOption* driver_option(std::string_view name) {
+  static const DriverOption options[] = {
+      {"--sd", &CurveOptions::sd_cm2, false, "a área do cone em cm², > 0"},
+      {"--xmax", &CurveOptions::xmax_mm, false, "a excursão linear de pico em mm, > 0"},
+      {"--pe", &CurveOptions::pe_w, false, "a potência térmica em W, > 0"},
+      {"--potencia", &CurveOptions::power_w, false, "a potência do amplificador em W, > 0"},
+      {"--vel-max", &CurveOptions::vmax_ms, false, "a velocidade de pico no duto em m/s, > 0"},
+      {"--re", &CurveOptions::re_ohm, false, "a resistência da bobina em ohms, > 0"},
+      {"--corte", &CurveOptions::crossover_hz, false, "a frequência de corte em Hz, > 0"},
+      {"--deslocamento", &CurveOptions::displacement_l, true,
+       "o volume do alto-falante em litros, 0 ou mais"},
+  };
+  for (const DriverOption& o : options)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// "3,5-8": design numbers and ranges, each above zero, a range not falling.
+bool parse_design_list(std::string_view text, std::vector<DesignRange>& out) {
+  out.clear();
+  const auto whole = [](std::string_view s, long long& n) {
+    if (s.empty() || s.front() == '-' || s.front() == '+') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    return ec == std::errc() && end == s.data() + s.size() && n > 0;
+  };
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view item = text.substr(0, comma);
+    const std::size_t dash = item.find('-');
+    DesignRange r;
+    if (dash == std::string_view::npos) {
+      if (!whole(item, r.first)) return false;
+      r.last = r.first;
+    } else if (!whole(item.substr(0, dash), r.first) || !whole(item.substr(dash + 1), r.last) ||
+               r.last < r.first) {
+      return false;
+    }
+    out.push_back(r);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
 CommandLine usage_error(std::string what) {
   CommandLine c;
   c.action = CommandLine::Action::usage_error;
@@ -34,6 +86,7 @@ CommandLine usage_error(std::string what) {
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine c;
   bool options_ended = false;
+  bool power_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg.size() < 2 || arg[0] != '-') {
@@ -63,7 +116,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       }
     }
     if (name != "-o" && name != "--csv" && name != "--ql" && name != "--tolerancia" &&
-        name != "--parede") {
+        name != "--parede" && name != "--projetos" && !driver_option(name)) {
       return usage_error("opção desconhecida: " + name);
     }
     if (!value) {
@@ -91,15 +144,31 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                            "\" (use uma porcentagem de 0 a menos de 100)");
       }
       c.options.tolerance_pct = *p;
-    } else {
+    } else if (name == "--parede") {
       const auto mm = parse_number(v);
       if (!mm || !(*mm >= 0)) {
         return usage_error("valor inválido para --parede: \"" + v +
                            "\" (use uma espessura em mm, 0 ou mais)");
       }
       c.options.wall_mm = *mm;
+    } else if (name == "--projetos") {
+      if (!parse_design_list(v, c.designs)) {
+        return usage_error("valor inválido para --projetos: \"" + v +
+                           "\" (use números de projeto e faixas, como 3,5-8)");
+      }
+    } else {
+      const DriverOption& o = *driver_option(name);
+      const auto x = parse_number(v);
+      if (!x || !(o.zero_allowed ? *x >= 0 : *x > 0)) {
+        return usage_error("valor inválido para " + name + ": \"" + v + "\" (use " + o.hint +
+                           ")");
+      }
+      c.options.*o.field = *x;
+      if (name == "--potencia") power_given = true;
     }
   }
+  // The power evaluated: the driver's rating when it is known.
+  if (!power_given) c.options.power_w = std::isnan(c.options.pe_w) ? 1.0 : c.options.pe_w;
   if (c.logs.empty()) return usage_error("nenhum LOG indicado");
   if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty())) {
     return usage_error(std::string(!c.output.empty() ? "-o" : "--csv") +
@@ -134,6 +203,20 @@ std::string help_text() {
       "  --tolerancia P    variação do alto-falante em porcentagem, 0 <= P < 100\n"
       "                    (padrão 15; 0 desliga)\n"
       "  --parede MM       espessura das paredes em mm, >= 0 (padrão 18)\n"
+      "  --projetos LISTA  só estes projetos, como 3,5-8 (sem a opção: os 50 primeiros)\n"
+      "\n"
+      "O alto-falante e o amplificador (números > 0; o registro não os tem):\n"
+      "  --sd CM2          área efetiva do cone em cm²: excursão, velocidade do ar no\n"
+      "                    duto, nível máximo e menor duto silencioso\n"
+      "  --xmax MM         excursão linear do cone, de pico, para um lado, em mm\n"
+      "  --pe W            potência térmica que o alto-falante aguenta, em W\n"
+      "  --potencia W      potência do amplificador a avaliar (padrão: a de --pe, ou 1 W)\n"
+      "  --vel-max M/S     velocidade de pico máxima do ar no duto (padrão 17)\n"
+      "  --re OHM          resistência da bobina, para a sensibilidade a 2.83 V\n"
+      "  --corte HZ        frequência de corte do crossover: avisa a ressonância de tubo\n"
+      "                    do duto abaixo do dobro dela\n"
+      "  --deslocamento L  volume do próprio alto-falante dentro da caixa, >= 0 (padrão 0)\n"
+      "\n"
       "  --help            mostra este texto\n"
       "  --version         mostra a versão\n"
       "  --                fim das opções\n"

@@ -9,6 +9,12 @@
 
 #include "report/analysis.h"
 
+// Design numbers first to last, both included.
+struct DesignRange {
+  long long first = 0;
+  long long last = 0;
+};
+
 struct CommandLine {
   enum class Action { report, help, version, usage_error };
   Action action = Action::report;
@@ -17,6 +23,7 @@ struct CommandLine {
   std::string output;  // -o: the report of the single log
   std::string csv;     // --csv: the curves of the single log
   CurveOptions options;
+  std::vector<DesignRange> designs;  // --projetos; empty: every design
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& args);

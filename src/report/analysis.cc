@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/driver_circuit.h"
 #include "report/number_text.h"
 #include "textio/cp850.h"
 
@@ -17,6 +18,13 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kPointsPerDecade = 100;
 constexpr int kDecades = 2;  // 10 Hz to 1 kHz
+// A response that rises less than this above its passband is shown as
+// having no peak: a Butterworth box's few thousandths of a dB are rounding.
+constexpr double kPeakShownDb = 0.1;
+// A duct's pipe resonance is flagged below this multiple of the crossover.
+constexpr double kPipeResonanceCrossoverRatio = 2.0;
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 double finite_or_nan(double v) { return std::isfinite(v) ? v : kNaN; }
 
@@ -96,13 +104,18 @@ std::string percent_text() {
   return fixed_text(kLoggedFigureTolerance * 100, 0) + " %";
 }
 
-void vented_checks(DesignAnalysis& a) {
+std::string duct_count_text(long long qt) {
+  return qt > std::numeric_limits<int>::max() ? "mais de " + std::to_string(std::numeric_limits<int>::max())
+                                              : std::to_string(qt);
+}
+
+void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   a.fb_duct = kNaN;
   const bool usable = d.qt > 0 && d.qt <= std::numeric_limits<int>::max() &&
                       std::isfinite(d.dport) && d.dport > 0 && std::isfinite(d.lport);
   if (!usable) {
-    a.warnings.push_back("o duto registrado não pode ser verificado (" + std::to_string(d.qt) +
+    a.warnings.push_back("o duto registrado não pode ser verificado (" + duct_count_text(d.qt) +
                          " X " + shown_text(d.dport, 1) + " cm, L " + shown_text(d.lport, 1) +
                          " cm)");
     return;
@@ -115,13 +128,12 @@ void vented_checks(DesignAnalysis& a) {
   c.pipe_resonance_hz = finite_or_nan(c.pipe_resonance_hz);
   c.cube_side_cm = finite_or_nan(c.cube_side_cm);
   a.duct_checked = true;
-  if (c.resonance_low) {
+  // The pipe resonance only matters when the woofer still plays there.
+  if (positive(opt.crossover_hz) &&
+      c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * opt.crossover_hz) {
     a.warnings.push_back("ressonância de tubo do duto em " + shown_text(c.pipe_resonance_hz, 0) +
-                         " Hz, abaixo de " + fixed_text(kPipeResonanceLimitHz, 0) + " Hz");
-  }
-  if (c.too_long) {
-    a.warnings.push_back("o duto não cabe em linha reta (L " + shown_text(d.lport, 1) +
-                         " cm, lado interno do cubo " + shown_text(c.cube_side_cm, 1) + " cm)");
+                         " Hz, abaixo de 2 × o corte (" + shown_text(opt.crossover_hz, 0) +
+                         " Hz): o duto pode soar");
   }
   // Helmholtz tuning of the duct: fb = c/(2 pi) * sqrt(S / (V * Leff)).
   const double pi = std::acos(-1.0);
@@ -139,6 +151,145 @@ void vented_checks(DesignAnalysis& a) {
   }
 }
 
+// The box as it is built: gross volume, dimensions and panels, and whether
+// the woofer and the duct fit.
+void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
+  const LoggedDesign& d = a.logged;
+  BuildInput in;
+  in.vb_litres = a.box.vb;
+  in.vented = a.vented;
+  in.qt = a.vented ? d.qt : 0;
+  in.dport_cm = a.vented ? d.dport : kNaN;
+  in.lport_cm = a.vented ? d.lport : kNaN;
+  in.displacement_litres = opt.displacement_l;
+  in.wall_mm = opt.wall_mm;
+  in.sd_cm2 = opt.sd_cm2;
+  a.plan = build_plan(in);
+  BuildPlan& p = a.plan;
+  a.dimensions = BoxDimensions{{finite_or_nan(p.inner_depth_cm), finite_or_nan(p.inner_width_cm),
+                                finite_or_nan(p.inner_height_cm)},
+                               {finite_or_nan(p.outer_depth_cm), finite_or_nan(p.outer_width_cm),
+                                finite_or_nan(p.outer_height_cm)}};
+  if (p.baffle_narrow) {
+    a.warnings.push_back("o defletor é estreito para o cone: largura interna " +
+                         shown_text(p.inner_width_cm, 1) + " cm, cone " +
+                         shown_text(p.cone_diameter_cm, 1) + " cm + 20 % = " +
+                         shown_text(1.2 * p.cone_diameter_cm, 1) + " cm");
+  }
+  if (!a.vented || !a.duct_checked) return;
+  const std::string length = "L " + shown_text(d.lport, 1) + " cm";
+  if (p.duct_negative) {
+    a.warnings.push_back("o comprimento do duto é negativo (" + length +
+                         "): esse duto não existe; use um diâmetro maior");
+    return;
+  }
+  if (p.duct_shorter_than_wall) {
+    a.warnings.push_back("o duto (" + length + ") é mais curto que a parede (" +
+                         shown_text(opt.wall_mm / 10, 1) + " cm)");
+  }
+  if (p.duct_shorter_than_diameter) {
+    a.warnings.push_back("o duto (" + length + ") é mais curto que o próprio diâmetro (" +
+                         shown_text(d.dport, 1) + " cm)");
+  }
+  const std::string need = "precisa de " + shown_text(p.duct_needs_cm, 1) + " cm (" + length +
+                           " + um diâmetro)";
+  switch (p.duct_fit) {
+    case DuctFit::none:
+    case DuctFit::straight:
+      break;
+    case DuctFit::along_width:
+    case DuctFit::along_height: {
+      const bool width = p.duct_fit == DuctFit::along_width;
+      a.warnings.push_back("o duto não cabe reto da frente ao fundo (" + need +
+                           ", profundidade interna " + shown_text(p.inner_depth_cm, 1) +
+                           " cm): cabe ao longo da " + (width ? "largura" : "altura") +
+                           " interna (" +
+                           shown_text(width ? p.inner_width_cm : p.inner_height_cm, 1) +
+                           " cm) com uma curva, ou como duto de fenda");
+      break;
+    }
+    case DuctFit::needs_bend:
+      a.warnings.push_back("o duto não cabe reto em nenhuma medida interna (" + need +
+                           ", a maior é " + shown_text(p.inner_height_cm, 1) +
+                           " cm): use curvas ou um duto de fenda dobrado");
+      break;
+  }
+}
+
+// Largest finite value of `v` and where; NaN when there is none.
+void largest(const std::vector<double>& v, const std::vector<double>& freqs, double& value,
+             double& where) {
+  value = where = kNaN;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (std::isfinite(v[i]) && !(value >= v[i])) {
+      value = v[i];
+      where = freqs[i];
+    }
+}
+
+// What the amplifier's power does: the level always; with the cone area the
+// excursion, the air speed in the ducts and the limits, for the data-sheet
+// driver and the worst of the spread, and the smallest quiet duct.
+void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
+  const CurveOptions& opt = log.options;
+  const std::vector<double>& freqs = log.frequencies_hz;
+  const std::size_t n = freqs.size();
+  const double power = opt.power_w;
+  for (std::size_t i = 0; i < n; ++i)
+    a.spl_db[i] = finite_or_nan(circuit_at(a.driver, a.box, opt.ql, opt.sd_cm2, power, freqs[i]).spl_db);
+  if (!positive(opt.sd_cm2)) return;
+  a.limits_known = true;
+  const LoggedDesign& g = a.logged;
+  const bool port = a.vented && a.duct_checked;
+  const LimitOptions limits{opt.pe_w, opt.xmax_mm, opt.vmax_ms};
+  std::vector<double> limit_power(n, kNaN);
+  double max_flow = kNaN;
+  for (std::size_t i = 0; i < n; ++i) {
+    const CircuitPoint p = circuit_at(a.driver, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
+    a.x_mm[i] = finite_or_nan(p.excursion_mm);
+    if (port) {
+      a.vel_ms[i] = finite_or_nan(port_air_speed_ms(p.port_flow_m3s, g.qt, g.dport));
+      if (std::isfinite(p.port_flow_m3s) && !(max_flow >= p.port_flow_m3s)) max_flow = p.port_flow_m3s;
+    }
+    const MaxSpl m = max_spl(a.spl_db[i], a.x_mm[i], a.vel_ms[i], power, limits);
+    a.spl_max_db[i] = finite_or_nan(m.spl_db);
+    a.limit[i] = std::isnan(a.spl_max_db[i]) ? PowerLimit::none : m.cause;
+    limit_power[i] = m.power_w;
+  }
+  largest(a.x_mm, freqs, a.x_peak_mm, a.x_peak_hz);
+  largest(a.vel_ms, freqs, a.vel_peak_ms, a.vel_peak_hz);
+  a.safe_from_hz = finite_or_nan(lowest_safe_frequency(freqs, limit_power, power));
+
+  // The spread: the same box with every driver of the tolerance.
+  const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
+  for (int k = 0; k < spread; ++k) {
+    const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
+    for (std::size_t i = 0; i < n; ++i) {
+      const CircuitPoint p = circuit_at(sd, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
+      if (std::isfinite(p.excursion_mm) && !(a.x_spread_mm >= p.excursion_mm))
+        a.x_spread_mm = p.excursion_mm;
+      const double v = port ? port_air_speed_ms(p.port_flow_m3s, g.qt, g.dport) : kNaN;
+      if (std::isfinite(v) && !(a.vel_spread_ms >= v)) a.vel_spread_ms = v;
+    }
+  }
+
+  if (std::isfinite(a.x_peak_mm) && a.x_peak_mm > opt.xmax_mm) {
+    a.warnings.push_back("a " + shown_text(power, 0) + " W o cone chega a " +
+                         shown_text(a.x_peak_mm, 1) + " mm de pico em " +
+                         shown_text(a.x_peak_hz, 1) + " Hz, além do Xmax (" +
+                         shown_text(opt.xmax_mm, 1) + " mm)");
+  }
+  if (!port) return;
+  a.quiet_duct = smallest_quiet_duct(max_flow, g.qt, opt.vmax_ms, g.fb, g.vb);
+  if (std::isfinite(a.vel_peak_ms) && a.vel_peak_ms >= opt.vmax_ms) {
+    std::string w = "a " + shown_text(power, 0) + " W o ar no duto chega a " +
+                    shown_text(a.vel_peak_ms, 1) + " m/s de pico em " +
+                    shown_text(a.vel_peak_hz, 1) + " Hz (limite " + shown_text(opt.vmax_ms, 1) +
+                    " m/s): o duto vai soprar";
+    a.warnings.push_back(w);
+  }
+}
+
 void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   const CurveOptions& opt = log.options;
   const std::vector<double>& freqs = log.frequencies_hz;
@@ -148,6 +299,15 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   a.db_max.assign(n, kNaN);
   a.delay_ms.assign(n, kNaN);
   a.z.assign(n, kNaN);
+  for (std::vector<double>* curve : {&a.spl_db, &a.x_mm, &a.vel_ms, &a.spl_max_db})
+    curve->assign(n, kNaN);
+  a.limit.assign(n, PowerLimit::none);
+  a.limits_known = false;
+  a.x_peak_mm = a.x_peak_hz = a.x_spread_mm = kNaN;
+  a.vel_peak_ms = a.vel_peak_hz = a.vel_spread_ms = kNaN;
+  a.safe_from_hz = kNaN;
+  a.quiet_duct = QuietDuct{};
+  a.plan = BuildPlan{};
   a.f3 = a.f3_min = a.f3_max = kNaN;
   a.fc = a.qtc = a.fb_duct = kNaN;
   a.peak = Peak{false, 0, kNaN};
@@ -184,7 +344,8 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   a.peak = response_peak(d, box, ql);
   a.peak.db = finite_or_nan(a.peak.db);
   a.peak.f = finite_or_nan(a.peak.f);
-  if (a.peak.present && (std::isnan(a.peak.db) || std::isnan(a.peak.f))) {
+  if (a.peak.present &&
+      (std::isnan(a.peak.db) || std::isnan(a.peak.f) || a.peak.db < kPeakShownDb)) {
     a.peak = Peak{false, 0, kNaN};
   }
 
@@ -217,18 +378,13 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   }
 
   if (a.vented) {
-    vented_checks(a);
+    vented_checks(a, opt);
   } else {
-    const double root = std::sqrt(1 + d.vas / box.vb);
-    a.fc = finite_or_nan(d.fs * root);
-    a.qtc = finite_or_nan(d.qts * root);
+    a.fc = finite_or_nan(sealed_fc(d, box.vb));
+    a.qtc = finite_or_nan(sealed_qtc(d, box.vb));
   }
-
-  a.dimensions = box_dimensions(box.vb, opt.wall_mm);
-  for (int k = 0; k < 3; ++k) {
-    a.dimensions.inner_cm[k] = finite_or_nan(a.dimensions.inner_cm[k]);
-    a.dimensions.outer_cm[k] = finite_or_nan(a.dimensions.outer_cm[k]);
-  }
+  build_checks(a, opt);
+  power_checks(a, log);
 }
 
 }  // namespace
@@ -251,11 +407,14 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
   out.options = options;
   out.frequencies_hz = curve_frequencies();
   out.cut_short_line = log.cut_short_line;
+  out.designs_in_log = static_cast<long long>(log.designs.size());
   Driver driver;
   driver.fs = log.driver.fs;
   driver.qts = log.driver.qts;
   driver.vas = log.driver.vas;
   driver.qes = log.driver.qes;
+  out.sensitivity_db = finite_or_nan(sensitivity_db(driver));
+  out.sensitivity_2v83_db = finite_or_nan(sensitivity_2v83_db(driver, options.re_ohm));
   for (const LoggedDesign& logged : log.designs) {
     DesignAnalysis a;
     a.logged = logged;

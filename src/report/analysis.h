@@ -3,17 +3,35 @@
 // figures and the builder's checks, or the reason it cannot be drawn.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "logread/design_log_reader.h"
 #include "model/box_model.h"
+#include "model/build_plan.h"
 #include "model/builder_checks.h"
+#include "model/power_limits.h"
+
+// NaN: not given.
+inline constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
 
 struct CurveOptions {
   double ql = kDefaultQl;      // box losses of vented boxes; infinity: lossless
   double tolerance_pct = 15;   // driver spread, percent; 0: none
   double wall_mm = 18;         // wall thickness for the outer dimensions
+  // What the log does not hold: the driver's cone area, one-way linear
+  // excursion (peak), thermal rating and voice-coil resistance, the
+  // amplifier's power, the port air speed limit (peak), the crossover
+  // frequency and the driver's own volume inside the box.
+  double sd_cm2 = kNotGiven;
+  double xmax_mm = kNotGiven;
+  double pe_w = kNotGiven;
+  double power_w = 1;
+  double vmax_ms = 17;
+  double re_ohm = kNotGiven;
+  double crossover_hz = kNotGiven;
+  double displacement_l = 0;
 };
 
 struct DesignAnalysis {
@@ -37,15 +55,36 @@ struct DesignAnalysis {
   // Vented: the tuning of the logged duct (Helmholtz, with the effective
   // length of `duct`); NaN when the duct could not be checked.
   double fb_duct = 0;
-  BoxDimensions dimensions;
+  BoxDimensions dimensions;  // of the gross volume (the build plan's)
+  BuildPlan plan;
   std::vector<std::string> warnings;  // Portuguese, UTF-8
   // Curves on LogAnalysis::frequencies_hz; NaN where a value is not drawn
   // (impedance when QES <= QTS; band edges when the spread is off).
   std::vector<double> db, db_min, db_max, delay_ms, z;
+
+  // At the amplifier's power (CurveOptions::power_w): the sound pressure
+  // level at 1 m in half space, always; with the cone area, the peak cone
+  // excursion, the peak air speed in the logged ducts (vented) and the most
+  // the design can play at each frequency with the limit that sets it.
+  std::vector<double> spl_db, x_mm, vel_ms, spl_max_db;
+  std::vector<PowerLimit> limit;
+  bool limits_known = false;  // the curves above beyond spl_db were worked out
+  // The largest excursion and air speed over 10 Hz to 1 kHz and where,
+  // for the data-sheet driver and the worst of the spread (NaN: none).
+  double x_peak_mm = 0, x_peak_hz = 0, x_spread_mm = 0;
+  double vel_peak_ms = 0, vel_peak_hz = 0, vel_spread_ms = 0;
+  // The lowest frequency from which on the full power is safe (NaN: not
+  // even at 1 kHz).
+  double safe_from_hz = 0;
+  QuietDuct quiet_duct;  // vented with the cone area
 };
 
 struct LogAnalysis {
   LoggedDriver driver;
+  double sensitivity_db = 0;       // 1 W, 1 m, half space (NaN: not known)
+  double sensitivity_2v83_db = 0;  // at 2.83 V with --re (NaN otherwise)
+  long long designs_in_log = 0;    // every complete design of the log
+  std::string selection_note;      // why designs of the log are left out (UTF-8)
   std::string code_utf8;  // the driver code shown, trailing blanks dropped
   CurveOptions options;
   std::vector<double> frequencies_hz;

@@ -22,6 +22,14 @@ std::string curves_csv(const LogAnalysis& analysis) {
     const std::string p = "p" + std::to_string(d.logged.number) + "_";
     out += "," + p + "db," + p + "db_min," + p + "db_max," + p + "atraso_ms," + p + "z";
   }
+  // The power figures come after every design's response columns, so that
+  // the columns of a sheet made before they existed stay where they were.
+  const bool limits = std::isfinite(analysis.options.sd_cm2) && analysis.options.sd_cm2 > 0;
+  for (const DesignAnalysis& d : analysis.designs) {
+    const std::string p = "p" + std::to_string(d.logged.number) + "_";
+    out += "," + p + "spl_db";
+    if (limits) out += "," + p + "x_mm," + p + "spl_max_db," + p + "vel_ms";
+  }
   out += "\r\n";
   const std::vector<double>& f = analysis.frequencies_hz;
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -38,6 +46,16 @@ std::string curves_csv(const LogAnalysis& analysis) {
       cell(out, at(d.db_max));
       cell(out, at(d.delay_ms));
       cell(out, at(d.z));
+    }
+    for (const DesignAnalysis& d : analysis.designs) {
+      const auto at = [&](const std::vector<double>& curve) {
+        return d.problem.empty() && i < curve.size() ? curve[i] : NAN;
+      };
+      cell(out, at(d.spl_db));
+      if (!limits) continue;
+      cell(out, at(d.x_mm));
+      cell(out, at(d.spl_max_db));
+      cell(out, at(d.vel_ms));
     }
     out += "\r\n";
   }

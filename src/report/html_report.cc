@@ -78,6 +78,25 @@ PlotAxis data_axis(const std::vector<const DesignAnalysis*>& drawn,
   return nice_axis(lo, hi);
 }
 
+// The level axis of the power plots: 40 dB below the loudest value of the
+// chosen curves up to a little above it; lo > hi when there is none.
+PlotAxis level_axis(const std::vector<const DesignAnalysis*>& drawn,
+                    std::vector<double> DesignAnalysis::*curve) {
+  double hi = -HUGE_VAL;
+  for (const DesignAnalysis* d : drawn)
+    for (double v : d->*curve)
+      if (std::isfinite(v)) hi = std::max(hi, v);
+  if (!std::isfinite(hi)) return PlotAxis{1, 0, 1, 0};
+  return nice_axis(hi - 40, hi + 2);
+}
+
+// A plot in its block, with its value axis in the block's attributes so
+// that a reader of the page (or a test) knows where a level stands.
+std::string plot_block(const Plot& plot) {
+  return "<div class=\"grafico\" data-eixo-min=\"" + exact_text(plot.axis.lo) +
+         "\" data-eixo-max=\"" + exact_text(plot.axis.hi) + "\">\n" + plot_svg(plot) + "</div>\n";
+}
+
 std::string swatch_svg(const DesignStyle& style) {
   Svg svg = svg_begin(36, 12, "cor do projeto");
   svg_line(svg, {2, 6}, {34, 6}, {style.colour, 4, style.dash});
@@ -122,7 +141,126 @@ std::vector<Row> logged_rows(const LoggedDesign& g) {
   return rows;
 }
 
-std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& options) {
+
+std::string watts(double p) { return short_figure(p, 1) + kNbsp + "W"; }
+std::string mm(double v) { return figure(v, 1) + kNbsp + "mm"; }
+std::string ms(double v) { return figure(v, 1) + kNbsp + "m/s"; }
+std::string db(double v) { return figure(v, 1) + kNbsp + "dB"; }
+
+std::string spread_text(double worst, const CurveOptions& o, const std::string& unit) {
+  if (std::isnan(worst)) return "";
+  return "; até " + figure(worst, 1) + kNbsp + unit + " com ±" + short_figure(o.tolerance_pct, 1) +
+         kNbsp + "%";
+}
+
+// The driver's sensitivity and the level at the amplifier's power.
+void level_rows(std::vector<Row>& rows, const LogAnalysis& a) {
+  std::string s = db(a.sensitivity_db);
+  if (std::isfinite(a.sensitivity_2v83_db))
+    s += "; " + db(a.sensitivity_2v83_db) + " a 2.83" + kNbsp + "V (Re " +
+         short_figure(a.options.re_ohm, 2) + kNbsp + "Ω)";
+  rows.push_back({"Sensibilidade (1" + kNbsp + "W, 1" + kNbsp + "m, meio espaço)", "", s, false});
+  if (a.options.power_w != 1)
+    rows.push_back({"Nível na faixa de passagem a " + watts(a.options.power_w), "",
+                    db(a.sensitivity_db + 10 * std::log10(a.options.power_w)) + " SPL", false});
+}
+
+// Level, excursion, air speed, the safe power and the smallest quiet duct.
+void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
+  const std::string at = " a " + watts(o.power_w);
+  if (!d.limits_known) return;
+  std::string x = mm(d.x_peak_mm) + " em " + hz(d.x_peak_hz) + spread_text(d.x_spread_mm, o, "mm");
+  const bool x_over = d.x_peak_mm > o.xmax_mm;
+  if (std::isfinite(o.xmax_mm)) x += " (Xmax " + mm(o.xmax_mm) + ")";
+  rows.push_back({"Excursão máxima do cone" + at, "", x, x_over});
+  if (d.vented && d.duct_checked) {
+    std::string v =
+        ms(d.vel_peak_ms) + " em " + hz(d.vel_peak_hz) + spread_text(d.vel_spread_ms, o, "m/s");
+    v += " (limite " + ms(o.vmax_ms) + ")";
+    rows.push_back({"Velocidade do ar no duto" + at, "", v, d.vel_peak_ms >= o.vmax_ms});
+  }
+  std::string safe = std::isnan(d.safe_from_hz) ? "em nenhuma frequência até 1 kHz"
+                     : d.safe_from_hz <= kPlotFrequencyMinHz ? "de 10 Hz a 1 kHz"
+                                                             : "a partir de " + hz(d.safe_from_hz);
+  rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "", safe,
+                  !(d.safe_from_hz <= kPlotFrequencyMinHz)});
+  if (d.vented && d.duct_checked) {
+    const QuietDuct& q = d.quiet_duct;
+    std::string quiet = "nenhum até 10 m";
+    if (q.found) {
+      quiet = std::to_string(d.logged.qt) + " × " + cm(q.diameter_cm) + ", L " + cm(q.length_cm);
+      const double needs = q.length_cm + q.diameter_cm;
+      if (!(q.length_cm > 0))
+        quiet += " " + kDash + " comprimento impossível";
+      else if (needs <= d.plan.inner_depth_cm)
+        quiet += " " + kDash + " cabe reto";
+      else
+        quiet += " " + kDash + " não cabe reto na profundidade (" + cm(d.plan.inner_depth_cm) + ")";
+    }
+    rows.push_back({"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet, false});
+  }
+}
+
+std::string panel_text(const Panel& p) {
+  return std::to_string(p.count) + " × " + figure(p.width_cm, 1) + " × " + figure(p.height_cm, 1) +
+         kNbsp + "cm";
+}
+
+// The box as it is built: volumes, dimensions, the panels to cut, the
+// woofer's room on the baffle and where the duct goes.
+void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
+  const BuildPlan& p = d.plan;
+  std::string gross = figure(p.gross_litres, 2) + kNbsp + "L (líquido " + figure(d.box.vb, 2);
+  if (d.vented) gross += " + dutos " + figure(p.duct_volume_litres, 2);
+  gross += " + alto-falante " + short_figure(o.displacement_l, 2) + ")";
+  rows.push_back({"Volume bruto", "", gross, false});
+  const BoxDimensions& m = d.dimensions;
+  rows.push_back({"Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" +
+                      kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618)",
+                  "",
+                  figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
+                      figure(m.inner_cm[2], 1) + kNbsp + "cm",
+                  false});
+  rows.push_back({"Medidas externas (parede de " + short_figure(o.wall_mm, 1) + kNbsp + "mm)", "",
+                  figure(m.outer_cm[0], 1) + " × " + figure(m.outer_cm[1], 1) + " × " +
+                      figure(m.outer_cm[2], 1) + kNbsp + "cm",
+                  false});
+  rows.push_back({"Frente (defletor, onde vai o alto-falante) e fundo", "",
+                  panel_text(p.front_back) + " " + kDash + " cobrem a caixa toda", false});
+  rows.push_back({"Laterais", "", panel_text(p.sides) + " " + kDash + " entre a frente e o fundo",
+                  false});
+  rows.push_back({"Tampo e base", "", panel_text(p.top_bottom) + " " + kDash + " entre as laterais",
+                  false});
+  if (std::isfinite(p.cone_diameter_cm))
+    rows.push_back({"Largura interna do defletor", "",
+                    cm(p.inner_width_cm) + "; cone " + cm(p.cone_diameter_cm) +
+                        (p.baffle_narrow ? " " + kDash + " estreito (cone + 20 % = " +
+                                               cm(1.2 * p.cone_diameter_cm) + ")"
+                                         : ""),
+                    p.baffle_narrow});
+  if (!d.vented || !d.duct_checked) return;
+  std::string fit;
+  switch (p.duct_fit) {
+    case DuctFit::none: fit = "não se aplica"; break;
+    case DuctFit::straight:
+      fit = "reto, da frente para o fundo (precisa de " + cm(p.duct_needs_cm) + ")";
+      break;
+    case DuctFit::along_width:
+      fit = "ao longo da largura (" + cm(p.inner_width_cm) + "), com uma curva";
+      break;
+    case DuctFit::along_height:
+      fit = "ao longo da altura (" + cm(p.inner_height_cm) + "), com uma curva";
+      break;
+    case DuctFit::needs_bend: fit = "precisa de curvas ou de um duto de fenda"; break;
+  }
+  const bool bad = p.duct_negative || p.duct_shorter_than_wall || p.duct_shorter_than_diameter ||
+                   (p.duct_fit != DuctFit::straight && p.duct_fit != DuctFit::none);
+  if (p.duct_negative) fit = "comprimento negativo: o duto não existe";
+  rows.push_back({"Onde o duto cabe", "", fit, bad});
+}
+
+std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
+  const CurveOptions& options = a.options;
   const LoggedDesign& g = d.logged;
   std::vector<Row> rows;
   rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
@@ -151,29 +289,20 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const CurveOptions& option
          cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
          false});
     std::string resonance = hz(k.pipe_resonance_hz);
-    if (k.resonance_low)
-      resonance += " " + kDash + " abaixo de " + short_figure(kPipeResonanceLimitHz, 0) +
-                   " Hz: o duto pode soar";
-    rows.push_back({"1ª ressonância de tubo do duto", "", resonance, k.resonance_low});
-    std::string cube = cm(k.cube_side_cm);
-    if (k.too_long) cube += " " + kDash + " o duto não cabe em linha reta";
-    rows.push_back({"Lado interno de um cubo de Vb", "", cube, k.too_long});
+    const bool resonance_low = std::isfinite(options.crossover_hz) &&
+                               k.pipe_resonance_hz < 2 * options.crossover_hz;
+    if (resonance_low)
+      resonance += " " + kDash + " abaixo de 2 × o corte (" + hz(options.crossover_hz) +
+                   "): o duto pode soar";
+    rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
   }
-  const BoxDimensions& m = d.dimensions;
-  const std::string ratio = "0.618" + kNbsp + ":" + kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618";
-  rows.push_back({"Medidas internas (" + ratio + ")", "",
-                  figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
-                      figure(m.inner_cm[2], 1) + " cm",
-                  false});
-  rows.push_back({"Medidas externas (parede de " + short_figure(options.wall_mm, 1) + kNbsp + "mm)",
-                  "",
-                  figure(m.outer_cm[0], 1) + " × " + figure(m.outer_cm[1], 1) + " × " +
-                      figure(m.outer_cm[2], 1) + " cm",
-                  false});
+  level_rows(rows, a);
+  power_rows(rows, d, options);
+  plan_rows(rows, d, options);
   return rows;
 }
 
-std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
+std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
                            const DesignStyle* style) {
   std::string out = "<article class=\"projeto";
   out += style ? "\">\n" : " problema\">\n";
@@ -184,7 +313,7 @@ std::string design_article(const DesignAnalysis& d, const CurveOptions& options,
   out += "</h3>\n";
   const Row line{"Linha no registro", std::to_string(d.logged.line), "", false};
   if (style) {
-    std::vector<Row> rows = design_rows(d, options);
+    std::vector<Row> rows = design_rows(d, a);
     rows.push_back(line);
     out += table_html(rows, true);
   } else {
@@ -273,10 +402,82 @@ std::string header_html(const LogAnalysis& a) {
                            : "0 % (sem faixas)";
   out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas dutadas) · tolerância " +
          spread + " · parede " + short_figure(o.wall_mm, 1) + " mm</p>\n";
+  std::string power = "Potência avaliada " + watts(o.power_w);
+  const auto given = [&](const char* name, double v, const char* unit) {
+    if (std::isfinite(v)) power += std::string(" · ") + name + " " + short_figure(v, 2) + kNbsp + unit;
+  };
+  given("Sd", o.sd_cm2, "cm²");
+  given("Xmax", o.xmax_mm, "mm");
+  given("Pe", o.pe_w, "W");
+  given("Re", o.re_ohm, "Ω");
+  power += " · velocidade máxima no duto " + short_figure(o.vmax_ms, 2) + kNbsp + "m/s";
+  given("corte", o.crossover_hz, "Hz");
+  if (o.displacement_l > 0) given("volume do alto-falante", o.displacement_l, "L");
+  out += "<p class=\"potencia\">" + xml_escape(power) + "</p>\n";
+  if (!a.selection_note.empty())
+    out += "<p class=\"alerta\">" + xml_escape(a.selection_note) + "</p>\n";
   if (a.cut_short_line != 0)
     out += "<p class=\"alerta\">Aviso: o último projeto do registro está incompleto (linha " +
            std::to_string(a.cut_short_line) + "); só os projetos completos aparecem.</p>\n";
   return out + "</header>\n";
+}
+
+
+// The plots of what the amplifier's power does: the level always; with the
+// cone area the excursion, the air speed in the ducts and the maximum level
+// with what limits it.
+std::string power_plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn) {
+  const CurveOptions& o = a.options;
+  const std::string at = " a " + watts(o.power_w);
+  std::string out;
+  Plot spl;
+  spl.title = "Nível de pressão sonora" + at + ", 1" + kNbsp + "m (dB SPL)";
+  spl.axis = level_axis(drawn, &DesignAnalysis::spl_db);
+  spl.frequencies_hz = a.frequencies_hz;
+  Plot excursion;
+  excursion.title = "Excursão do cone" + at + " (mm, pico)";
+  excursion.frequencies_hz = a.frequencies_hz;
+  const bool xmax = std::isfinite(o.xmax_mm);
+  excursion.axis = data_axis(drawn, &DesignAnalysis::x_mm, xmax ? 1.25 * o.xmax_mm : 1,
+                             xmax ? 4 * o.xmax_mm : 1000);
+  if (xmax) excursion.marks.push_back({o.xmax_mm, "Xmax " + short_figure(o.xmax_mm, 2) + " mm"});
+  Plot speed;
+  speed.title = "Velocidade do ar no duto" + at + " (m/s, pico)";
+  speed.frequencies_hz = a.frequencies_hz;
+  speed.axis = data_axis(drawn, &DesignAnalysis::vel_ms, 1.25 * o.vmax_ms, 4 * o.vmax_ms);
+  speed.marks.push_back({o.vmax_ms, "limite " + short_figure(o.vmax_ms, 2) + " m/s"});
+  Plot most;
+  most.title = "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
+  most.frequencies_hz = a.frequencies_hz;
+  most.axis = level_axis(drawn, &DesignAnalysis::spl_max_db);
+  most.strip_categories = {{"#c0392b", "potência térmica (Pe)"},
+                           {"#2471a3", "excursão (Xmax)"},
+                           {"#d68910", "velocidade no duto"}};
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const DesignAnalysis& d = *drawn[i];
+    const DesignStyle style = design_style(static_cast<int>(i));
+    if (any_number(d.spl_db)) spl.curves.push_back({d.spl_db, style});
+    if (!d.limits_known) continue;
+    if (any_number(d.x_mm)) excursion.curves.push_back({d.x_mm, style});
+    if (any_number(d.vel_ms)) speed.curves.push_back({d.vel_ms, style});
+    if (any_number(d.spl_max_db)) {
+      most.curves.push_back({d.spl_max_db, style});
+      PlotStrip strip;
+      strip.style = style;
+      for (PowerLimit l : d.limit) {
+        switch (l) {
+          case PowerLimit::none: strip.category.push_back(-1); break;
+          case PowerLimit::thermal: strip.category.push_back(0); break;
+          case PowerLimit::excursion: strip.category.push_back(1); break;
+          case PowerLimit::port_speed: strip.category.push_back(2); break;
+        }
+      }
+      most.strips.push_back(std::move(strip));
+    }
+  }
+  for (const Plot* p : {&spl, &excursion, &speed, &most})
+    if (!p->curves.empty()) out += plot_block(*p);
+  return out;
 }
 
 std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn,
@@ -330,16 +531,16 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
       without_z.push_back(design_name(d));
   }
 
-  out += "<div class=\"grafico\">\n" + plot_svg(magnitude) + "</div>\n";
-  out += "<div class=\"grafico\">\n" + plot_svg(delay) + "</div>\n";
-  if (!impedance.curves.empty())
-    out += "<div class=\"grafico\">\n" + plot_svg(impedance) + "</div>\n";
+  out += plot_block(magnitude);
+  out += plot_block(delay);
+  if (!impedance.curves.empty()) out += plot_block(impedance);
   if (!without_z.empty()) {
     std::string names;
     for (const std::string& n : without_z) names += (names.empty() ? "" : ", ") + n;
     out += "<p class=\"nota\">Sem curva de impedância: " + xml_escape(names) +
            " (o QES do alto-falante não é maior que o QTS, e sem isso não se calcula o QMS).</p>\n";
   }
+  out += power_plots_html(a, drawn);
   return out + "</section>\n";
 }
 
@@ -369,9 +570,9 @@ std::string html_report(const LogAnalysis& a) {
     for (const DesignAnalysis& d : a.designs) {
       if (d.problem.empty()) {
         const DesignStyle style = design_style(colour++);
-        out += design_article(d, a.options, &style);
+        out += design_article(d, a, &style);
       } else {
-        out += design_article(d, a.options, nullptr);
+        out += design_article(d, a, nullptr);
       }
     }
     out += "</div>\n</section>\n";

@@ -187,12 +187,51 @@ void draw_axis_labels(Svg& svg, const PlotAxis& axis) {
 
 bool on_axis(double v, const PlotAxis& axis) { return v >= axis.lo && v <= axis.hi; }
 
+// Each strip is a row of rectangles, one per run of frequencies of one
+// category, reaching halfway to the neighbouring frequencies.
+void draw_strips(Svg& svg, const Plot& plot) {
+  if (plot.strips.empty()) return;
+  const std::vector<double>& f = plot.frequencies_hz;
+  const double left = kPlotFrameLeft, right = left + kPlotFrameWidth;
+  svg_group_begin(svg, "faixas-de-limite");
+  for (std::size_t k = 0; k < plot.strips.size(); ++k) {
+    const PlotStrip& strip = plot.strips[k];
+    const double y = kStripTop + static_cast<double>(k) * kStripRowHeight;
+    svg_line(svg, {left - 44, y + kStripHeight / 2.0}, {left - 8, y + kStripHeight / 2.0},
+             {strip.style.colour, 3, strip.style.dash});
+    const std::size_t n = std::min(f.size(), strip.category.size());
+    std::size_t i = 0;
+    while (i < n) {
+      const int c = strip.category[i];
+      std::size_t j = i;
+      while (j + 1 < n && strip.category[j + 1] == c) ++j;
+      const double x0 = i == 0 ? left : (frequency_x(f[i - 1]) + frequency_x(f[i])) / 2;
+      const double x1 = j + 1 == n ? right : (frequency_x(f[j]) + frequency_x(f[j + 1])) / 2;
+      if (c >= 0 && c < static_cast<int>(plot.strip_categories.size()) && std::isfinite(x0) &&
+          std::isfinite(x1) && x1 > x0)
+        svg_rect(svg, {x0, y}, x1 - x0, kStripHeight, plot.strip_categories[c].colour, nullptr);
+      i = j + 1;
+    }
+  }
+  SvgTextStyle text;
+  text.size = 12;
+  double x = left;
+  const double y = kStripTop + static_cast<double>(plot.strips.size()) * kStripRowHeight + 6;
+  for (const StripCategory& c : plot.strip_categories) {
+    svg_rect(svg, {x, y}, 18, kStripHeight + 2, c.colour, nullptr);
+    svg_text(svg, {x + 24, y + 9}, c.label, text);
+    x += 220;
+  }
+  svg_group_end(svg);
+}
+
 }  // namespace
 
 std::string plot_svg(const Plot& plot) {
   const double left = kPlotFrameLeft, right = left + kPlotFrameWidth;
-  Svg svg = svg_begin(kReportSvgWidth, kPlotSvgHeight, plot.title);
-  svg_rect(svg, {0, 0}, kReportSvgWidth, kPlotSvgHeight, "#ffffff", nullptr);
+  const int height = plot_svg_height(static_cast<int>(plot.strips.size()));
+  Svg svg = svg_begin(kReportSvgWidth, height, plot.title);
+  svg_rect(svg, {0, 0}, kReportSvgWidth, height, "#ffffff", nullptr);
   SvgTextStyle title_style;
   title_style.size = 15;
   title_style.bold = true;
@@ -230,6 +269,7 @@ std::string plot_svg(const Plot& plot) {
   for (const PlotMark& mark : plot.marks)
     if (on_axis(mark.value, plot.axis))
       svg_text(svg, {right - 6, value_y(mark.value, plot.axis) - 5}, mark.label, mark_style);
+  draw_strips(svg, plot);
   return svg_end(svg);
 }
 

@@ -40,6 +40,18 @@ struct PlotMark {
   std::string label;
 };
 
+// One design's strip: the category of each frequency (an index into
+// Plot::strip_categories; -1: none there).
+struct PlotStrip {
+  std::vector<int> category;
+  DesignStyle style;  // the design's swatch at the strip's left
+};
+
+struct StripCategory {
+  std::string colour;
+  std::string label;  // UTF-8
+};
+
 struct Plot {
   std::string title;  // above the frame (UTF-8)
   PlotAxis axis;
@@ -48,6 +60,8 @@ struct Plot {
   double band_opacity = 0.1;
   std::vector<PlotMark> marks;
   std::vector<PlotCurve> curves;  // drawn in this order, the last on top
+  std::vector<PlotStrip> strips;  // under the frame; the picture grows for them
+  std::vector<StripCategory> strip_categories;
 };
 
 // The polylines that draw `values` over `frequencies_hz`, in the picture's
@@ -65,7 +79,7 @@ std::vector<std::vector<SvgPoint>> band_polygons(const std::vector<double>& freq
                                                  const std::vector<double>& high,
                                                  const PlotAxis& axis);
 
-// The picture: kReportSvgWidth by kPlotSvgHeight.
+// The picture: kReportSvgWidth by plot_svg_height(strips).
 std::string plot_svg(const Plot& plot);
 
 // The legend: the drawn designs with their swatches, two to a row, then a

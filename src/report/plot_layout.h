@@ -13,7 +13,7 @@
 #include <cmath>
 
 inline constexpr int kReportPageLeft = 20;
-inline constexpr int kReportHeaderHeight = 130;
+inline constexpr int kReportHeaderHeight = 176;
 
 // Every plot and the legend are SVG pictures this wide.
 inline constexpr int kReportSvgWidth = 960;
@@ -57,6 +57,26 @@ constexpr int legend_swatch_y(int i) { return kLegendPadding + (i / 2) * kLegend
 constexpr int legend_page_top() { return kReportHeaderHeight; }
 constexpr int magnitude_plot_page_top(int drawn, int not_drawn) {
   return kReportHeaderHeight + legend_height(drawn, not_drawn);
+}
+
+// The n-th plot of the page (0 the magnitude, 1 the group delay, 2 the
+// impedance, then the power plots in their order) when every plot before it
+// is there and no note stands between them.
+constexpr int plot_page_top(int drawn, int not_drawn, int n) {
+  return magnitude_plot_page_top(drawn, not_drawn) + n * kPlotSvgHeight;
+}
+
+// Strips under a plot's frequency labels, one per design, coloured by the
+// category of each frequency (the maximum-level plot shows there what
+// limits it), and one row naming the categories.
+inline constexpr int kStripTop = kPlotSvgHeight - 4;
+inline constexpr int kStripRowHeight = 12;
+inline constexpr int kStripHeight = 8;
+inline constexpr int kStripLegendHeight = 26;
+
+constexpr int plot_svg_height(int strips) {
+  return strips == 0 ? kPlotSvgHeight
+                     : kStripTop + strips * kStripRowHeight + kStripLegendHeight;
 }
 
 // Position of frequency f across the frame, from its left edge.
