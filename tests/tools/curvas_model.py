@@ -1,0 +1,535 @@
+#!/usr/bin/env python3
+"""Independent model of the power curves of calcaixa-curvas: sound pressure
+level for a given electrical power, cone excursion, port air speed and the
+largest level the driver and the box stand at each frequency.
+
+The driver and the box are the low-frequency equivalent circuit of a woofer
+(R. H. Small, closed box 1972, vented box 1973), without the voice-coil
+inductance, solved here directly as complex phasors in the mechanical and
+acoustic domains:
+
+    diaphragm:  Zd = s Mms + Rmt + 1/(s Cms)   (Rmt includes the electrical
+                damping Bl^2/Re of the amplifier's low source impedance)
+    force:      F = sqrt(Bl^2/Re * P)  (RMS, P watts into Re)
+    box:        admittance Y = s C_AB [+ 1/(s M_AP) + 1/R_AL vented]
+    diaphragm volume velocity Ud, box pressure p_B = Ud / Y
+    port flow   Up = p_B/(s M_AP), leak UL = p_B/R_AL, radiated U0 = s C_AB p_B
+    pressure at 1 m, half space: |p| = rho0 w |U0| / (2 pi)
+
+Excursion and air speed are peak values (sqrt(2) times RMS).
+
+Usage:
+    curvas_model.py LOG --potencia W [--sd CM2] [--xmax MM] [--pe W]
+                    [--ql QL] [--vel-max M_S]
+        prints f_hz and the new columns of `calcaixa-curvas --csv` for the
+        designs of the log (CR LF lines, an empty cell where the program
+        draws no value)
+    curvas_model.py selfcheck
+        checks the model against closed forms; prints "N passed, M failed"
+        and exits 1 when any check fails
+"""
+
+import argparse
+import math
+import re
+import struct
+import sys
+
+RHO0 = 1.18                                        # kg/m^3
+C = math.sqrt(23600 * 16000 * math.pi) / 100       # m/s, the dialogue's duct rule
+P_REF = 20e-6                                      # Pa
+SQRT2 = math.sqrt(2)
+DEFAULT_QL = 7.0
+DEFAULT_VEL_MAX = 17.0                             # m/s, peak
+
+
+# ---------------------------------------------------------------------------
+# The circuit
+
+
+class Driver:
+    """Thiele-Small data: FS (Hz), QTS, QES, VAS (litres)."""
+
+    def __init__(self, fs, qts, qes, vas):
+        self.fs, self.qts, self.qes, self.vas = fs, qts, qes, vas
+
+
+class Box:
+    """Net volume vb (litres); vented: tuning fb (Hz), leakage Q ql
+    (math.inf: no leak), `ducts` round ducts of diameter duct_cm."""
+
+    def __init__(self, vb, fb=None, ql=DEFAULT_QL, ducts=1, duct_cm=None):
+        self.vb, self.fb, self.ql = vb, fb, ql
+        self.ducts, self.duct_cm = ducts, duct_cm
+
+    @property
+    def vented(self):
+        return self.fb is not None
+
+
+class Mechanics:
+    """The driver's mechanical elements for a diaphragm of area sd (m^2)."""
+
+    def __init__(self, driver, sd):
+        ws = 2 * math.pi * driver.fs
+        self.sd = sd
+        self.cms = driver.vas * 1e-3 / (RHO0 * C * C * sd * sd)
+        self.mms = 1 / (ws * ws * self.cms)
+        self.bl2_re = ws * self.mms / driver.qes
+        self.rmt = ws * self.mms / driver.qts
+
+
+class BoxAcoustics:
+    """The box's acoustic elements: compliance c_ab, port mass m_ap and leak
+    resistance r_al (None when absent)."""
+
+    def __init__(self, box):
+        self.c_ab = box.vb * 1e-3 / (RHO0 * C * C)
+        self.m_ap = self.r_al = None
+        if box.vented:
+            wb = 2 * math.pi * box.fb
+            self.m_ap = 1 / (wb * wb * self.c_ab)
+            if not math.isinf(box.ql):
+                self.r_al = box.ql / (wb * self.c_ab)
+
+    def admittance(self, s):
+        y = s * self.c_ab
+        if self.m_ap is not None:
+            y += 1 / (s * self.m_ap)
+        if self.r_al is not None:
+            y += 1 / self.r_al
+        return y
+
+
+class State:
+    """Phasors (RMS) at one frequency: cone velocity u (m/s), volume
+    velocities ud (diaphragm), up (port), ul (leak), u0 (radiated), box
+    pressure p_b; w the angular frequency."""
+
+
+def solve(mech, acoustics, f_hz, power_w):
+    w = 2 * math.pi * f_hz
+    s = complex(0, w)
+    y = acoustics.admittance(s)
+    zd = s * mech.mms + mech.rmt + 1 / (s * mech.cms)
+    force = math.sqrt(mech.bl2_re * power_w)
+    # The box loads the cone with sd^2/Y. Written over the common
+    # denominator, a lossless vented box exactly at its tuning (Y = 0,
+    # infinite load) gives a still cone and a finite box pressure F/sd.
+    den = zd * y + mech.sd * mech.sd
+    st = State()
+    st.w = w
+    st.u = force * y / den
+    st.p_b = force * mech.sd / den
+    st.ud = mech.sd * st.u
+    st.up = st.p_b / (s * acoustics.m_ap) if acoustics.m_ap is not None else 0j
+    st.ul = st.p_b / acoustics.r_al if acoustics.r_al is not None else 0j
+    # What flows out of diaphragm, port and leak together is what compresses
+    # the box air.
+    st.u0 = s * acoustics.c_ab * st.p_b
+    return st
+
+
+def excursion_m(st):
+    """Peak cone excursion, m."""
+    return SQRT2 * abs(st.u) / st.w
+
+
+def spl_db(st):
+    """Level at 1 m in half space, dB re 20 uPa."""
+    p = RHO0 * st.w * abs(st.u0) / (2 * math.pi)
+    return 20 * math.log10(p / P_REF) if p > 0 else -math.inf
+
+
+def port_speed(st, box):
+    """Peak air speed in the ducts, m/s (None for a sealed box)."""
+    if not box.vented:
+        return None
+    r = box.duct_cm / 100 / 2
+    return SQRT2 * abs(st.up) / (box.ducts * math.pi * r * r)
+
+
+def limit_power(power_w, x_m, v_ms, pe=None, xmax_mm=None, vel_max=None):
+    """The smallest power that reaches one of the limits given (thermal pe
+    watts, excursion xmax_mm, port speed vel_max); infinity when none is
+    given or none can be reached."""
+    limits = []
+    if pe is not None:
+        limits.append(pe)
+    if xmax_mm is not None:
+        xmax = xmax_mm / 1000
+        limits.append(power_w * (xmax / x_m) ** 2 if x_m > 0 else math.inf)
+    if vel_max is not None and v_ms is not None:
+        limits.append(power_w * (vel_max / v_ms) ** 2 if v_ms > 0 else math.inf)
+    return min(limits) if limits else math.inf
+
+
+def point(driver, box, f_hz, power_w, sd_cm2=1.0, pe=None, xmax_mm=None,
+          vel_max=DEFAULT_VEL_MAX):
+    """The figures of one design at one frequency: dict with spl_db, x_mm,
+    vel_ms (None sealed), p_lim_w and spl_max_db. The level does not depend
+    on the diaphragm area; excursion and maximum level do."""
+    mech = Mechanics(driver, sd_cm2 * 1e-4)
+    st = solve(mech, BoxAcoustics(box), f_hz, power_w)
+    spl = spl_db(st)
+    x = excursion_m(st)
+    v = port_speed(st, box)
+    p_lim = limit_power(power_w, x, v, pe, xmax_mm,
+                        vel_max if box.vented else None)
+    return {'spl_db': spl, 'x_mm': x * 1000, 'vel_ms': v, 'p_lim_w': p_lim,
+            'spl_max_db': spl + 10 * math.log10(p_lim / power_w),
+            'state': st}
+
+
+def sensitivity_db(driver):
+    """Passband level for 1 W at 1 m from the reference efficiency
+    eta0 = 4 pi^2 FS^3 VAS / (c^3 QES) (half space)."""
+    eta0 = 4 * math.pi ** 2 * driver.fs ** 3 * driver.vas * 1e-3 / (C ** 3 * driver.qes)
+    return 10 * math.log10(eta0 * RHO0 * C / (2 * math.pi * P_REF ** 2))
+
+
+def frequencies():
+    """10 Hz to 1 kHz, 100 log-spaced points per decade, both ends exact."""
+    f = [10.0 * 10.0 ** (i / 100) for i in range(201)]
+    f[0], f[200] = 10.0, 1000.0
+    return f
+
+
+# ---------------------------------------------------------------------------
+# The design log
+
+
+def f32(x):
+    """The 32-bit value the log's nine-digit text was written from."""
+    if math.isnan(x) or math.isinf(x):
+        return x
+    return struct.unpack('<f', struct.pack('<f', x))[0]
+
+
+def logged_number(text):
+    t = text.strip()
+    if t.endswith('.') and t[:-1] in ('INF', '-INF', 'NAN', '-NAN'):
+        t = t[:-1]
+    special = {'INF': math.inf, '-INF': -math.inf, 'NAN': math.nan,
+               '-NAN': math.nan}
+    if t in special:
+        return special[t]
+    return f32(float(t))
+
+
+class LoggedDesign:
+    pass
+
+
+HEADER_RE = {
+    'vas': re.compile(r'^ VAS = (.*)$'),
+    'qts': re.compile(r'^ QTS = (.*)$'),
+    'fs': re.compile(r'^ FS  = (.*)$'),
+    'qes': re.compile(r'^ QES = (.*)$'),
+}
+HEADING_RE = re.compile(r'^ PROJETO +(\d+)\) ')
+VB_RE = re.compile(r'^ VB IDEAL: .*VB ESCOLHIDO:(.*)$')
+FB_RE = re.compile(r'^ Fb  = (.*) Hz$')
+DUCT_RE = re.compile(r'^ (-?\d+) X   DIA=(.*) cm      L=(.*) cm$')
+F3_RE = re.compile(r'^ F3  = .* Hz$')
+
+
+def read_log(data):
+    """(Driver, [LoggedDesign]) of a calcaixa design log (bytes, code page
+    850). A design counts once its block is complete: through the F3 line
+    (sealed) or the duct line (vented)."""
+    lines = data.decode('cp850').replace('\r\n', '\n').split('\n')
+    values = {}
+    designs = []
+    current = None
+    for line in lines:
+        m = HEADING_RE.match(line)
+        if m:
+            current = LoggedDesign()
+            current.number = int(m.group(1))
+            current.vented = '----- BASS-REFLEX-' in line[m.end() + 10:]
+            if not current.vented and '-----SELADA-' not in line[m.end() + 10:]:
+                raise ValueError('heading not understood: %r' % line)
+            current.vb = current.fb = current.ducts = current.duct_cm = None
+            continue
+        if current is None:
+            for key, rx in HEADER_RE.items():
+                m = rx.match(line)
+                if m and key not in values:
+                    values[key] = logged_number(m.group(1))
+            continue
+        m = VB_RE.match(line)
+        if m:
+            current.vb = logged_number(m.group(1))
+            continue
+        m = FB_RE.match(line)
+        if m and current.vented:
+            current.fb = logged_number(m.group(1))
+            continue
+        m = DUCT_RE.match(line)
+        if m and current.vented:
+            current.ducts = int(m.group(1))
+            current.duct_cm = logged_number(m.group(2))
+            designs.append(current)
+            current = None
+            continue
+        if F3_RE.match(line) and not current.vented:
+            designs.append(current)
+            current = None
+    missing = [k for k in HEADER_RE if k not in values]
+    if missing:
+        raise ValueError('log header lacks %s' % ', '.join(missing))
+    driver = Driver(values['fs'], values['qts'], values['qes'], values['vas'])
+    return driver, designs
+
+
+# ---------------------------------------------------------------------------
+# The columns
+
+
+def positive(*xs):
+    return all(x is not None and math.isfinite(x) and x > 0 for x in xs)
+
+
+def cell(v):
+    return repr(float(v)) if v is not None and math.isfinite(v) else ''
+
+
+def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
+            ql=DEFAULT_QL, vel_max=DEFAULT_VEL_MAX):
+    """Header and rows (lists of cell texts) of f_hz and the new columns."""
+    header = ['f_hz']
+    for d in designs:
+        p = 'p%d_' % d.number
+        header.append(p + 'spl_db')
+        if sd_cm2 is not None:
+            header += [p + 'x_mm', p + 'spl_max_db', p + 'vel_ms']
+    boxes = []
+    for d in designs:
+        drawn = positive(driver.fs, driver.qts, driver.qes, driver.vas, d.vb)
+        if d.vented:
+            box = Box(d.vb, d.fb, ql, d.ducts, d.duct_cm)
+            drawn = drawn and positive(d.fb)
+            port_ok = d.ducts > 0 and positive(d.duct_cm)
+        else:
+            box = Box(d.vb)
+            port_ok = True
+        boxes.append((box, drawn, port_ok))
+    rows = []
+    for f in frequencies():
+        row = [cell(f)]
+        for box, drawn, port_ok in boxes:
+            if not drawn:
+                row += [''] * (4 if sd_cm2 is not None else 1)
+                continue
+            r = point(driver, box, f, power_w, sd_cm2 if sd_cm2 is not None else 1.0,
+                      pe, xmax_mm, vel_max if port_ok else None)
+            row.append(cell(r['spl_db']))
+            if sd_cm2 is not None:
+                v = r['vel_ms'] if port_ok else None
+                row += [cell(r['x_mm']), cell(r['spl_max_db']), cell(v)]
+        rows.append(row)
+    return header, rows
+
+
+# ---------------------------------------------------------------------------
+# Checks against closed forms
+
+WOOF8 = Driver(30.0, 0.38, 0.42, 40.0)
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failures = []
+
+    def close(self, actual, expected, rel, what, abs_tol=0.0):
+        ok = abs(actual - expected) <= rel * abs(expected) + abs_tol
+        if ok:
+            self.passed += 1
+        else:
+            self.failures.append('%s: expected %r, got %r' % (what, expected, actual))
+
+    def true(self, cond, what):
+        if cond:
+            self.passed += 1
+        else:
+            self.failures.append(what)
+
+
+def selfcheck():
+    ck = Checks()
+    drivers = [WOOF8, Driver(30.0, 0.3, 0.35, 80.0), Driver(30.0, 0.5, 0.9, 12.0)]
+    boxes = [Box(50.0), Box(8.0), Box(30.0, 31.7, DEFAULT_QL, 1, 5.0),
+             Box(60.0, 24.0, math.inf, 2, 7.5)]
+
+    # Passband: a mass-controlled cone whose flow all radiates. Maximally
+    # flat boxes (sealed QTC 0.707, vented fourth-order Butterworth) are
+    # within 0.01 dB of it at 1 kHz.
+    flat = [(d, Box(d.vas / ((0.707 / d.qts) ** 2 - 1))) for d in drivers]
+    flat.append((Driver(30.0, 0.383, 0.42, 40.0),
+                 Box(40.0 / 1.414, 30.0, math.inf, 1, 5.0)))
+    for d, b in flat:
+        for p in (1.0, 50.0):
+            ck.close(point(d, b, 1000.0, p, 220.0)['spl_db'],
+                     sensitivity_db(d) + 10 * math.log10(p), 0.0,
+                     'FS %g QTS %g VAS %g, Vb %g: level at 1 kHz, %g W'
+                     % (d.fs, d.qts, d.vas, b.vb, p), abs_tol=0.01)
+
+    for di, d in enumerate(drivers):
+        for bi, b in enumerate(boxes):
+            tag = 'driver %d box %d' % (di, bi)
+            # The whole curve is the passband level shaped by the box's
+            # high-pass response G (q = s/ws, alpha = VAS/Vb, h = Fb/FS).
+            alpha = d.vas / b.vb
+            for f in frequencies()[::10]:
+                q = complex(0, f / d.fs)
+                if b.vented:
+                    h = b.fb / d.fs
+                    g = q ** 4 / ((q * q + q / d.qts + 1) * (q * q + h / b.ql * q + h * h)
+                                  + alpha * q * q)
+                else:
+                    g = q * q / (q * q + q / d.qts + 1 + alpha)
+                ck.close(point(d, b, f, 50.0, 220.0)['spl_db'],
+                         sensitivity_db(d) + 10 * math.log10(50.0) + 20 * math.log10(abs(g)),
+                         0.0, '%s: level at %g Hz' % (tag, f), abs_tol=1e-9)
+            # The level does not depend on the diaphragm area.
+            for f in (10.0, 40.0, 300.0):
+                ck.close(point(d, b, f, 50.0, 80.0)['spl_db'],
+                         point(d, b, f, 50.0, 500.0)['spl_db'], 1e-12,
+                         '%s: level at %g Hz independent of Sd' % (tag, f))
+            # Far below resonance the cone is held by the suspension and
+            # the box air: the driver's and (sealed) the box's compliances;
+            # a port leaves the box air free to move.
+            sd = 220e-4
+            mech = Mechanics(d, sd)
+            force = math.sqrt(mech.bl2_re * 50.0)
+            x = point(d, b, 0.01, 50.0, 220.0)['x_mm'] / 1000
+            if b.vented:
+                expected = SQRT2 * force * mech.cms
+            else:
+                expected = SQRT2 * force * mech.cms / (1 + d.vas / b.vb)
+            ck.close(x, expected, 1e-6, '%s: excursion at 0.01 Hz' % tag)
+            # Diaphragm, port and leak together push out what compresses
+            # the box air.
+            acoustics = BoxAcoustics(b)
+            for f in frequencies()[::20]:
+                st = solve(mech, acoustics, f, 50.0)
+                net = st.ud - st.up - st.ul
+                ck.true(abs(net - st.u0) <= 1e-12 * abs(st.ud),
+                        '%s: flow balance at %g Hz' % (tag, f))
+            # The maximum level: the limiting power drives exactly one
+            # limit to its bound and no other past it.
+            for f in (12.0, 25.0, 40.0, 100.0, 800.0):
+                r = point(d, b, f, 50.0, 220.0, pe=100.0, xmax_mm=6.0)
+                q = point(d, b, f, r['p_lim_w'], 220.0)
+                ratios = [r['p_lim_w'] / 100.0, q['x_mm'] / 6.0]
+                if b.vented:
+                    ratios.append(q['vel_ms'] / DEFAULT_VEL_MAX)
+                ck.true(max(ratios) <= 1 + 1e-12 and
+                        any(abs(t - 1) <= 1e-12 for t in ratios),
+                        '%s: limits at %g Hz: %r' % (tag, f, ratios))
+                ck.close(r['spl_max_db'], q['spl_db'], 1e-12,
+                         '%s: maximum level at %g Hz' % (tag, f))
+
+    # A lossless vented box at its tuning holds the cone still, and the
+    # box pressure alone balances the force: p_B sd = F.
+    for fb in (24.0, 31.7, 55.0):
+        b = Box(30.0, fb, math.inf, 1, 5.0)
+        here = point(WOOF8, b, fb, 50.0, 220.0)
+        away = point(WOOF8, b, fb / 3, 50.0, 220.0)
+        ck.true(here['x_mm'] <= 1e-9 * away['x_mm'],
+                'lossless box tuned to %g Hz: excursion there %r, at a third %r'
+                % (fb, here['x_mm'], away['x_mm']))
+        mech = Mechanics(WOOF8, 220e-4)
+        acoustics = BoxAcoustics(b)
+        force = math.sqrt(mech.bl2_re * 50.0)
+        wb = 2 * math.pi * fb
+        up = force / mech.sd / (wb * acoustics.m_ap)
+        ck.close(here['vel_ms'], SQRT2 * up / (math.pi * 0.025 ** 2), 1e-9,
+                 'lossless box tuned to %g Hz: port speed there' % fb)
+
+    # A box with leaks, at its tuning: box air and port resonate, the leak
+    # takes the whole diaphragm flow, and the port carries QL times it.
+    for ql in (3.0, 7.0, 20.0):
+        for fb in (24.0, 31.7):
+            b = Box(30.0, fb, ql, 1, 5.0)
+            st = solve(Mechanics(WOOF8, 220e-4), BoxAcoustics(b), fb, 50.0)
+            ck.close(abs(st.ul), abs(st.ud), 1e-12,
+                     'QL %g, tuned to %g Hz: leak flow there' % (ql, fb))
+            ck.close(abs(st.up), ql * abs(st.ud), 1e-12,
+                     'QL %g, tuned to %g Hz: port flow there' % (ql, fb))
+
+    # Twice the diameter: four times the area, a quarter of the speed; two
+    # ducts share the flow.
+    base = Box(30.0, 31.7, DEFAULT_QL, 1, 5.0)
+    wide = Box(30.0, 31.7, DEFAULT_QL, 1, 10.0)
+    two = Box(30.0, 31.7, DEFAULT_QL, 2, 5.0)
+    for f in frequencies()[::25]:
+        v = point(WOOF8, base, f, 50.0, 220.0)['vel_ms']
+        ck.close(point(WOOF8, wide, f, 50.0, 220.0)['vel_ms'], v / 4, 1e-14,
+                 'double diameter at %g Hz' % f)
+        ck.close(point(WOOF8, two, f, 50.0, 220.0)['vel_ms'], v / 2, 1e-14,
+                 'two ducts at %g Hz' % f)
+
+    # The grid.
+    f = frequencies()
+    ck.true(len(f) == 201 and f[0] == 10.0 and f[100] == 100.0 and f[200] == 1000.0,
+            'grid ends %r %r %r' % (f[0], f[100], f[200]))
+
+    # The log reader on a log as calcaixa writes it.
+    log = ('\r\n'.join([
+        ' Se voce estiver tendo dificuldades em compreender', ' ', ' WOOF8     ', ' ',
+        ' VAS =   40.', ' QTS =   0.379999995', ' FS  =   30.', ' QES =   0.419999987',
+        ' EBP =   71.4285736 (se < 50, melhores resultados em selada)', ' ',
+        ' PROJETO  1) WOOF8      -----SELADA- 1----', ' ',
+        ' VB IDEAL:   16.0578251   VB ESCOLHIDO:  54.6969719',
+        ' QTC =   0.5        R =   INF dB', ' F3  =   61.3331871 Hz', ' ',
+        ' PROJETO  2) WOOF8      ----- BASS-REFLEX- 1----', '  ',
+        ' VB IDEAL:   30.0236797   VB ESCOLHIDO:  30.0236797',
+        ' R =  -0.556974113 dB', ' F3  =   32.5883255 Hz', ' Fb  =   31.6921139 Hz',
+        ' ****DUTO****', ' 2 X   DIA=  7.5 cm      L=  38.4718399 cm', ' ',
+        ' PROJETO  3) WOOF8      -----SELADA- 2----', ' ',
+        ' VB IDEAL:   16.0578251   VB ESCOLHIDO:  5.4']) + '\r\n').encode('cp850')
+    drv, ds = read_log(log)
+    ck.true((drv.vas, drv.fs) == (40.0, 30.0) and drv.qts == f32(0.38) and
+            drv.qes == f32(0.42), 'logged driver')
+    ck.true([(x.number, x.vented, x.vb) for x in ds] ==
+            [(1, False, f32(54.6969719)), (2, True, f32(30.0236797))],
+            'logged designs (the cut-short third left out)')
+    ck.true((ds[1].fb, ds[1].ducts, ds[1].duct_cm) == (f32(31.6921139), 2, 7.5),
+            'logged tuning and duct')
+
+    for msg in ck.failures:
+        print('FAIL', msg)
+    print('%d passed, %d failed' % (ck.passed, len(ck.failures)))
+    return 1 if ck.failures else 0
+
+
+# ---------------------------------------------------------------------------
+
+
+def main(argv):
+    if argv[1:] == ['selfcheck']:
+        return selfcheck()
+    ap = argparse.ArgumentParser(prog='curvas_model.py', usage=__doc__)
+    ap.add_argument('log')
+    ap.add_argument('--potencia', type=float, required=True)
+    ap.add_argument('--sd', type=float)
+    ap.add_argument('--xmax', type=float)
+    ap.add_argument('--pe', type=float)
+    ap.add_argument('--ql', type=float, default=DEFAULT_QL)
+    ap.add_argument('--vel-max', type=float, default=DEFAULT_VEL_MAX)
+    a = ap.parse_args(argv[1:])
+    with open(a.log, 'rb') as fh:
+        driver, designs = read_log(fh.read())
+    header, rows = columns(driver, designs, a.potencia, a.sd, a.xmax, a.pe,
+                          a.ql, a.vel_max)
+    out = ','.join(header) + '\r\n'
+    out += ''.join(','.join(r) + '\r\n' for r in rows)
+    sys.stdout.buffer.write(out.encode('ascii'))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
