@@ -82,7 +82,7 @@ TEST(BuilderChecks, DuctNonPhysicalInputs) {
     double vb;
   } cases[] = {
       {0.0, 1, 10.0, 50.0},  {-5.0, 1, 10.0, 50.0}, {kNaN, 1, 10.0, 50.0}, {kInf, 1, 10.0, 50.0},
-      {5.0, 0, 10.0, 50.0},  {5.0, -2, 10.0, 50.0}, {5.0, 1, -1.0, 50.0},  {5.0, 1, kNaN, 50.0},
+      {5.0, 0, 10.0, 50.0},  {5.0, -2, 10.0, 50.0}, {5.0, 1, -kInf, 50.0}, {5.0, 1, kNaN, 50.0},
       {5.0, 1, kInf, 50.0},  {5.0, 1, 10.0, 0.0},   {5.0, 1, 10.0, -50.0}, {5.0, 1, 10.0, kNaN},
       {5.0, 1, 10.0, kInf},
   };
@@ -94,7 +94,56 @@ TEST(BuilderChecks, DuctNonPhysicalInputs) {
         << c.dport << " " << c.qt << " " << c.lport << " " << c.vb;
     EXPECT_FALSE(k.resonance_low);
     EXPECT_FALSE(k.too_long);
+    EXPECT_FALSE(k.negative_length);
   }
+}
+
+// The dialogue logs a negative length when the end correction alone is
+// longer than the air column the box needs (a big duct in a small box tuned
+// high). The duct is still measured; only an air column that is not
+// positive has no pipe resonance.
+TEST(BuilderChecks, NegativeDuctLength) {
+  const struct {
+    double dport;
+    int qt;
+    double lport;
+    double vb;
+    double equivalent;
+    double effective;  // NaN: not positive
+    double resonance;  // 34442.2 / (2 effective)
+    bool low;
+  } cases[] = {
+      // One 5 cm duct: end correction 3.7 cm, air column 2.7 cm.
+      {5.0, 1, -1.0, 50.0, 5.0, 2.7, 6378.185844248273, false},
+      // Two 10 cm ducts: D = 14.142 cm, end correction 10.465 cm.
+      {10.0, 2, -0.5, 20.0, 14.142135623730951, 9.965180361560904, 1728.1274552639302, false},
+      // A 50 cm opening: its end correction alone is an air column of 36 cm.
+      {50.0, 1, -1.0, 200.0, 50.0, 36.0, 478.36393831862046, true},
+      // Air columns of zero and below.
+      {5.0, 1, -0.74 * 5.0, 50.0, 5.0, kNaN, kNaN, false},
+      {5.0, 1, -10.0, 50.0, 5.0, kNaN, kNaN, false},
+  };
+  for (const auto& c : cases) {
+    const DuctCheck k = check_duct(c.dport, c.qt, c.lport, c.vb);
+    EXPECT_TRUE(k.negative_length) << c.lport;
+    EXPECT_FALSE(k.too_long) << c.lport;
+    EXPECT_NEAR(k.equivalent_diameter_cm, c.equivalent, 1e-12) << c.lport;
+    EXPECT_NEAR(k.end_correction_cm, 0.74 * c.equivalent, 1e-12) << c.lport;
+    EXPECT_NEAR(k.cube_side_cm, std::cbrt(1000.0 * c.vb), 1e-9) << c.lport;
+    if (std::isnan(c.effective)) {
+      EXPECT_TRUE(std::isnan(k.effective_length_cm)) << c.lport;
+      EXPECT_TRUE(std::isnan(k.pipe_resonance_hz)) << c.lport;
+      EXPECT_FALSE(k.resonance_low) << c.lport;
+    } else {
+      EXPECT_NEAR(k.effective_length_cm, c.effective, 1e-12) << c.lport;
+      EXPECT_NEAR(k.pipe_resonance_hz, c.resonance, 1e-6) << c.lport;
+      EXPECT_EQ(k.resonance_low, c.low) << c.lport;
+    }
+  }
+  // Zero is not negative.
+  EXPECT_FALSE(check_duct(5.0, 1, 0.0, 50.0).negative_length);
+  EXPECT_FALSE(check_duct(5.0, 1, 10.0, 50.0).negative_length);
+  EXPECT_TRUE(check_duct(5.0, 1, -1e-9, 50.0).negative_length);
 }
 
 TEST(BuilderChecks, BoxDimensions) {

@@ -25,20 +25,26 @@ double sound_speed_cm_per_s() {
 }
 
 DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres) {
-  if (!positive(dport_cm) || qt <= 0 || !(std::isfinite(lport_cm) && lport_cm >= 0) ||
-      !positive(vb_litres))
-    return DuctCheck{kNaN, kNaN, kNaN, kNaN, false, kNaN, false};
+  const DuctCheck none{kNaN, kNaN, kNaN, kNaN, false, kNaN, false, false};
+  if (!positive(dport_cm) || qt <= 0 || !std::isfinite(lport_cm) || !positive(vb_litres))
+    return none;
   DuctCheck out;
   out.equivalent_diameter_cm = dport_cm * std::sqrt(static_cast<double>(qt));
   out.end_correction_cm = kEndCorrection * out.equivalent_diameter_cm;
-  out.effective_length_cm = lport_cm + out.end_correction_cm;
-  out.pipe_resonance_hz = sound_speed_cm_per_s() / (2.0 * out.effective_length_cm);
-  out.resonance_low = out.pipe_resonance_hz < kPipeResonanceLimitHz;
   out.cube_side_cm = std::cbrt(vb_litres * 1000.0);
+  if (!positive(out.equivalent_diameter_cm) || !positive(out.cube_side_cm)) return none;
+  out.negative_length = lport_cm < 0;
   out.too_long = lport_cm > out.cube_side_cm;
-  if (!positive(out.equivalent_diameter_cm) || !positive(out.pipe_resonance_hz) ||
-      !positive(out.cube_side_cm))
-    return DuctCheck{kNaN, kNaN, kNaN, kNaN, false, kNaN, false};
+  const double effective = lport_cm + out.end_correction_cm;
+  const double resonance = sound_speed_cm_per_s() / (2.0 * effective);
+  if (positive(effective) && positive(resonance)) {
+    out.effective_length_cm = effective;
+    out.pipe_resonance_hz = resonance;
+    out.resonance_low = resonance < kPipeResonanceLimitHz;
+  } else {
+    out.effective_length_cm = kNaN;
+    out.pipe_resonance_hz = kNaN;
+  }
   return out;
 }
 

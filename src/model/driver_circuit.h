@@ -1,0 +1,53 @@
+// The woofer in its box driven by a sine: the equivalent circuit without the
+// voice-coil inductance, in SI units, giving the sound pressure level at
+// 1 m in half space, the peak cone excursion and the peak volume velocity
+// through the ducts. Everything is in double precision.
+#pragma once
+
+#include "model/box_model.h"
+
+// Every function returns a quiet NaN (never traps or loops) when an input is
+// not a finite number or is not physical: fs, qts, vas, qes, vb, the power
+// and the frequency must be positive, a vented box's fb positive and its ql
+// positive or +infinity.
+
+inline constexpr double kAirDensity = 1.18;          // kg/m^3
+inline constexpr double kReferencePressure = 20e-6;  // Pa
+
+// The speed of sound of the duct rule, sound_speed_cm_per_s() / 100.
+double sound_speed_m_per_s();
+
+// The driver's mechanical elements for a cone area of sd_cm2 (SI units):
+// compliance Cms (m/N), moving mass Mms (kg), Bl^2/Re (N s/m) and the total
+// mechanical resistance Rmt (N s/m), which includes the electrical damping.
+struct DriverMechanics {
+  double sd_m2, cms, mms, bl2_over_re, rmt;
+};
+// All NaN unless fs, qts, vas, qes and sd_cm2 are positive and finite.
+DriverMechanics driver_mechanics(const Driver& d, double sd_cm2);
+
+// The reference efficiency eta0 = 4 pi^2 FS^3 VAS / (c^3 QES), VAS in m^3;
+// NaN unless fs, vas and qes are positive and finite.
+double reference_efficiency(const Driver& d);
+// SPL at 1 W, 1 m, half space.
+double sensitivity_db(const Driver& d);
+// SPL at 2.83 V into Re, 1 m, half space; NaN unless re_ohm is positive and
+// finite.
+double sensitivity_2v83_db(const Driver& d, double re_ohm);
+
+struct CircuitPoint {
+  double spl_db = 0;         // at power_w, 1 m, half space
+  double excursion_mm = 0;   // peak cone excursion; NaN when sd_cm2 is not positive and finite
+  double port_flow_m3s = 0;  // peak volume velocity through all the ducts, sqrt(2)|Up|, m^3/s;
+                             // NaN for a sealed box
+};
+// The design at f_hz driven with power_w watts RMS into Re. The SPL and the
+// port flow do not depend on the cone area, so they are given without it.
+// Every field NaN for inputs that are not physical.
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz);
+
+// Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
+// unless qt > 0, dport_cm is positive and finite and the flow is finite and
+// not negative.
+double port_air_speed_ms(double port_flow_m3s, long long qt, double dport_cm);

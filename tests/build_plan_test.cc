@@ -1,0 +1,197 @@
+// The build plan against figures worked out by hand: gross volume, the
+// 0.618 : 1 : 1.618 sides of it, the panels (their wood is exactly the
+// outer box less the inner one), the baffle's width and where the duct goes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "model/build_plan.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const char* name_of(DuctFit f) {
+  switch (f) {
+    case DuctFit::none: return "none";
+    case DuctFit::straight: return "straight";
+    case DuctFit::along_width: return "along width";
+    case DuctFit::along_height: return "along height";
+    case DuctFit::needs_bend: return "needs bend";
+  }
+  return "?";
+}
+
+BuildInput sealed_input(double vb, double displacement, double wall, double sd) {
+  return BuildInput{vb, false, 0, kNaN, kNaN, displacement, wall, sd};
+}
+
+BuildInput vented_input(double vb, long long qt, double d, double l, double displacement,
+                        double wall) {
+  return BuildInput{vb, true, qt, d, l, displacement, wall, kNaN};
+}
+
+TEST(BuildPlan, VolumesAndDimensions) {
+  const struct {
+    const char* name;
+    BuildInput in;
+    double ducts;
+    double gross;
+    double inner[3];  // depth, width, height
+  } cases[] = {
+      // 50 + 2 L: x = cbrt(52000/(0.618 1.618)) = 37.326 cm.
+      {"sealed", sealed_input(50.0, 2.0, 18.0, 220.0), 0.0, 52.0,
+       {23.06750334068672, 37.32605718557722, 60.39356052626395}},
+      // Two 5 cm ducts of 20 cm: 2 pi 2.5^2 20 = 785.4 cm^3.
+      {"vented", vented_input(50.0, 2, 5.0, 20.0, 1.5, 18.0), 0.7853981633974484,
+       52.285398163397446, {23.109627798811374, 37.39421973917698, 60.503847537988364}},
+      // A negative length takes no volume.
+      {"vented, negative duct", vented_input(50.0, 1, 5.0, -2.0, 2.0, 18.0), 0.0, 52.0,
+       {23.06750334068672, 37.32605718557722, 60.39356052626395}},
+  };
+  for (const auto& c : cases) {
+    const BuildPlan p = build_plan(c.in);
+    EXPECT_NEAR(p.duct_volume_litres, c.ducts, 1e-12) << c.name;
+    EXPECT_NEAR(p.gross_litres, c.gross, 1e-12) << c.name;
+    const double inner[3] = {p.inner_depth_cm, p.inner_width_cm, p.inner_height_cm};
+    const double outer[3] = {p.outer_depth_cm, p.outer_width_cm, p.outer_height_cm};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(inner[i], c.inner[i], 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(outer[i], c.inner[i] + 3.6, 1e-9) << c.name << " " << i;
+    }
+    EXPECT_NEAR(inner[0] * inner[1] * inner[2], 1000.0 * c.gross, 1e-9 * c.gross) << c.name;
+
+    // Panels: the wood of the six panels, thickness 1.8 cm, is the outer box
+    // less the inner one.
+    EXPECT_EQ(p.front_back.width_cm, p.outer_width_cm) << c.name;
+    EXPECT_EQ(p.front_back.height_cm, p.outer_height_cm) << c.name;
+    EXPECT_EQ(p.sides.width_cm, p.inner_depth_cm) << c.name;
+    EXPECT_EQ(p.sides.height_cm, p.outer_height_cm) << c.name;
+    EXPECT_EQ(p.top_bottom.width_cm, p.inner_depth_cm) << c.name;
+    EXPECT_EQ(p.top_bottom.height_cm, p.inner_width_cm) << c.name;
+    for (const Panel& panel : {p.front_back, p.sides, p.top_bottom}) EXPECT_EQ(panel.count, 2);
+    const double wood = 1.8 * (2 * p.front_back.width_cm * p.front_back.height_cm +
+                               2 * p.sides.width_cm * p.sides.height_cm +
+                               2 * p.top_bottom.width_cm * p.top_bottom.height_cm);
+    EXPECT_NEAR(wood, outer[0] * outer[1] * outer[2] - inner[0] * inner[1] * inner[2], 1e-9 * wood)
+        << c.name;
+  }
+  // A sealed box has no duct.
+  const BuildPlan s = build_plan(sealed_input(50.0, 2.0, 18.0, 220.0));
+  EXPECT_EQ(s.duct_fit, DuctFit::none);
+  EXPECT_TRUE(std::isnan(s.duct_needs_cm));
+  EXPECT_FALSE(s.duct_negative || s.duct_shorter_than_wall || s.duct_shorter_than_diameter);
+  // Sd 220 cm^2 is a cone of 16.74 cm.
+  EXPECT_NEAR(s.cone_diameter_cm, 16.73656774376801, 1e-12);
+}
+
+TEST(BuildPlan, BaffleWidth) {
+  // 50 L: inner width 36.841 cm, narrow below a cone of 36.841/1.2 cm,
+  // Sd = pi (36.841/2.4)^2 = 740.28 cm^2.
+  const struct {
+    double sd;
+    bool narrow;
+  } cases[] = {{220.0, false}, {700.0, false}, {740.0, false}, {740.6, true}, {1200.0, true},
+               {kNaN, false}, {0.0, false},  {-220.0, false}};
+  for (const auto& c : cases) {
+    const BuildPlan p = build_plan(sealed_input(50.0, 0.0, 18.0, c.sd));
+    EXPECT_EQ(p.baffle_narrow, c.narrow) << c.sd;
+    if (c.sd > 0)
+      EXPECT_NEAR(p.cone_diameter_cm, 2.0 * std::sqrt(c.sd / std::numbers::pi), 1e-12) << c.sd;
+    else
+      EXPECT_TRUE(std::isnan(p.cone_diameter_cm)) << c.sd;
+  }
+}
+
+TEST(BuildPlan, DuctFitAndFlags) {
+  // One 5 cm duct in 50 L (plus the duct): inner about 22.8 x 36.9 x 59.7 cm.
+  const struct {
+    double l;
+    double wall;
+    DuctFit fit;
+    bool negative, shorter_than_wall, shorter_than_diameter;
+  } cases[] = {
+      {10.0, 18.0, DuctFit::straight, false, false, false},     // needs 15 cm
+      {28.0, 18.0, DuctFit::along_width, false, false, false},  // 33 cm
+      {45.0, 18.0, DuctFit::along_height, false, false, false}, // 50 cm
+      {60.0, 18.0, DuctFit::needs_bend, false, false, false},   // 65 cm
+      {5.0, 18.0, DuctFit::straight, false, false, false},      // as long as wide
+      {3.0, 18.0, DuctFit::straight, false, false, true},
+      {1.0, 18.0, DuctFit::straight, false, true, true},        // thinner than the baffle
+      {0.0, 18.0, DuctFit::straight, false, true, true},
+      {-2.0, 18.0, DuctFit::straight, true, true, true},
+      {-2.0, kNaN, DuctFit::straight, true, false, true},       // no wall given
+  };
+  for (const auto& c : cases) {
+    const BuildPlan p = build_plan(vented_input(50.0, 1, 5.0, c.l, 0.0, c.wall));
+    EXPECT_EQ(p.duct_fit, c.fit) << c.l << ": " << name_of(p.duct_fit);
+    EXPECT_NEAR(p.duct_needs_cm, c.l + 5.0, 1e-12) << c.l;
+    EXPECT_EQ(p.duct_negative, c.negative) << c.l;
+    EXPECT_EQ(p.duct_shorter_than_wall, c.shorter_than_wall) << c.l;
+    EXPECT_EQ(p.duct_shorter_than_diameter, c.shorter_than_diameter) << c.l;
+  }
+  // The bands by the plan's own sides: each fit is the first side that holds L + d.
+  for (double l = 1.0; l < 80.0; l += 0.5) {
+    const BuildPlan p = build_plan(vented_input(50.0, 1, 5.0, l, 0.0, 18.0));
+    const double need = l + 5.0;
+    const DuctFit expect = need <= p.inner_depth_cm    ? DuctFit::straight
+                           : need <= p.inner_width_cm  ? DuctFit::along_width
+                           : need <= p.inner_height_cm ? DuctFit::along_height
+                                                       : DuctFit::needs_bend;
+    ASSERT_EQ(p.duct_fit, expect) << l;
+  }
+}
+
+TEST(BuildPlan, UnusableInputsGiveNaN) {
+  const struct {
+    const char* name;
+    BuildInput in;
+    bool outer_only;  // only the outer figures are lost
+  } cases[] = {
+      {"Vb 0", sealed_input(0.0, 0.0, 18.0, 220.0), false},
+      {"Vb -50", sealed_input(-50.0, 0.0, 18.0, 220.0), false},
+      {"Vb NaN", vented_input(kNaN, 1, 5.0, 10.0, 0.0, 18.0), false},
+      {"Vb inf", sealed_input(kInf, 0.0, 18.0, 220.0), false},
+      {"displacement NaN", sealed_input(50.0, kNaN, 18.0, 220.0), false},
+      {"displacement -1", sealed_input(50.0, -1.0, 18.0, 220.0), false},
+      {"no ducts", vented_input(50.0, 0, 5.0, 10.0, 0.0, 18.0), false},
+      {"diameter 0", vented_input(50.0, 1, 0.0, 10.0, 0.0, 18.0), false},
+      {"diameter NaN", vented_input(50.0, 1, kNaN, 10.0, 0.0, 18.0), false},
+      {"length NaN", vented_input(50.0, 1, 5.0, kNaN, 0.0, 18.0), false},
+      {"length inf", vented_input(50.0, 1, 5.0, kInf, 0.0, 18.0), false},
+      {"huge ducts", vented_input(50.0, 1LL << 62, 1e150, 1e150, 0.0, 18.0), false},
+      {"wall NaN", sealed_input(50.0, 0.0, kNaN, 220.0), true},
+      {"wall -18", sealed_input(50.0, 0.0, -18.0, 220.0), true},
+  };
+  for (const auto& c : cases) {
+    const BuildPlan p = build_plan(c.in);
+    EXPECT_TRUE(std::isnan(p.outer_depth_cm) && std::isnan(p.outer_width_cm) &&
+                std::isnan(p.outer_height_cm))
+        << c.name;
+    EXPECT_TRUE(std::isnan(p.front_back.width_cm) && std::isnan(p.front_back.height_cm) &&
+                std::isnan(p.sides.height_cm))
+        << c.name;
+    if (c.outer_only) {
+      EXPECT_NEAR(p.gross_litres, 50.0, 1e-12) << c.name;
+      EXPECT_TRUE(std::isfinite(p.inner_width_cm) && std::isfinite(p.top_bottom.width_cm))
+          << c.name;
+      continue;
+    }
+    EXPECT_TRUE(std::isnan(p.gross_litres)) << c.name;
+    EXPECT_TRUE(std::isnan(p.inner_depth_cm) && std::isnan(p.inner_width_cm) &&
+                std::isnan(p.inner_height_cm))
+        << c.name;
+    EXPECT_TRUE(std::isnan(p.top_bottom.width_cm) && std::isnan(p.sides.width_cm)) << c.name;
+    EXPECT_EQ(p.duct_fit, DuctFit::none) << c.name;
+    EXPECT_FALSE(p.baffle_narrow) << c.name;
+  }
+  // An unusable duct gives no duct figures.
+  const BuildPlan p = build_plan(vented_input(50.0, 1, kNaN, 10.0, 0.0, 18.0));
+  EXPECT_TRUE(std::isnan(p.duct_volume_litres) && std::isnan(p.duct_needs_cm));
+  EXPECT_FALSE(p.duct_negative || p.duct_shorter_than_wall || p.duct_shorter_than_diameter);
+}
+
+}  // namespace
