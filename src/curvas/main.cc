@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "curvas/command_line.h"
+#include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
 #include "report/analysis.h"
 #include "report/curves_csv.h"
@@ -28,6 +29,11 @@ void put(std::FILE* stream, const std::string& text) {
 
 void message(const std::string& text) {
   put(stderr, "calcaixa-curvas: " + text + "\n");
+}
+
+// A message about a file, its name shown in UTF-8.
+void message(const std::string& path, const std::string& text) {
+  message(display_name(path) + ": " + text);
 }
 
 // Reads the whole file; on failure `error` says why and the result is empty.
@@ -67,102 +73,46 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string& e
   return true;
 }
 
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Writes `text` to a new file in the directory of `path` and renames it to
-// `path`, so that `path` is either the old file or the whole new one.
-bool write_by_rename(const std::string& path, const std::string& text, std::string& error) {
-  const std::string dir = directory_of(path);
-  std::string tmp = (dir == "/" ? "" : dir) + "/.calcaixa-curvas-XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  tmp = name.data();
-  // mkstemp makes the file private; a report is as readable as any file
-  // the user creates.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put_now = ::write(fd, text.data() + done, text.size() - done);
-    if (put_now < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(put_now);
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // One log: read, analyse, write its report (and CSV), print its summary.
 // Returns false when the log could not be reported.
 bool report_log(const std::string& log_path, const CommandLine& cl) {
   std::string bytes, error;
   if (!read_whole_file(log_path, bytes, error)) {
-    message(log_path + ": " + error);
+    message(log_path, error);
     return false;
   }
   const DesignLogRead log = read_design_log(bytes);
   if (!log.ok) {
-    message(log_path + ": " + log.error +
-            (log.error_line > 0 ? " (linha " + std::to_string(log.error_line) + ")" : ""));
+    message(log_path,
+            log.error +
+                (log.error_line > 0 ? " (linha " + std::to_string(log.error_line) + ")" : ""));
     return false;
   }
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
   for (const std::string* out : {&report_path, &cl.csv}) {
-    if (!out->empty() && same_file(*out, log_path)) {
-      message(*out + ": não foi possível gravar: é o próprio registro lido");
+    if (!out->empty() && same_target(*out, log_path)) {
+      message(*out, "não foi possível gravar: é o próprio registro lido");
       return false;
     }
   }
-  if (!cl.csv.empty() && cl.csv == report_path) {
-    message(cl.csv + ": não foi possível gravar: o CSV e o relatório teriam o mesmo nome");
+  if (!cl.csv.empty() && same_target(cl.csv, report_path)) {
+    message(cl.csv, "não foi possível gravar: o CSV e o relatório teriam o mesmo nome");
     return false;
   }
   if (log.cut_short_line > 0) {
-    message(log_path + ": aviso: o último projeto está incompleto (linha " +
-            std::to_string(log.cut_short_line) + ")");
+    message(log_path, "aviso: o último projeto está incompleto (linha " +
+                          std::to_string(log.cut_short_line) + ")");
   }
 
   const LogAnalysis analysis = analyse_log(log, cl.options);
-  if (!write_by_rename(report_path, html_report(analysis), error)) {
-    message(report_path + ": não foi possível gravar: " + error);
+  std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
+  if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
+  std::string failed;
+  if (!write_output_files(outputs, failed, error)) {
+    message(failed, "não foi possível gravar: " + error);
     return false;
   }
-  if (!cl.csv.empty() && !write_by_rename(cl.csv, curves_csv(analysis), error)) {
-    message(cl.csv + ": não foi possível gravar: " + error);
-    return false;
-  }
-  put(stdout, console_summary(analysis, report_path));
+  put(stdout, console_summary(analysis, display_name(report_path)));
   std::fflush(stdout);
   return true;
 }
@@ -186,6 +136,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::report:
       break;
   }
+  remove_temporaries_on_stop();
   bool all_reported = true;
   for (const std::string& log : cl.logs) {
     if (!report_log(log, cl)) all_reported = false;
