@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "report/curves_csv.h"
+#include "report/number_text.h"
 #include "report/summary.h"
 
 namespace {
@@ -127,9 +128,12 @@ TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
       EXPECT_LE(d->db_min[i], d->db[i]) << f;
       EXPECT_GE(d->db_max[i], d->db[i]) << f;
     }
-    // Inner sides 0.618 : 1 : 1.618 holding the net volume; walls of 18 mm.
+    // Inner sides 0.618 : 1 : 1.618 holding the gross volume (the net one
+    // and, vented, the duct's own air); walls of 18 mm.
+    const double duct_litres = d->vented ? std::acos(-1.0) * 2.5 * 2.5 * 6.33685493 / 1000 : 0;
+    EXPECT_NEAR(d->plan.gross_litres, d->box.vb + duct_litres, 1e-6);
     const BoxDimensions& b = d->dimensions;
-    EXPECT_NEAR(b.inner_cm[0] * b.inner_cm[1] * b.inner_cm[2], d->box.vb * 1000, 1e-6);
+    EXPECT_NEAR(b.inner_cm[0] * b.inner_cm[1] * b.inner_cm[2], d->plan.gross_litres * 1000, 1e-6);
     EXPECT_NEAR(b.inner_cm[0] / b.inner_cm[1], 0.618, 1e-9);
     EXPECT_NEAR(b.inner_cm[2] / b.inner_cm[1], 1.618, 1e-9);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(b.outer_cm[k], b.inner_cm[k] + 3.6, 1e-9);
@@ -140,9 +144,7 @@ TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
   ASSERT_TRUE(v.duct_checked);
   EXPECT_NEAR(v.duct.equivalent_diameter_cm, 5.0, 1e-12);
   EXPECT_NEAR(v.duct.effective_length_cm, 6.33685493 + 0.74 * 5, 1e-6);
-  EXPECT_NEAR(v.duct.cube_side_cm, std::cbrt(50000.0), 1e-9);
-  EXPECT_FALSE(v.duct.too_long);
-  EXPECT_FALSE(v.duct.resonance_low);
+  EXPECT_EQ(v.plan.duct_fit, DuctFit::straight);
   EXPECT_NEAR(v.fb_duct, 34.288002, 34.288002 * 1e-5);
   for (const std::string& w : v.warnings) EXPECT_EQ(w.find("Fb"), std::string::npos) << w;
 }
@@ -189,29 +191,41 @@ TEST(Analysis, DesignsThatCannotBeDrawnGiveTheirReasonAndNoCurve) {
     EXPECT_TRUE(std::isnan(d.f3)) << c.problem;
     // The CSV gives the design its columns, every cell empty.
     const std::string csv = curves_csv(a);
-    EXPECT_NE(csv.find("\r\n10,,,,,\r\n"), std::string::npos) << c.problem;
-    EXPECT_NE(csv.find("\r\n1000,,,,,\r\n"), std::string::npos) << c.problem;
+    EXPECT_NE(csv.find("\r\n10,,,,,,\r\n"), std::string::npos) << c.problem;
+    EXPECT_NE(csv.find("\r\n1000,,,,,,\r\n"), std::string::npos) << c.problem;
     EXPECT_NE(console_summary(a, "r.html").find("    não desenhado: " + c.problem + "\n"),
               std::string::npos);
   }
 }
 
 TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
-  // A long duct in a small box: 100 cm of 5 cm duct in 10 L.
-  {
-    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(10, 40, 5, 1, 100)), {});
+  // A long duct in a small box: 100 cm of 5 cm duct in 10 L. Its pipe
+  // resonance is only a warning against a crossover that still lets the
+  // woofer play there.
+  for (const double crossover : {kNotGiven, 80.0, 200.0}) {
+    CurveOptions o;
+    o.crossover_hz = crossover;
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(10, 40, 5, 1, 100)), o);
     const DesignAnalysis& d = a.designs[0];
     ASSERT_TRUE(d.duct_checked);
     const double resonance = sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
-    ASSERT_LT(resonance, 500);
+    ASSERT_GT(resonance, 160);
+    ASSERT_LT(resonance, 400);
     EXPECT_NEAR(d.duct.pipe_resonance_hz, resonance, 1e-9);
-    const std::vector<std::string> expected = {
-        "ressonância de tubo do duto em " + std::to_string(std::lround(resonance)) +
-            " Hz, abaixo de 500 Hz",
-        "o duto não cabe em linha reta (L 100.0 cm, lado interno do cubo 21.5 cm)"};
-    for (const std::string& e : expected) {
-      EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), e), d.warnings.end()) << e;
-    }
+    const std::string pipe = "ressonância de tubo do duto em " +
+                             std::to_string(std::lround(resonance)) +
+                             " Hz, abaixo de 2 × o corte (200 Hz): o duto pode soar";
+    EXPECT_EQ(std::count(d.warnings.begin(), d.warnings.end(), pipe), crossover == 200 ? 1 : 0);
+    EXPECT_EQ(std::count_if(d.warnings.begin(), d.warnings.end(),
+                            [](const std::string& w) { return w.starts_with("ressonância"); }),
+              crossover == 200 ? 1 : 0);
+    // 105 cm of duct and room fits in none of the inner sides of 12 L.
+    ASSERT_EQ(d.plan.duct_fit, DuctFit::needs_bend);
+    const std::string fit = "o duto não cabe reto em nenhuma medida interna: precisa de 105.0 cm "
+                            "(L 100.0 cm + um diâmetro) e a maior é " +
+                            shown_text(d.plan.inner_height_cm, 1) +
+                            " cm; use curvas ou um duto de fenda dobrado";
+    EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), fit), d.warnings.end()) << fit;
     // The duct's own tuning is far from the logged 40 Hz.
     const double fb_duct =
         std::sqrt(23600 * 25 / (10 * (100 + 0.74 * 5)));  // the dialogue's length rule, inverted
@@ -323,7 +337,7 @@ TEST(Analysis, CsvCellsReadBackAsTheCurves) {
   ASSERT_EQ(rows.size(), 202u);
   EXPECT_EQ(rows[0],
             "f_hz,p1_db,p1_db_min,p1_db_max,p1_atraso_ms,p1_z,"
-            "p2_db,p2_db_min,p2_db_max,p2_atraso_ms,p2_z");
+            "p2_db,p2_db_min,p2_db_max,p2_atraso_ms,p2_z,p1_spl_db,p2_spl_db");
   for (std::size_t i = 0; i < 201; ++i) {
     std::vector<std::string> cells;
     std::size_t start = 0;
@@ -333,7 +347,7 @@ TEST(Analysis, CsvCellsReadBackAsTheCurves) {
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
-    ASSERT_EQ(cells.size(), 11u);
+    ASSERT_EQ(cells.size(), 13u);
     const auto value = [](const std::string& s) {
       double v = std::numeric_limits<double>::quiet_NaN();
       if (!s.empty()) std::from_chars(s.data(), s.data() + s.size(), v);
@@ -342,9 +356,10 @@ TEST(Analysis, CsvCellsReadBackAsTheCurves) {
     EXPECT_EQ(value(cells[0]), a.frequencies_hz[i]);
     for (int k = 0; k < 2; ++k) {
       const DesignAnalysis& d = a.designs[k];
-      const double expected[5] = {d.db[i], d.db_min[i], d.db_max[i], d.delay_ms[i], d.z[i]};
-      for (int c = 0; c < 5; ++c) {
-        const std::string& cell = cells[1 + 5 * k + c];
+      const double expected[6] = {d.db[i], d.db_min[i], d.db_max[i], d.delay_ms[i], d.z[i],
+                                  d.spl_db[i]};
+      for (int c = 0; c < 6; ++c) {
+        const std::string& cell = c < 5 ? cells[1 + 5 * k + c] : cells[11 + k];
         if (std::isnan(expected[c])) {
           EXPECT_EQ(cell, "") << i << " " << k << " " << c;
         } else {
@@ -353,7 +368,8 @@ TEST(Analysis, CsvCellsReadBackAsTheCurves) {
       }
     }
   }
-  EXPECT_EQ(rows[8].back(), ',');  // the NaN of row 7 is the row's last cell
+  // The NaN of row 7 is the last of the response columns.
+  EXPECT_NE(rows[8].find(",,"), std::string::npos);
 }
 
 TEST(Analysis, SummaryOfAnEmptyAndOfACutShortLog) {

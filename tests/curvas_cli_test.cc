@@ -190,6 +190,8 @@ TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
     const std::string p = ",p" + std::to_string(n) + "_";
     header += p + "db" + p + "db_min" + p + "db_max" + p + "atraso_ms" + p + "z";
   }
+  // Then the level at the evaluated power (1 W without options) of each.
+  for (int n = 1; n <= 5; ++n) header += ",p" + std::to_string(n) + "_spl_db";
   ASSERT_EQ(rows.size(), 202u);
   EXPECT_EQ(rows[0], header);
 
@@ -199,7 +201,7 @@ TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
   std::vector<double> freqs;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const std::vector<std::string> cells = Cells(rows[i]);
-    ASSERT_EQ(cells.size(), 26u) << rows[i];
+    ASSERT_EQ(cells.size(), 31u) << rows[i];
     const double f = Number(cells[0]);
     const double expected_f = std::pow(10.0, 1.0 + static_cast<double>(i - 1) / 100);
     EXPECT_NEAR(f, expected_f, expected_f * 1e-12) << "row " << i;
@@ -334,7 +336,7 @@ TEST_F(FiveDesigns, LogCutShortWarnsAndReportsTheCompleteDesigns) {
   EXPECT_TRUE(fs::exists(dir.path / "cortado.html"));
   EXPECT_NE(r.out.find("PROJETO 4 — dutada"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("PROJETO 5"), std::string::npos) << r.out;
-  EXPECT_EQ(Cells(Lines(ReadFile(dir.path / "c.csv"))[0]).size(), 21u);
+  EXPECT_EQ(Cells(Lines(ReadFile(dir.path / "c.csv"))[0]).size(), 1 + 4 * 6u);
 }
 
 TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
@@ -420,7 +422,8 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
        "valor inválido para --corte: \"-80\" (use a frequência de corte em Hz, > 0)"},
       {{"--deslocamento", "-0.5", "a.rtf"},
        "valor inválido para --deslocamento: \"-0.5\" (use o volume do alto-falante em litros, 0 ou mais)"},
-      {{"--sd", "a.rtf"}, "nenhum LOG indicado"},
+      {{"--sd", "a.rtf"},
+       "valor inválido para --sd: \"a.rtf\" (use a área do cone em cm², > 0)"},
       {{"--projetos", "3,,5", "a.rtf"},
        "valor inválido para --projetos: \"3,,5\" (use números de projeto e faixas, como 3,5-8)"},
       {{"--projetos", "5-3", "a.rtf"},
@@ -556,7 +559,7 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
     // Every CSV cell is empty or a finite number.
     const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
     ASSERT_EQ(rows.size(), 202u);
-    EXPECT_EQ(Cells(rows[0]).size(), 1 + 5 * read.designs.size());
+    EXPECT_EQ(Cells(rows[0]).size(), 1 + 6 * read.designs.size());
     for (std::size_t row = 1; row < rows.size(); ++row) {
       for (const std::string& cell : Cells(rows[row])) {
         if (cell.empty()) continue;

@@ -536,18 +536,24 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   d.box = {BoxKind::vented, 40, 31.25};
   d.duct = {10.6066, 7.849, 69.049, 249.4, true, 34.2, true};
   d.dimensions = {{25.1, 40.6, 65.7}, {28.7, 44.2, 69.3}};
+  d.duct_checked = true;
+  d.plan.duct_fit = DuctFit::along_height;
+  d.plan.inner_height_cm = 65.7;
   d.warnings = {"o duto < 1 cm & mais"};
+  a.options.crossover_hz = 200;
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   EXPECT_NE(html.find("<td>2 × 7.5 cm</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>10.6 cm</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>61.2 cm</td><td>69.0 cm efetivo (+7.8 cm nas pontas)</td>"),
             std::string::npos);
-  EXPECT_NE(html.find("<td class=\"alerta\">249.4 Hz — abaixo de 500 Hz"), std::string::npos);
-  EXPECT_NE(html.find("<td class=\"alerta\">34.2 cm — o duto não cabe em linha reta</td>"),
+  EXPECT_NE(html.find("<td class=\"alerta\">249.4 Hz — abaixo de 2 × o corte (200.0 Hz): o duto "
+                      "pode soar</td>"),
             std::string::npos);
-  EXPECT_NE(html.find("25.1 × 40.6 × 65.7 cm"), std::string::npos);
-  EXPECT_NE(html.find("28.7 × 44.2 × 69.3 cm"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"alerta\">ao longo da altura (65.7 cm), com uma curva</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("25.1 × 40.6 × 65.7\u00a0cm"), std::string::npos);
+  EXPECT_NE(html.find("28.7 × 44.2 × 69.3\u00a0cm"), std::string::npos);
   EXPECT_NE(html.find("<li>o duto &lt; 1 cm &amp; mais</li>"), std::string::npos);
   EXPECT_EQ(html.find("Ressonância da caixa FC"), std::string::npos);
 }

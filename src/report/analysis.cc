@@ -157,10 +157,11 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   BuildInput in;
   in.vb_litres = a.box.vb;
-  in.vented = a.vented;
-  in.qt = a.vented ? d.qt : 0;
-  in.dport_cm = a.vented ? d.dport : kNaN;
-  in.lport_cm = a.vented ? d.lport : kNaN;
+  // A duct that cannot be measured adds nothing the plan could size.
+  in.vented = a.vented && a.duct_checked;
+  in.qt = in.vented ? d.qt : 0;
+  in.dport_cm = in.vented ? d.dport : kNaN;
+  in.lport_cm = in.vented ? d.lport : kNaN;
   in.displacement_litres = opt.displacement_l;
   in.wall_mm = opt.wall_mm;
   in.sd_cm2 = opt.sd_cm2;
@@ -200,18 +201,18 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
     case DuctFit::along_width:
     case DuctFit::along_height: {
       const bool width = p.duct_fit == DuctFit::along_width;
-      a.warnings.push_back("o duto não cabe reto da frente ao fundo (" + need +
-                           ", profundidade interna " + shown_text(p.inner_depth_cm, 1) +
-                           " cm): cabe ao longo da " + (width ? "largura" : "altura") +
+      a.warnings.push_back("o duto não cabe reto da frente ao fundo: " + need +
+                           " e a profundidade interna é " + shown_text(p.inner_depth_cm, 1) +
+                           " cm; cabe ao longo da " + (width ? "largura" : "altura") +
                            " interna (" +
                            shown_text(width ? p.inner_width_cm : p.inner_height_cm, 1) +
                            " cm) com uma curva, ou como duto de fenda");
       break;
     }
     case DuctFit::needs_bend:
-      a.warnings.push_back("o duto não cabe reto em nenhuma medida interna (" + need +
-                           ", a maior é " + shown_text(p.inner_height_cm, 1) +
-                           " cm): use curvas ou um duto de fenda dobrado");
+      a.warnings.push_back("o duto não cabe reto em nenhuma medida interna: " + need +
+                           " e a maior é " + shown_text(p.inner_height_cm, 1) +
+                           " cm; use curvas ou um duto de fenda dobrado");
       break;
   }
 }
