@@ -24,26 +24,28 @@ struct BuildInput {
   double sd_cm2;               // cone area; NaN: not given
 };
 
+// Every figure is NaN and every flag false until build_plan fills them.
 struct BuildPlan {
-  double duct_volume_litres;  // qt pi (d/2)^2 L / 1000 for L > 0; 0 for sealed or L <= 0
-  double gross_litres;        // net + ducts + displacement
+  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  double duct_volume_litres = kNaN;  // qt pi (d/2)^2 L / 1000 for L > 0; 0 for sealed or L <= 0
+  double gross_litres = kNaN;        // net + ducts + displacement
   // 0.618 : 1 : 1.618 of the gross volume (depth smallest, height largest).
-  double inner_depth_cm, inner_width_cm, inner_height_cm;
-  double outer_depth_cm, outer_width_cm, outer_height_cm;  // inner + 2 walls
+  double inner_depth_cm = kNaN, inner_width_cm = kNaN, inner_height_cm = kNaN;
+  double outer_depth_cm = kNaN, outer_width_cm = kNaN, outer_height_cm = kNaN;  // inner + 2 walls
   Panel front_back;  // the baffle (where the woofer goes) and the back: outer width x outer height
   Panel sides;       // between front and back, full height: inner depth x outer height
   Panel top_bottom;  // between the sides and between front and back: inner depth x inner width
-  double cone_diameter_cm;  // 2 sqrt(Sd/pi); NaN without sd
-  bool baffle_narrow;       // inner width < 1.2 * cone diameter
+  double cone_diameter_cm = kNaN;  // 2 sqrt(Sd/pi); NaN without sd
+  bool baffle_narrow = false;      // inner width < 1.2 * cone diameter
   // Vented: the duct runs from the baffle toward the back wall and needs
   // L + d of inner depth (straight); otherwise the first of the inner width
   // and height that holds L + d; otherwise needs_bend. none for a sealed
   // box or a duct or box that cannot be measured.
-  DuctFit duct_fit;
-  double duct_needs_cm;  // L + d; NaN for a sealed box
-  bool duct_negative;               // L < 0
-  bool duct_shorter_than_wall;      // L < wall_mm / 10
-  bool duct_shorter_than_diameter;  // L < d
+  DuctFit duct_fit = DuctFit::none;
+  double duct_needs_cm = kNaN;  // L + d; NaN for a sealed box
+  bool duct_negative = false;               // L < 0
+  bool duct_shorter_than_wall = false;      // L < wall_mm / 10
+  bool duct_shorter_than_diameter = false;  // L < d
 };
 
 // NaN figures (and false flags, DuctFit::none) where the inputs are not
