@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "report/curves_csv.h"
+#include "report/html_report.h"
 #include "report/number_text.h"
 #include "report/summary.h"
 
@@ -385,3 +387,128 @@ TEST(Analysis, SummaryOfAnEmptyAndOfACutShortLog) {
 }
 
 }  // namespace
+
+namespace {
+
+bool HasWarning(const DesignAnalysis& d, const std::string& start) {
+  return std::any_of(d.warnings.begin(), d.warnings.end(),
+                     [&](const std::string& w) { return w.starts_with(start); });
+}
+
+}  // namespace
+
+// A response that rises by less than 0.1 dB has no peak worth the name: a
+// Butterworth box's rounding is not one.
+TEST(Analysis, PeaksUnderATenthOfADecibelAreNone) {
+  const Driver woofer{30, 0.38, 40, 0.42};
+  struct Case {
+    double qtc;
+    bool peak;
+  };
+  for (const Case c : {Case{0.71, false}, Case{0.75, false}, Case{0.8, true}, Case{1.1, true}}) {
+    // The volume that gives this QTC: QTC = QTS sqrt(1 + VAS/Vb).
+    const double vb = 40 / ((c.qtc / 0.38) * (c.qtc / 0.38) - 1);
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Sealed(vb, c.qtc)), {});
+    const DesignAnalysis& d = a.designs[0];
+    const Peak model = response_peak(woofer, d.box, kDefaultQl);
+    ASSERT_TRUE(model.present) << c.qtc;  // the model finds a rise in every case
+    EXPECT_EQ(d.peak.present, c.peak) << c.qtc << ": " << model.db << " dB";
+    EXPECT_EQ(console_summary(a, "r.html").find("sem pico") != std::string::npos, !c.peak) << c.qtc;
+  }
+}
+
+TEST(Analysis, DuctsOfNegativeLengthOrHugeCountAreToldNotHidden) {
+  {
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 5, 1, -3)), {});
+    const DesignAnalysis& d = a.designs[0];
+    ASSERT_TRUE(d.duct_checked);
+    EXPECT_NEAR(d.duct.equivalent_diameter_cm, 5, 1e-12);
+    EXPECT_TRUE(d.duct.negative_length);
+    EXPECT_TRUE(HasWarning(d, "o comprimento do duto é negativo (L -3.0 cm)"));
+    const std::string html = html_report(a);
+    EXPECT_EQ(html.find("não é número cm"), std::string::npos);
+  }
+  {
+    const LogAnalysis a = analyse_log(
+        OneDesign(Woofer(), Vented(30, 31.7, 5, std::numeric_limits<long long>::max(), 20)), {});
+    EXPECT_EQ(a.designs[0].warnings.back(),
+              "o duto registrado não pode ser verificado (mais de 2147483647 X 5.0 cm, L 20.0 cm)");
+  }
+}
+
+// What a builder reads before cutting: a duct shorter than the wall or
+// its own diameter, a baffle narrower than the cone, a duct that only fits
+// along the box.
+TEST(Analysis, BuildPlanWarnings) {
+  CurveOptions o;
+  o.sd_cm2 = 1200;  // a 15" cone, 39 cm across
+  const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 1.5, 1, 0.8)), o);
+  const DesignAnalysis& d = a.designs[0];
+  EXPECT_TRUE(HasWarning(d, "o duto (L 0.8 cm) é mais curto que a parede (1.8 cm)"));
+  EXPECT_TRUE(HasWarning(d, "o duto (L 0.8 cm) é mais curto que o próprio diâmetro (1.5 cm)"));
+  EXPECT_TRUE(HasWarning(d, "o defletor é estreito para o cone: largura interna " +
+                                shown_text(d.plan.inner_width_cm, 1) + " cm, cone 39.1 cm"));
+
+  // The five-design session's first vented box: 38.5 cm of 7.5 cm duct in
+  // 30 L goes along the height, not front to back.
+  const LogAnalysis b =
+      analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 7.5, 1, 38.4860115)), {});
+  const DesignAnalysis& v = b.designs[0];
+  EXPECT_EQ(v.plan.duct_fit, DuctFit::along_height);
+  EXPECT_TRUE(HasWarning(v, "o duto não cabe reto da frente ao fundo: precisa de 46.0 cm"));
+  EXPECT_NEAR(v.dimensions.inner_cm[0] * v.dimensions.inner_cm[1] * v.dimensions.inner_cm[2],
+              1000 * (30 + std::acos(-1.0) * 3.75 * 3.75 * 38.4860115 / 1000), 1e-6);
+}
+
+// The amplifier's power: the level always, the rest with the cone area.
+TEST(Analysis, PowerFiguresNeedTheConeAreaAndAgreeWithTheirCurves) {
+  CurveOptions o;
+  o.power_w = 50;
+  o.xmax_mm = 6;
+  o.pe_w = 100;
+  const LoggedDesign vented = Vented(30, 31.7, 5, 1, 15.87);
+  {
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), vented), o);
+    const DesignAnalysis& d = a.designs[0];
+    EXPECT_FALSE(d.limits_known);
+    EXPECT_FALSE(AllNan(d.spl_db));
+    for (const auto* curve : {&d.x_mm, &d.vel_ms, &d.spl_max_db}) EXPECT_TRUE(AllNan(*curve));
+    EXPECT_FALSE(d.quiet_duct.found);
+  }
+  o.sd_cm2 = 220;
+  const LogAnalysis a = analyse_log(OneDesign(Woofer(), vented), o);
+  const DesignAnalysis& d = a.designs[0];
+  ASSERT_TRUE(d.limits_known);
+  // The passband level is the sensitivity plus 10 log10(50 W).
+  EXPECT_NEAR(d.spl_db.back(), a.sensitivity_db + 10 * std::log10(50.0), 0.05);
+  EXPECT_EQ(d.x_peak_mm, *std::max_element(d.x_mm.begin(), d.x_mm.end()));
+  EXPECT_EQ(d.vel_peak_ms, *std::max_element(d.vel_ms.begin(), d.vel_ms.end()));
+  EXPECT_GE(d.x_spread_mm, d.x_peak_mm);
+  EXPECT_GE(d.vel_spread_ms, d.vel_peak_ms);
+  // This 5 cm duct blows at 50 W; the smallest quiet one is 7.5 cm.
+  EXPECT_GT(d.vel_peak_ms, 30);
+  EXPECT_TRUE(HasWarning(d, "a 50 W o ar no duto chega a "));
+  ASSERT_TRUE(d.quiet_duct.found);
+  EXPECT_NEAR(d.quiet_duct.diameter_cm, 7.5, 1e-9);
+  // Every frequency from the safe one up takes the full power; the one
+  // below it does not, and the excursion limits it there.
+  const std::vector<double>& f = a.frequencies_hz;
+  const auto first = std::find(f.begin(), f.end(), d.safe_from_hz);
+  ASSERT_NE(first, f.end());
+  ASSERT_NE(first, f.begin());
+  for (auto it = first; it != f.end(); ++it) {
+    const std::size_t i = static_cast<std::size_t>(it - f.begin());
+    EXPECT_GE(d.spl_max_db[i], d.spl_db[i] - 1e-9) << f[i];
+  }
+  const std::size_t below = static_cast<std::size_t>(first - f.begin()) - 1;
+  EXPECT_LT(d.spl_max_db[below], d.spl_db[below]);
+  EXPECT_NE(d.limit[below], PowerLimit::none);
+  // Where nothing else limits, the thermal rating does: 100 W is 3 dB over 50 W.
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (d.limit[i] == PowerLimit::thermal)
+      EXPECT_NEAR(d.spl_max_db[i], d.spl_db[i] + 10 * std::log10(2.0), 1e-9) << f[i];
+  const std::string summary = console_summary(a, "r.html");
+  EXPECT_NE(summary.find("    sensibilidade 86.0 dB (1 W, 1 m); 103.0 dB a 50 W\n"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("diâmetro mínimo 7.5 cm (1 duto, L "), std::string::npos) << summary;
+}
