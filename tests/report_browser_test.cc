@@ -35,7 +35,11 @@ constexpr const char* kChromium = "/usr/bin/chromium";
 // Wide enough for the page at 1:1, tall enough for the whole report of
 // five designs.
 constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 3200;
+constexpr int kWindowHeight = 5600;
+
+// What the companion is told of the driver and the amplifier.
+constexpr double kXmaxMm = 6;
+constexpr double kSpeedLimit = 17;  // the default
 
 // The session's driver and its designs (tests/data/curvas/five_designs.keys).
 constexpr double kFs = 30;
@@ -144,6 +148,30 @@ bool IsGreyInk(Rgb p, int darker_than) {
   return p.r < darker_than && std::abs(p.r - p.g) <= 6 && std::abs(p.g - p.b) <= 6;
 }
 
+// The value axis of the plot titled `title`, from its block's attributes.
+bool PlotAxisOf(const std::string& html, const std::string& title, double& lo, double& hi) {
+  const std::size_t at = html.find("aria-label=\"" + title);
+  if (at == std::string::npos) return false;
+  const std::size_t block = html.rfind("data-eixo-min=\"", at);
+  if (block == std::string::npos) return false;
+  const char* p = html.c_str() + block + std::strlen("data-eixo-min=\"");
+  lo = std::strtod(p, nullptr);
+  const std::size_t max_at = html.find("data-eixo-max=\"", block);
+  if (max_at == std::string::npos || max_at > at) return false;
+  hi = std::strtod(html.c_str() + max_at + std::strlen("data-eixo-max=\""), nullptr);
+  return hi > lo;
+}
+
+// Grey dashes across the left three quarters of a frame at page row y (a
+// thin line may be smoothed over that row and the next): the count of
+// columns where either row is grey ink.
+int DashPixels(const Image& image, int left, int y) {
+  int n = 0;
+  for (int x = left + 2; x < left + kPlotFrameWidth * 3 / 4; ++x)
+    n += IsGreyInk(PixelAt(image, x, y), 200) || IsGreyInk(PixelAt(image, x, y + 1), 200);
+  return n;
+}
+
 TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   if (!fs::exists(kChromium)) {
     GTEST_SKIP() << kChromium << " is missing: the report cannot be checked in a browser "
@@ -162,7 +190,8 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   const std::string log_name = "WOOF8     .rtf";
   ASSERT_TRUE(fs::exists(dir.path / log_name));
 
-  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, log_name},
+  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--xmax", "6",
+                                              "--pe", "100", "--potencia", "50", log_name},
                                      .dir = dir.path,
                                      .timeout = std::chrono::seconds(30)});
   ASSERT_TRUE(curvas.exited) << curvas.failure;
@@ -275,6 +304,66 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
               20)
         << "design " << i + 1 << " in the legend";
   }
+
+  // The power plots follow the impedance plot, in order: the level at
+  // 50 W, the cone excursion, the air speed in the ducts, the maximum level
+  // with the strips of what limits it. Each holds its designs' colours (the
+  // air speed only the two vented boxes').
+  const std::string html = ReadFile(report);
+  struct PowerPlot {
+    int n;              // its place among the page's plots
+    const char* title;  // the start of its accessible name
+    int first_design;   // the designs drawn in it
+  };
+  const PowerPlot plots[] = {{3, "Nível de pressão sonora a 50", 0},
+                             {4, "Excursão do cone a 50", 0},
+                             {5, "Velocidade do ar no duto a 50", 3},
+                             {6, "Nível máximo", 0}};
+  for (const PowerPlot& p : plots) {
+    SCOPED_TRACE(p.title);
+    ASSERT_NE(html.find(std::string("aria-label=\"") + p.title), std::string::npos);
+    const int frame_top = plot_page_top(kDesignCount, 0, p.n) + kPlotFrameTop;
+    for (int i = 0; i < kDesignCount; ++i) {
+      const int count = CountColour(image, ParseColour(design_style(i).colour),
+                                    static_cast<int>(left), frame_top,
+                                    static_cast<int>(left) + kPlotFrameWidth,
+                                    frame_top + kPlotFrameHeight);
+      if (i >= p.first_design)
+        EXPECT_GE(count, 30) << "design " << i + 1;
+      else
+        EXPECT_EQ(count, 0) << "design " << i + 1;
+    }
+  }
+  // The Xmax and speed-limit lines stand where their plots' axes put 6 mm
+  // and 17 m/s: dashes along that row, and not 4 px above or below it.
+  struct Limit {
+    int n;
+    const char* title;
+    double value;
+  };
+  for (const Limit& l : {Limit{4, "Excursão do cone a 50", kXmaxMm},
+                         Limit{5, "Velocidade do ar no duto a 50", kSpeedLimit}}) {
+    SCOPED_TRACE(l.title);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(PlotAxisOf(html, l.title, lo, hi));
+    ASSERT_GT(l.value, lo);
+    ASSERT_LT(l.value, hi);
+    const double y = plot_page_top(kDesignCount, 0, l.n) + kPlotFrameTop +
+                     plot_value_offset(l.value, lo, hi);
+    const int line_row = static_cast<int>(std::floor(y));
+    EXPECT_GT(DashPixels(image, static_cast<int>(left), line_row), 150) << "row " << line_row;
+    for (int off : {-4, 4})
+      EXPECT_LT(DashPixels(image, static_cast<int>(left), line_row + off), 40) << "row " << line_row + off;
+  }
+  // Under the maximum level the strips: the excursion's colour (the limit
+  // at low frequency) and the thermal rating's (above) in the first strip.
+  const int strip_top = plot_page_top(kDesignCount, 0, 6) + kStripTop;
+  EXPECT_GE(CountColour(image, ParseColour("#2471a3"), static_cast<int>(left), strip_top,
+                        static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
+            100);
+  EXPECT_GE(CountColour(image, ParseColour("#c0392b"), static_cast<int>(left), strip_top,
+                        static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
+            100);
 }
 
 }  // namespace

@@ -169,14 +169,14 @@ void level_rows(std::vector<Row>& rows, const LogAnalysis& a) {
 void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
   const std::string at = " a " + watts(o.power_w);
   if (!d.limits_known) return;
-  std::string x = mm(d.x_peak_mm) + " em " + hz(d.x_peak_hz) + spread_text(d.x_spread_mm, o, "mm");
+  std::string x = mm(d.x_peak_mm) + " em " + hz(d.x_peak_hz);
   const bool x_over = d.x_peak_mm > o.xmax_mm;
   if (std::isfinite(o.xmax_mm)) x += " (Xmax " + mm(o.xmax_mm) + ")";
+  x += spread_text(d.x_spread_mm, o, "mm");
   rows.push_back({"Excursão máxima do cone" + at, "", x, x_over});
   if (d.vented && d.duct_checked) {
-    std::string v =
-        ms(d.vel_peak_ms) + " em " + hz(d.vel_peak_hz) + spread_text(d.vel_spread_ms, o, "m/s");
-    v += " (limite " + ms(o.vmax_ms) + ")";
+    const std::string v = ms(d.vel_peak_ms) + " em " + hz(d.vel_peak_hz) + " (limite " +
+                          ms(o.vmax_ms) + ")" + spread_text(d.vel_spread_ms, o, "m/s");
     rows.push_back({"Velocidade do ar no duto" + at, "", v, d.vel_peak_ms >= o.vmax_ms});
   }
   std::string safe = std::isnan(d.safe_from_hz) ? "em nenhuma frequência até 1 kHz"
@@ -278,7 +278,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
                     "", f3_text(d.f3_min) + " a " + f3_text(d.f3_max), false});
   rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
                   d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
-                                 : "sem pico (não passa de 0 dB)",
+                                 : "sem pico (menos de 0.1 dB acima de 0 dB)",
                   false});
   if (d.vented) {
     const DuctCheck& k = d.duct;
@@ -395,7 +395,10 @@ std::string header_html(const LogAnalysis& a) {
   out += "<h1>Projetos do alto-falante " + xml_escape(code) + "</h1>\n";
   out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " + short_figure(v.qts, 3) +
          " · FS " + short_figure(v.fs, 2) + " Hz · QES " + short_figure(v.qes, 3) + " · EBP " +
-         short_figure(v.ebp, 2) + "</p>\n";
+         short_figure(v.ebp, 2);
+  if (std::isfinite(a.sensitivity_db))
+    out += " · sensibilidade " + fixed_text(a.sensitivity_db, 1) + " dB (1 W, 1 m)";
+  out += "</p>\n";
   std::string ql = std::isinf(o.ql) ? "infinito (caixa sem perdas)" : short_figure(o.ql, 2);
   std::string spread = o.tolerance_pct > 0
                            ? "±" + short_figure(o.tolerance_pct, 1) + " % em FS, QTS e VAS"
