@@ -465,7 +465,7 @@ TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
   EXPECT_NE(html.find("VAS não é número L"), std::string::npos);
   EXPECT_NE(html.find("EBP infinito"), std::string::npos);
   EXPECT_NE(html.find("não cai a -3 dB"), std::string::npos);
-  EXPECT_NE(html.find("sem pico (não passa de 0 dB)"), std::string::npos);
+  EXPECT_NE(html.find("sem pico (menos de 0.1 dB acima de 0 dB)"), std::string::npos);
 }
 
 TEST(HtmlReport, DesignWithoutImpedanceIsNamedInANote) {
