@@ -1,17 +1,13 @@
 // calcaixa-curvas: reads calcaixa's design logs and writes, for each, a
 // report of what its designs mean (and, on request, the curves as CSV),
 // with a summary on the console.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "curvas/command_line.h"
+#include "curvas/design_selection.h"
+#include "curvas/log_input.h"
 #include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
 #include "report/analysis.h"
@@ -20,8 +16,6 @@
 #include "report/summary.h"
 
 namespace {
-
-constexpr std::size_t kMaxLogBytes = std::size_t{64} << 20;  // 64 MiB
 
 void put(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -36,58 +30,33 @@ void message(const std::string& path, const std::string& text) {
   message(display_name(path) + ": " + text);
 }
 
-// Reads the whole file; on failure `error` says why and the result is empty.
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const std::string too_big = "arquivo grande demais para um registro (mais de 64 MiB)";
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<unsigned long long>(st.st_size) > kMaxLogBytes) {
-    error = too_big;
-    ::close(fd);
-    return false;
-  }
-  bytes.clear();
-  char buf[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buf, sizeof buf);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(got) > kMaxLogBytes) {
-      error = too_big;
-      ::close(fd);
-      return false;
-    }
-    bytes.append(buf, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return true;
-}
-
 // One log: read, analyse, write its report (and CSV), print its summary.
 // Returns false when the log could not be reported.
 bool report_log(const std::string& log_path, const CommandLine& cl) {
-  std::string bytes, error;
-  if (!read_whole_file(log_path, bytes, error)) {
+  std::string error;
+  LogInput input;
+  if (!open_log_input(log_path, input, error)) {
     message(log_path, error);
     return false;
   }
-  const DesignLogRead log = read_design_log(bytes);
-  if (!log.ok) {
+  // One pass over the log, keeping only the designs the report shows.
+  DesignSelection selection;
+  selection.ranges = cl.designs;
+  const DesignLogScan scan = scan_design_log(
+      log_chunks(input), [&](const LoggedDesign& d) { offer_design(selection, d); });
+  close_log_input(input);
+  if (!scan.ok) {
     message(log_path,
-            log.error +
-                (log.error_line > 0 ? " (linha " + std::to_string(log.error_line) + ")" : ""));
+            scan.error +
+                (scan.error_line > 0 ? " (linha " + std::to_string(scan.error_line) + ")" : ""));
     return false;
   }
+  const std::string note = selection_note(selection, scan.design_count);
+  DesignLogRead log;
+  log.ok = true;
+  log.driver = scan.driver;
+  log.designs = std::move(selection.shown);
+  log.cut_short_line = scan.cut_short_line;
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
   for (const std::string* out : {&report_path, &cl.csv}) {
     if (!out->empty() && same_target(*out, log_path)) {
@@ -104,7 +73,9 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
                           std::to_string(log.cut_short_line) + ")");
   }
 
-  const LogAnalysis analysis = analyse_log(log, cl.options);
+  LogAnalysis analysis = analyse_log(log, cl.options);
+  analysis.designs_in_log = scan.design_count;
+  analysis.selection_note = note;
   std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
   std::string failed;
