@@ -1,16 +1,20 @@
 // Reading design logs back: the worked-example log (as the program writes
 // it, CR LF, and with LF line ends), logs cut short at every byte, files
-// that are not logs, and the texts the program gives infinities and
-// not-a-numbers.
+// that are not logs, the texts the program gives infinities and
+// not-a-numbers, and the same logs scanned from chunks of any size.
 #include "logread/design_log_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +49,66 @@ std::string ReplaceLine(const std::string& bytes, int n, const std::string& text
   std::size_t end = bytes.find('\n', start);
   if (end > start && bytes[end - 1] == '\r') --end;
   return bytes.substr(0, start) + text + bytes.substr(end);
+}
+
+// A source handing out `bytes` in chunks of `size`, counting what it gave.
+struct ChunkSource {
+  std::string_view bytes;
+  std::size_t size = 0;
+  std::size_t given = 0;
+  int calls = 0;
+  bool operator()(std::string& chunk, std::string&) {
+    ++calls;
+    chunk.assign(bytes.substr(given, size));
+    given += chunk.size();
+    return true;
+  }
+};
+
+// The scan of `bytes` in chunks of `size`, as a DesignLogRead with the
+// designs it handed on.
+DesignLogRead ScanInChunks(std::string_view bytes, std::size_t size) {
+  DesignLogRead r;
+  const DesignLogScan scan = scan_design_log(
+      ChunkSource{bytes, size}, [&r](const LoggedDesign& d) { r.designs.push_back(d); });
+  EXPECT_EQ(scan.design_count, static_cast<long long>(r.designs.size()));
+  r.ok = scan.ok;
+  r.error = scan.error;
+  r.error_line = scan.error_line;
+  r.driver = scan.driver;
+  r.cut_short_line = scan.cut_short_line;
+  return r;
+}
+
+// Equal, or both not-a-number.
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void ExpectSameRead(const DesignLogRead& got, const DesignLogRead& want) {
+  ASSERT_EQ(got.ok, want.ok) << got.error;
+  EXPECT_EQ(got.error, want.error);
+  EXPECT_EQ(got.error_line, want.error_line);
+  if (!want.ok) return;
+  EXPECT_EQ(got.cut_short_line, want.cut_short_line);
+  EXPECT_EQ(got.driver.code, want.driver.code);
+  for (auto field : {&LoggedDriver::vas, &LoggedDriver::qts, &LoggedDriver::fs,
+                     &LoggedDriver::qes, &LoggedDriver::ebp}) {
+    EXPECT_TRUE(Same(got.driver.*field, want.driver.*field));
+  }
+  ASSERT_EQ(got.designs.size(), want.designs.size());
+  for (std::size_t i = 0; i < want.designs.size(); ++i) {
+    const LoggedDesign& g = got.designs[i];
+    const LoggedDesign& w = want.designs[i];
+    EXPECT_EQ(g.number, w.number) << i;
+    EXPECT_EQ(g.kind, w.kind) << i;
+    EXPECT_EQ(g.kind_number, w.kind_number) << i;
+    EXPECT_EQ(g.line, w.line) << i;
+    EXPECT_EQ(g.qt, w.qt) << i;
+    for (auto field : {&LoggedDesign::vb_ideal, &LoggedDesign::vb, &LoggedDesign::r,
+                       &LoggedDesign::f3, &LoggedDesign::qtc, &LoggedDesign::fb,
+                       &LoggedDesign::dport, &LoggedDesign::lport}) {
+      EXPECT_TRUE(Same(g.*field, w.*field)) << i;
+    }
+  }
 }
 
 void ExpectWorkedExample(const DesignLogRead& r) {
@@ -94,7 +158,10 @@ TEST(DesignLogReader, WorkedExampleWithCrLfAndWithLf) {
 
 // The run killed at any byte after the header: the complete blocks are
 // kept and the heading of the incomplete one is named. A block is complete
-// once the blank of its last record is there (its line end may be missing).
+// once the blank of its last record is there (its line end may be missing);
+// a vented block also once its duct line has its line end, since the
+// program writes the closing blank only after the question that follows the
+// design. Scanned in small chunks, each cut reads the same.
 TEST(DesignLogReader, CutShortAtEveryByteKeepsTheCompleteDesigns) {
   for (const std::string& full : {WorkedExample(), WithoutCr(WorkedExample())}) {
     const std::size_t header_end = LineStart(full, 15);
@@ -103,7 +170,8 @@ TEST(DesignLogReader, CutShortAtEveryByteKeepsTheCompleteDesigns) {
     const std::size_t block2_last = LineStart(full, 29);  // V9's blank
     for (std::size_t size = header_end; size <= full.size(); ++size) {
       SCOPED_TRACE("size " + std::to_string(size));
-      const DesignLogRead r = read_design_log(std::string_view(full).substr(0, size));
+      const std::string_view cut_log = std::string_view(full).substr(0, size);
+      const DesignLogRead r = read_design_log(cut_log);
       ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
       std::size_t designs = 0;
       int cut = 0;
@@ -113,7 +181,7 @@ TEST(DesignLogReader, CutShortAtEveryByteKeepsTheCompleteDesigns) {
         cut = 15;
       } else if (size <= block2_start) {
         designs = 1;
-      } else if (size <= block2_last) {
+      } else if (size < block2_last) {
         designs = 1;
         cut = 21;
       } else {
@@ -123,6 +191,13 @@ TEST(DesignLogReader, CutShortAtEveryByteKeepsTheCompleteDesigns) {
       EXPECT_EQ(r.cut_short_line, cut);
       if (designs >= 1) {
         EXPECT_EQ(r.designs[0].vb, 10.0);
+      }
+      if (designs == 2) {
+        EXPECT_EQ(r.designs[1].lport, static_cast<double>(6.33685493f));
+      }
+      for (std::size_t chunk : {1, 7}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunk));
+        ExpectSameRead(ScanInChunks(cut_log, chunk), r);
       }
     }
   }
@@ -154,18 +229,19 @@ TEST(DesignLogReader, HeaderCutShortIsAnErrorNamingTheMissingLine) {
   EXPECT_EQ(header_only.cut_short_line, 0);
 }
 
-TEST(DesignLogReader, FilesThatAreNotLogsGiveTheirLine) {
+struct NotALog {
+  std::string name, bytes, error;
+  int line;
+};
+
+std::vector<NotALog> FilesThatAreNotLogs() {
   const std::string log = WorkedExample();
   const std::string table = ReadFile(fs::path(CALCAIXA_TESTDATA) / "e2e" / "table_wf200" /
                                      "expected" / "files" / "tab_WF200     .rtf");
-  ASSERT_FALSE(table.empty());
+  EXPECT_FALSE(table.empty());
   const std::string not_a_log = "não é um registro de projetos do calcaixa";
   const std::string header = "cabeçalho fora do formato: esperava ";
-  struct Case {
-    std::string name, bytes, error;
-    int line;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"empty", "", "arquivo vazio", 1},
       {"table", table, "é uma tabela de cálculo rápido, não um registro de projetos", 1},
       {"table with LF", WithoutCr(table),
@@ -194,7 +270,10 @@ TEST(DesignLogReader, FilesThatAreNotLogsGiveTheirLine) {
            " PROJETO  2) abc        ----- BASS-REFLEX- 1----")),
        "linha fora do formato: esperava \"PROJETO N) ...\"", 21},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(DesignLogReader, FilesThatAreNotLogsGiveTheirLine) {
+  for (const NotALog& c : FilesThatAreNotLogs()) {
     const DesignLogRead r = read_design_log(c.bytes);
     EXPECT_FALSE(r.ok) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
@@ -202,9 +281,10 @@ TEST(DesignLogReader, FilesThatAreNotLogsGiveTheirLine) {
   }
 }
 
-TEST(DesignLogReader, EditorChangesThatKeepTheLogReadable) {
-  // Trailing blanks dropped from the blank-looking records and the code,
-  // and blank lines added at the end.
+// The worked example as an editor may leave it: trailing blanks dropped
+// from the blank-looking records and the code, and blank lines added at the
+// end.
+std::string EditedLog() {
   std::string edited = WithoutCr(WorkedExample());
   std::string out;
   std::size_t start = 0;
@@ -216,7 +296,11 @@ TEST(DesignLogReader, EditorChangesThatKeepTheLogReadable) {
     start = nl + 1;
   }
   out += "\n \n";
-  ExpectWorkedExample(read_design_log(out));
+  return out;
+}
+
+TEST(DesignLogReader, EditorChangesThatKeepTheLogReadable) {
+  ExpectWorkedExample(read_design_log(EditedLog()));
 }
 
 // The real texts of the record writer, including the ones for values that
@@ -289,32 +373,284 @@ TEST(DesignLogReader, TwoDigitNumbersAndCountsOfSeveralDucts) {
   EXPECT_EQ(r.designs[1].lport, static_cast<double>(26.453186f));
 }
 
-}  // namespace
-
-namespace {
-
 // Every log the program wrote in its end-to-end cases (finished runs, runs
-// whose input ended inside a design, drivers with QTS 0 or a tiny VAS)
-// reads back, with the designs numbered 1, 2, ... and the driver's code.
-TEST(DesignLogReader, EveryLogOfTheEndToEndCasesReads) {
-  int logs = 0;
+// whose input ended inside a design, drivers with QTS 0 or a tiny VAS).
+std::vector<std::pair<fs::path, std::string>> EndToEndLogs() {
+  std::vector<std::pair<fs::path, std::string>> logs;
   for (const auto& c : fs::directory_iterator(fs::path(CALCAIXA_TESTDATA) / "e2e")) {
     const fs::path files = c.path() / "expected" / "files";
     if (!fs::is_directory(files)) continue;
     for (const auto& f : fs::directory_iterator(files)) {
       const std::string name = f.path().filename().string();
       if (name.starts_with("tab_") || !name.ends_with(".rtf")) continue;
-      SCOPED_TRACE(f.path().string());
-      ++logs;
-      const DesignLogRead r = read_design_log(ReadFile(f.path()));
-      ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
-      EXPECT_EQ(r.driver.code + ".rtf", name);
-      for (std::size_t i = 0; i < r.designs.size(); ++i) {
-        EXPECT_EQ(r.designs[i].number, static_cast<int>(i) + 1);
-      }
+      logs.emplace_back(f.path(), ReadFile(f.path()));
     }
   }
-  EXPECT_GT(logs, 20);
+  return logs;
+}
+
+// Each of them reads back, with the designs numbered 1, 2, ... and the
+// driver's code.
+TEST(DesignLogReader, EveryLogOfTheEndToEndCasesReads) {
+  const auto logs = EndToEndLogs();
+  for (const auto& [path, bytes] : logs) {
+    SCOPED_TRACE(path.string());
+    const DesignLogRead r = read_design_log(bytes);
+    ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
+    EXPECT_EQ(r.driver.code + ".rtf", path.filename().string());
+    for (std::size_t i = 0; i < r.designs.size(); ++i) {
+      EXPECT_EQ(r.designs[i].number, static_cast<int>(i) + 1);
+    }
+  }
+  EXPECT_GT(logs.size(), 20u);
+}
+
+// A run whose input ends at the question after a design: a vented design
+// is then in the log but for its closing blank, which the program writes
+// only once the question is answered, and it counts; a sealed one has only
+// its heading and first blank, and is cut short.
+TEST(DesignLogReader, RunEndedAtTheQuestionAfterADesign) {
+  const fs::path e2e = fs::path(CALCAIXA_TESTDATA) / "e2e";
+  const DesignLogRead vented =
+      read_design_log(ReadFile(e2e / "eoi_after_vented" / "expected" / "files" / "abc       .rtf"));
+  ASSERT_TRUE(vented.ok) << vented.error;
+  EXPECT_EQ(vented.cut_short_line, 0);
+  ASSERT_EQ(vented.designs.size(), 1u);
+  EXPECT_EQ(vented.designs[0].kind, LoggedKind::vented);
+  EXPECT_EQ(vented.designs[0].qt, 1);
+  EXPECT_EQ(vented.designs[0].lport, static_cast<double>(6.33685493f));
+
+  const DesignLogRead sealed =
+      read_design_log(ReadFile(e2e / "eoi_after_sealed" / "expected" / "files" / "abc       .rtf"));
+  ASSERT_TRUE(sealed.ok) << sealed.error;
+  EXPECT_EQ(sealed.cut_short_line, 15);
+  EXPECT_TRUE(sealed.designs.empty());
+}
+
+// The worked example's header and then its two blocks `repeats` times: a
+// log longer than the largest chunk. Blanks after the maker's address (any
+// text will do there) bring a CR LF across the 64 KiB mark.
+std::string LongLog(int repeats) {
+  const std::string log = WorkedExample();
+  const std::size_t blocks = LineStart(log, 15);
+  std::string out = log.substr(0, blocks);
+  for (int i = 0; i < repeats; ++i) out += log.substr(blocks);
+  const std::size_t cr = out.rfind("\r\n", 65535);
+  out.insert(LineStart(out, 6) - 2, 65535 - cr, ' ');
+  return out;
+}
+
+// Some chunk of `size` ends between a CR and its LF.
+bool SplitsACrLf(const std::string& bytes, std::size_t size) {
+  for (std::size_t at = size; at < bytes.size(); at += size) {
+    if (bytes[at - 1] == '\r' && bytes[at] == '\n') return true;
+  }
+  return false;
+}
+
+// Scanned from chunks of any size, with line ends split between two
+// chunks, every log and every file that is not one reads as it does whole.
+TEST(DesignLogReader, ScanInChunksReadsAsTheWholeFile) {
+  const std::string crlf = WorkedExample();
+  const std::string long_log = LongLog(250);
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"worked example", crlf}, {"with LF", WithoutCr(crlf)}, {"edited", EditedLog()},
+      {"long", long_log}};
+  for (const auto& [path, bytes] : EndToEndLogs()) files.emplace_back(path.string(), bytes);
+  for (const NotALog& c : FilesThatAreNotLogs()) files.emplace_back(c.name, c.bytes);
+  for (std::size_t chunk : {1, 2, 7, 65536}) {
+    EXPECT_TRUE(SplitsACrLf(long_log, chunk)) << chunk;
+    for (const auto& [name, bytes] : files) {
+      SCOPED_TRACE(name + ", chunks of " + std::to_string(chunk));
+      ExpectSameRead(ScanInChunks(bytes, chunk), read_design_log(bytes));
+    }
+  }
+  ExpectWorkedExample(ScanInChunks(crlf, 2));
+  const DesignLogRead r = ScanInChunks(long_log, 65536);
+  EXPECT_EQ(r.designs.size(), 500u);
+  EXPECT_EQ(r.designs.back().line, 14 + 250 * 15 - 8);
+}
+
+// The header as soon as its last line is read, each design as soon as its
+// block is: bytes read when each was handed on.
+TEST(DesignLogReader, ScanHandsOnTheHeaderAndEachDesignAsSoonAsRead) {
+  const std::string full = WorkedExample();
+  ChunkSource source{full, 1};
+  std::vector<std::size_t> given_at;
+  std::vector<int> numbers;
+  LoggedDriver header;
+  const DesignLogScan scan = scan_design_log(
+      std::ref(source),
+      [&](const LoggedDesign& d) {
+        given_at.push_back(source.given);
+        numbers.push_back(d.number);
+      },
+      [&](const LoggedDriver& driver) {
+        given_at.push_back(source.given);
+        header = driver;
+      });
+  ASSERT_TRUE(scan.ok) << scan.error;
+  EXPECT_EQ(scan.design_count, 2);
+  EXPECT_EQ(scan.driver.code, "abc       ");
+  EXPECT_EQ(header.code, "abc       ");
+  EXPECT_EQ(header.ebp, 80.0);
+  EXPECT_EQ(given_at,
+            (std::vector<std::size_t>{LineStart(full, 15), LineStart(full, 21), full.size()}));
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2}));
+}
+
+// The source's error ends the scan at once, with its text and no line.
+TEST(DesignLogReader, ReadErrorEndsTheScanWithItsText) {
+  const std::string full = WorkedExample();
+  constexpr std::size_t kChunk = 64;
+  for (const std::size_t fail_at : {std::size_t{0}, LineStart(full, 21) + 5}) {
+    SCOPED_TRACE(fail_at);
+    int calls = 0;
+    std::size_t given = 0;
+    long long handed = 0;
+    const DesignLogScan scan = scan_design_log(
+        [&](std::string& chunk, std::string& error) {
+          ++calls;
+          if (given == fail_at) {
+            error = "Input/output error";
+            return false;
+          }
+          chunk.assign(full, given, std::min(kChunk, fail_at - given));
+          given += chunk.size();
+          return true;
+        },
+        [&](const LoggedDesign&) { ++handed; });
+    EXPECT_FALSE(scan.ok);
+    EXPECT_EQ(scan.error, "Input/output error");
+    EXPECT_EQ(scan.error_line, 0);
+    EXPECT_EQ(calls, static_cast<int>((fail_at + kChunk - 1) / kChunk) + 1);
+    EXPECT_EQ(handed, fail_at == 0 ? 0 : 1);
+    EXPECT_EQ(scan.design_count, handed);
+  }
+}
+
+// A source that never ends: `start`, then `pattern` over and over, in
+// chunks of `size`, counting what it gives. It stops at 4 MiB so that a
+// scan that does not stop early still ends.
+struct EndlessSource {
+  std::string start, pattern;
+  std::size_t size = 0;
+  std::size_t given = 0;
+  int calls = 0;
+  bool operator()(std::string& chunk, std::string&) {
+    ++calls;
+    for (std::size_t i = 0; i < size && given < (std::size_t{4} << 20); ++i, ++given) {
+      chunk += given < start.size() ? start[given]
+                                    : pattern[(given - start.size()) % pattern.size()];
+    }
+    return true;
+  }
+};
+
+// A file without line ends, or of nothing but line ends, is refused after
+// the first line's worth of bytes: the line is never gathered and the
+// source is not asked for more.
+TEST(DesignLogReader, EndlessFilesAreRefusedAfterReadingLittle) {
+  const std::string log = WorkedExample();
+  const std::string header = log.substr(0, LineStart(log, 15));
+  const std::string not_a_log = "não é um registro de projetos do calcaixa";
+  struct Case {
+    std::string name, start, pattern;
+    std::size_t size;
+    std::string error;
+    int line;
+    std::size_t most_bytes;  // the refusal is certain once these are read
+  };
+  const Case cases[] = {
+      {"no line end", "", "x", 1000, "linha longa demais", 1, kLongestLogLine + 2},
+      {"CR only", "", "\r", 1000, "linha longa demais", 1, kLongestLogLine + 2},
+      {"a line after the header", header, "abc ", 1000, "linha longa demais", 15,
+       header.size() + kLongestLogLine + 2},
+      {"LF only", "", "\n", 4096, not_a_log, 1, 1},
+      {"CR LF only", "", "\r\n", 4096, not_a_log, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndlessSource source{c.start, c.pattern, c.size};
+    const DesignLogScan scan =
+        scan_design_log(std::ref(source), [](const LoggedDesign&) {});
+    EXPECT_FALSE(scan.ok);
+    EXPECT_EQ(scan.error, c.error);
+    EXPECT_EQ(scan.error_line, c.line);
+    EXPECT_EQ(source.calls, static_cast<int>((c.most_bytes + c.size - 1) / c.size));
+  }
+}
+
+// The longest line the reader takes is kLongestLogLine bytes without its
+// line end; one byte more is refused on that line wherever it is, even
+// where any text would do (the maker's address) or where the file ends.
+TEST(DesignLogReader, LineLongerThanAnyTheProgramWritesIsRefusedOnItsLine) {
+  const std::string log = WorkedExample();
+  const std::string head = log.substr(0, LineStart(log, 15));
+  const std::string longest(kLongestLogLine, 'x');
+  const std::string too_long = longest + "x";
+  struct Case {
+    std::string name, bytes, error;
+    int line;
+  };
+  const std::string long_line = "linha longa demais";
+  const std::string not_a_heading = "linha fora do formato: esperava \"PROJETO N) ...\"";
+  const Case cases[] = {
+      {"longest", ReplaceLine(log, 15, longest), not_a_heading, 15},
+      {"longest with LF", WithoutCr(ReplaceLine(log, 15, longest)), not_a_heading, 15},
+      {"one byte more", ReplaceLine(log, 15, too_long), long_line, 15},
+      {"one byte more with LF", WithoutCr(ReplaceLine(log, 15, too_long)), long_line, 15},
+      {"long address", ReplaceLine(log, 5, " " + longest), long_line, 5},
+      {"long last line without its line end", head + too_long, long_line, 15},
+      {"long first line", too_long + "\r\n", long_line, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const DesignLogRead& r : {read_design_log(c.bytes), ScanInChunks(c.bytes, 7)}) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.error, c.error);
+      EXPECT_EQ(r.error_line, c.line);
+    }
+  }
+  // The longest line, cut off at the end of the file after its CR: a
+  // heading cut short, not a long line.
+  for (const std::string& bytes : {head + longest, head + longest + "\r"}) {
+    const DesignLogRead r = read_design_log(bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.cut_short_line, 15);
+  }
+}
+
+// Only an edited file holds a duct count beyond long long: the log is read
+// and the count kept at the nearest end of the range. A design number must
+// still fit an int.
+TEST(DesignLogReader, DuctCountsBeyondLongLongAreKeptAtItsEnds) {
+  const std::string log = WorkedExample();
+  struct Case {
+    std::string count;
+    long long qt;
+  };
+  const Case cases[] = {
+      {" 9223372036854775807", LLONG_MAX},
+      {" 9223372036854775808", LLONG_MAX},
+      {" 1234567890123456789012345678901234567890", LLONG_MAX},
+      {" -9223372036854775807", -LLONG_MAX},
+      {" -9223372036854775808", LLONG_MIN},
+      {" -99999999999999999999", LLONG_MIN},
+      {" 007", 7},
+  };
+  for (const Case& c : cases) {
+    const DesignLogRead r =
+        read_design_log(ReplaceLine(log, 28, c.count + " X   DIA=  5. cm      L=  6.33685493 cm"));
+    ASSERT_TRUE(r.ok) << c.count << ": " << r.error;
+    ASSERT_EQ(r.designs.size(), 2u);
+    EXPECT_EQ(r.designs[1].qt, c.qt) << c.count;
+    EXPECT_EQ(r.designs[1].lport, static_cast<double>(6.33685493f));
+  }
+  const DesignLogRead r = read_design_log(
+      ReplaceLine(log, 21, " PROJETO  9223372036854775808) abc        ----- BASS-REFLEX- 1----"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error_line, 21);
 }
 
 }  // namespace

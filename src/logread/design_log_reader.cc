@@ -1,13 +1,17 @@
 // Reading a design log back. The log is a sequence of records laid out by
 // the program's record writer: fixed texts, integers (" 12") and reals
 // (a blank, a sign or blank, then nine significant digits in "%.9G" form,
-// "INF", "NAN" or "-NAN."). The reader walks it line by line with one
-// cursor: each step checks one record and either fills a value or stops
-// with the line that is wrong.
+// "INF", "NAN" or "-NAN."). The reader takes the bytes as they come, cuts
+// them into lines and hands each line to one state machine: the header,
+// then the gap between blocks, then the records of the block being read.
+// Each step checks one record and either fills a value or stops with the
+// line that is wrong. Only the line being cut (at most kLongestLogLine
+// bytes and its line end) and the block being read are kept.
 //
 // Line numbers count from 1; a file without any line end is one line.
 // Errors and the line they name:
 //   empty file                            -> line 1
+//   a line longer than kLongestLogLine    -> that line
 //   a quick-design table                  -> line 1
 //   a first line that is not the log's    -> line 1
 //   any other header line not as written  -> that line
@@ -15,13 +19,18 @@
 //   a line after the header not as written (with its line end) -> that line
 // The file ending inside a design block (or in a last line cut off without
 // its line end) is not an error: the complete designs are kept and
-// cut_short_line names the heading of the incomplete block.
+// cut_short_line names the heading of the incomplete block. A vented block
+// that lacks only its closing blank, after a duct line with its line end,
+// is complete: the program writes that blank only once the question after
+// the design is answered.
 #include "logread/design_log_reader.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -35,31 +44,6 @@ constexpr std::string_view kTableTitle =
     "=========TABELA PARA CALCULO RAPIDO DE CAIXAS========="sv;
 constexpr std::string_view kSealedTag = " -----SELADA-"sv;
 constexpr std::string_view kVentedTag = " ----- BASS-REFLEX-"sv;
-
-struct Line {
-  std::string_view text;  // without its line end
-  bool ended = false;     // had a line end ("\n", optionally after "\r")
-};
-
-std::vector<Line> split_lines(std::string_view bytes) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t nl = bytes.find('\n', start);
-    Line line;
-    if (nl == std::string_view::npos) {
-      line.text = bytes.substr(start);
-      start = bytes.size();
-    } else {
-      line.text = bytes.substr(start, nl - start);
-      line.ended = true;
-      start = nl + 1;
-    }
-    if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
@@ -132,7 +116,9 @@ std::optional<double> parse_real(std::string_view s) {
   return minus ? -v : v;
 }
 
-// An integer item: blanks, an optional minus sign, digits.
+// An integer item: blanks, an optional minus sign, digits. A value beyond
+// the range of long long, which only an edited file can hold, comes back as
+// the nearest end of that range.
 std::optional<long long> parse_integer(std::string_view s) {
   s = trim_blanks(s);
   bool minus = false;
@@ -141,10 +127,18 @@ std::optional<long long> parse_integer(std::string_view s) {
     s.remove_prefix(1);
   }
   if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
-  long long v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return minus ? -v : v;
+  unsigned long long magnitude = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
+  if (end != s.data() + s.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    magnitude = std::numeric_limits<unsigned long long>::max();
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
+  constexpr unsigned long long largest = std::numeric_limits<long long>::max();
+  if (!minus) return magnitude > largest ? LLONG_MAX : static_cast<long long>(magnitude);
+  if (magnitude > largest) return LLONG_MIN;
+  return -static_cast<long long>(magnitude);
 }
 
 // `line` = `prefix` real `suffix`.
@@ -285,136 +279,303 @@ const char* record_shape(LoggedKind kind, int index) {
   return shapes[index];
 }
 
-DesignLogRead fail(std::string what, int line) {
-  DesignLogRead r;
-  r.ok = false;
-  r.error = std::move(what);
-  r.error_line = line;
-  return r;
+const std::string kNotALog = "não é um registro de projetos do calcaixa";
+const std::string kNotAHeading = "linha fora do formato: esperava \"PROJETO N) ...\"";
+constexpr int kHeaderLines = 14;  // H1 to H14
+
+enum class Part {
+  header,  // lines 1 to 14
+  gap,     // between blocks: a heading comes next, or only blank lines to the end
+  block,   // inside the block of `design`
+  stopped,  // an error was found
+};
+
+// Where the reading stands after the lines taken so far.
+struct Scan {
+  DesignLogScan out;
+  const std::function<void(const LoggedDesign&)>* on_design = nullptr;
+  const std::function<void(const LoggedDriver&)>* on_header = nullptr;  // may be empty
+  Part part = Part::header;
+  int line = 0;              // lines taken so far
+  bool any_byte = false;     // the file is not empty
+  std::string partial;       // the start of a line whose end has not come yet
+  LoggedDesign design;       // the block being read
+  int records = 0;           // records of that block read so far
+  bool record_ended = true;  // the last of them had its line end
+  int blank_from = 0;        // in the gap: first line of a run of blank lines
+};
+
+void stop(Scan& s, std::string what, int line) {
+  s.out.ok = false;
+  s.out.error = std::move(what);
+  s.out.error_line = line;
+  s.part = Part::stopped;
 }
 
-const std::string kNotALog = "não é um registro de projetos do calcaixa";
+void hand_on(Scan& s) {
+  ++s.out.design_count;
+  (*s.on_design)(s.design);
+  s.part = Part::gap;
+}
+
+int record_count(LoggedKind kind) {
+  return kind == LoggedKind::sealed ? kSealedRecords : kVentedRecords;
+}
+
+// Header: H1 to H14. H5 is the maker's address, whatever it says.
+void header_line(Scan& s, std::string_view t, bool ended) {
+  const int n = s.line;
+  if (n == 1) {
+    if (trim_blanks(t) == kTableTitle) {
+      stop(s, "é uma tabela de cálculo rápido, não um registro de projetos", 1);
+    } else if (t != kHint1) {
+      stop(s, kNotALog, 1);
+    }
+    return;
+  }
+  // Only the last header line may lack its line end: any other was cut off
+  // while written.
+  if (!ended && n != kHeaderLines) {
+    stop(s, "o cabeçalho do registro está incompleto", n);
+    return;
+  }
+  LoggedDriver& driver = s.out.driver;
+  bool good = true;
+  std::optional<double> v;
+  switch (n) {
+    case 2: good = t == kHint2; break;
+    case 3: good = t == kHint3; break;
+    case 4: good = t == kTitle; break;
+    case 5: break;
+    case 6:
+    case 8:
+    case 14: good = all_blanks(t); break;
+    case 7:
+      // One blank, then the code of up to 10 characters (an editor may
+      // have dropped its trailing blanks).
+      good = t.size() <= 11 && (t.empty() || t[0] == ' ');
+      if (good) {
+        driver.code = std::string(t.empty() ? t : t.substr(1));
+        driver.code.resize(10, ' ');
+      }
+      break;
+    case 9: good = (v = real_between(t, " VAS = ", "")).has_value(); if (v) driver.vas = *v; break;
+    case 10: good = (v = real_between(t, " QTS = ", "")).has_value(); if (v) driver.qts = *v; break;
+    case 11: good = (v = real_between(t, " FS  = ", "")).has_value(); if (v) driver.fs = *v; break;
+    case 12: good = (v = real_between(t, " QES = ", "")).has_value(); if (v) driver.qes = *v; break;
+    case 13:
+      good = (v = real_between(t, " EBP = ", " (se < 50, melhores resultados em selada)"))
+                 .has_value();
+      if (v) driver.ebp = *v;
+      break;
+  }
+  if (!good) {
+    // Within the fixed texts a different line means another kind of file;
+    // from the code on, a damaged log.
+    if (n <= 4) {
+      stop(s, kNotALog, n);
+      return;
+    }
+    static const char* const expected[kHeaderLines + 1] = {
+        "", "", "", "", "", "o endereço",
+        "uma linha em branco", "o código do alto-falante", "uma linha em branco",
+        "\"VAS = número\"", "\"QTS = número\"", "\"FS  = número\"", "\"QES = número\"",
+        "\"EBP = número (se < 50, ...)\"", "uma linha em branco"};
+    stop(s, std::string("cabeçalho fora do formato: esperava ") + expected[n], n);
+    return;
+  }
+  if (n == kHeaderLines) {
+    s.part = Part::gap;
+    if (s.on_header != nullptr && *s.on_header) (*s.on_header)(driver);
+  }
+}
+
+// A line between blocks: a heading opens the next block. Blank lines after
+// the last block (an editor's addition) are let be; before a heading they
+// are out of place, and the first of them is named.
+void gap_line(Scan& s, std::string_view t, bool ended) {
+  const int n = s.line;
+  if (s.blank_from != 0) {
+    if (!all_blanks(t)) stop(s, kNotAHeading, s.blank_from);
+    return;
+  }
+  const std::optional<Heading> h = parse_heading(t, s.out.driver.code);
+  if (!h && !ended) {
+    // The program ends every line it writes: a last line without its line
+    // end that is not a whole heading is one cut off while written.
+    s.out.cut_short_line = n;
+    return;
+  }
+  if (all_blanks(t)) {
+    s.blank_from = n;
+    return;
+  }
+  if (!h) {
+    stop(s, kNotAHeading, n);
+    return;
+  }
+  s.design = LoggedDesign{};
+  s.design.number = h->number;
+  s.design.kind = h->kind;
+  s.design.kind_number = h->kind_number;
+  s.design.line = n;
+  s.records = 0;
+  s.part = Part::block;
+}
+
+void block_line(Scan& s, std::string_view t, bool ended) {
+  LoggedDesign& d = s.design;
+  const int k = s.records;
+  const bool good = d.kind == LoggedKind::sealed ? sealed_record(k, t, d)
+                                                 : vented_record(k, t, d);
+  if (!good) {
+    if (!ended) {
+      // The last line, cut off while written.
+      s.out.cut_short_line = d.line;
+      s.part = Part::gap;
+      return;
+    }
+    stop(s, std::string("linha fora do formato: esperava ") + record_shape(d.kind, k), s.line);
+    return;
+  }
+  s.records = k + 1;
+  s.record_ended = ended;
+  if (s.records == record_count(d.kind)) hand_on(s);
+}
+
+// Counts one more line; false (and the scan stopped) when an int cannot
+// number it.
+bool count_line(Scan& s) {
+  if (s.line == std::numeric_limits<int>::max()) {
+    stop(s, "o registro tem linhas demais (mais de " +
+                std::to_string(std::numeric_limits<int>::max()) + ")",
+         0);
+    return false;
+  }
+  ++s.line;
+  return true;
+}
+
+void refuse_long_line(Scan& s) { stop(s, "linha longa demais", s.line); }
+
+// One whole line, `text` with its line end taken off ("\n", and a "\r"
+// before it), or the last line of the file, which has none.
+void take_line(Scan& s, std::string_view text, bool ended) {
+  if (!count_line(s)) return;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.size() > kLongestLogLine) {
+    refuse_long_line(s);
+    return;
+  }
+  switch (s.part) {
+    case Part::header: header_line(s, text, ended); break;
+    case Part::gap: gap_line(s, text, ended); break;
+    case Part::block: block_line(s, text, ended); break;
+    case Part::stopped: break;
+  }
+}
+
+// The next bytes of the file: every line they end is taken; the start of
+// a line they do not end waits in `partial`, unless it is already longer
+// than any line may be (a "\r" may still be the start of its line end).
+void take_bytes(Scan& s, std::string_view bytes) {
+  if (!bytes.empty()) s.any_byte = true;
+  while (s.part != Part::stopped) {
+    const std::size_t nl = bytes.find('\n');
+    const std::size_t piece = nl == std::string_view::npos ? bytes.size() : nl;
+    if (s.partial.size() + piece > kLongestLogLine + 1) {
+      if (count_line(s)) refuse_long_line(s);
+      return;
+    }
+    if (nl == std::string_view::npos) {
+      s.partial.append(bytes);
+      return;
+    }
+    if (s.partial.empty()) {
+      take_line(s, bytes.substr(0, nl), true);
+    } else {
+      s.partial.append(bytes.substr(0, nl));
+      take_line(s, s.partial, true);
+      s.partial.clear();
+    }
+    bytes.remove_prefix(nl + 1);
+  }
+}
+
+// The end of the file: its last line if it has no line end, then what the
+// file ending where it does means.
+void take_end(Scan& s) {
+  if (s.part == Part::stopped) return;
+  if (!s.any_byte) {
+    stop(s, "arquivo vazio", 1);
+    return;
+  }
+  if (!s.partial.empty()) {
+    take_line(s, s.partial, false);
+    s.partial.clear();
+    if (s.part == Part::stopped) return;
+  }
+  switch (s.part) {
+    case Part::header:
+      stop(s, "o cabeçalho do registro está incompleto", s.line + 1);
+      return;
+    case Part::block:
+      if (s.design.kind == LoggedKind::vented && s.records == kVentedRecords - 1 &&
+          s.record_ended) {
+        hand_on(s);
+      } else {
+        s.out.cut_short_line = s.design.line;
+      }
+      break;
+    case Part::gap:
+    case Part::stopped:
+      break;
+  }
+  s.out.ok = true;
+}
 
 }  // namespace
 
+DesignLogScan scan_design_log(const LogChunkSource& source,
+                              const std::function<void(const LoggedDesign&)>& on_design,
+                              const std::function<void(const LoggedDriver&)>& on_header) {
+  Scan s;
+  s.on_design = &on_design;
+  s.on_header = &on_header;
+  s.partial.reserve(kLongestLogLine + 2);
+  std::string chunk, error;
+  while (s.part != Part::stopped) {
+    chunk.clear();
+    if (!source(chunk, error)) {
+      stop(s, error, 0);
+      break;
+    }
+    if (chunk.empty()) {
+      take_end(s);
+      break;
+    }
+    take_bytes(s, chunk);
+  }
+  return std::move(s.out);
+}
+
 DesignLogRead read_design_log(std::string_view bytes) {
-  if (bytes.empty()) return fail("arquivo vazio", 1);
-  const std::vector<Line> lines = split_lines(bytes);
-  const int count = static_cast<int>(lines.size());
-
-  if (trim_blanks(lines[0].text) == kTableTitle) {
-    return fail("é uma tabela de cálculo rápido, não um registro de projetos", 1);
-  }
-  if (lines[0].text != kHint1) return fail(kNotALog, 1);
-
   DesignLogRead out;
-  LoggedDriver& driver = out.driver;
-  constexpr int kHeaderLines = 14;
-  // Header: H1 to H14. H5 is the maker's address, whatever it says.
-  for (int i = 1; i < kHeaderLines; ++i) {
-    const int n = i + 1;  // line number
-    // The file ends before this line, or this line was cut off without its
-    // line end (only the last header line may lack it).
-    if (i >= count || (!lines[i].ended && n != kHeaderLines)) {
-      return fail("o cabeçalho do registro está incompleto", n);
-    }
-    const std::string_view t = lines[i].text;
-    bool good = true;
-    std::optional<double> v;
-    switch (n) {
-      case 2: good = t == kHint2; break;
-      case 3: good = t == kHint3; break;
-      case 4: good = t == kTitle; break;
-      case 5: break;
-      case 6:
-      case 8:
-      case 14: good = all_blanks(t); break;
-      case 7:
-        // One blank, then the code of up to 10 characters (an editor may
-        // have dropped its trailing blanks).
-        good = t.size() <= 11 && (t.empty() || t[0] == ' ');
-        if (good) {
-          driver.code = std::string(t.empty() ? t : t.substr(1));
-          driver.code.resize(10, ' ');
-        }
-        break;
-      case 9: good = (v = real_between(t, " VAS = ", "")).has_value(); if (v) driver.vas = *v; break;
-      case 10: good = (v = real_between(t, " QTS = ", "")).has_value(); if (v) driver.qts = *v; break;
-      case 11: good = (v = real_between(t, " FS  = ", "")).has_value(); if (v) driver.fs = *v; break;
-      case 12: good = (v = real_between(t, " QES = ", "")).has_value(); if (v) driver.qes = *v; break;
-      case 13:
-        good = (v = real_between(t, " EBP = ", " (se < 50, melhores resultados em selada)"))
-                   .has_value();
-        if (v) driver.ebp = *v;
-        break;
-    }
-    if (!good) {
-      // Within the fixed texts a different line means another kind of
-      // file; from the code on, a damaged log.
-      if (n <= 4) return fail(kNotALog, n);
-      static const char* const expected[kHeaderLines + 1] = {
-          "", "", "", "", "", "o endereço",
-          "uma linha em branco", "o código do alto-falante", "uma linha em branco",
-          "\"VAS = número\"", "\"QTS = número\"", "\"FS  = número\"", "\"QES = número\"",
-          "\"EBP = número (se < 50, ...)\"", "uma linha em branco"};
-      return fail(std::string("cabeçalho fora do formato: esperava ") + expected[n], n);
-    }
-  }
-
-  // Design blocks.
-  int i = kHeaderLines;
-  while (i < count) {
-    const Line& head = lines[i];
-    const int head_line = i + 1;
-    const std::optional<Heading> h = parse_heading(head.text, driver.code);
-    if (!h && !head.ended && i == count - 1) {
-      // The program ends every line it writes: a last line without its
-      // line end that is not a whole heading is one cut off while written.
-      out.cut_short_line = head_line;
-      break;
-    }
-    if (all_blanks(head.text)) {
-      // Blank lines after the last block (an editor's addition) are let be;
-      // anywhere else they are out of place.
-      int j = i;
-      while (j < count && all_blanks(lines[j].text)) ++j;
-      if (j == count) break;
-      return fail("linha fora do formato: esperava \"PROJETO N) ...\"", head_line);
-    }
-    if (!h) {
-      return fail("linha fora do formato: esperava \"PROJETO N) ...\"", head_line);
-    }
-    LoggedDesign d;
-    d.number = h->number;
-    d.kind = h->kind;
-    d.kind_number = h->kind_number;
-    d.line = head_line;
-    const int records = d.kind == LoggedKind::sealed ? kSealedRecords : kVentedRecords;
-    bool complete = true;
-    for (int k = 0; k < records; ++k) {
-      const int at = i + 1 + k;
-      if (at >= count) {
-        complete = false;
-        break;
-      }
-      const bool good = d.kind == LoggedKind::sealed ? sealed_record(k, lines[at].text, d)
-                                                     : vented_record(k, lines[at].text, d);
-      if (!good) {
-        if (!lines[at].ended && at == count - 1) {
-          complete = false;
-          break;
-        }
-        return fail(std::string("linha fora do formato: esperava ") + record_shape(d.kind, k),
-                    at + 1);
-      }
-    }
-    if (!complete) {
-      out.cut_short_line = head_line;
-      break;
-    }
+  const std::function<void(const LoggedDesign&)> keep = [&out](const LoggedDesign& d) {
     out.designs.push_back(d);
-    i += 1 + records;
+  };
+  Scan s;
+  s.on_design = &keep;
+  take_bytes(s, bytes);
+  take_end(s);
+  if (!s.out.ok) {
+    DesignLogRead failed;
+    failed.error = std::move(s.out.error);
+    failed.error_line = s.out.error_line;
+    return failed;
   }
   out.ok = true;
+  out.driver = std::move(s.out.driver);
+  out.cut_short_line = s.out.cut_short_line;
   return out;
 }

@@ -2,6 +2,8 @@
 // header and every complete design block, with the line each came from.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,56 @@ struct LoggedDesign {
   double lport = 0;     // vented only: duct length, cm
 };
 
+// The longest line a log may hold, without its line end. The program's
+// lines are about 100 bytes at most; a longer one is refused as soon as it
+// passes this, so that a file without line ends is never gathered.
+constexpr std::size_t kLongestLogLine = 4096;
+
+// The log's text, line by line (code page 850, CR LF or LF line ends; a line
+// end split between two chunks is one line end). Lines count from 1. An
+// empty file, a quick-design table and a text whose first line is not the
+// log's are errors on line 1; a line longer than kLongestLogLine is an
+// error on that line ("linha longa demais"); a header line not as the
+// program writes it is an error on that line, and a header the file ends
+// in names the first line missing; after the header, a line that is
+// neither the next record of its block nor a heading is an error on that
+// line. A file ending inside a block (its last line possibly without a
+// line end) is not an error: the complete designs are kept and
+// cut_short_line is the heading line of the incomplete one. The one block
+// the file may end without cutting it short is a vented block whose duct
+// line has its line end and only the closing blank is missing: the program
+// writes that blank after the question that follows the design, and a run
+// whose input ends at that question never writes it. Numbers are read as
+// the record writer spells them, "INF", "-INF", "NAN" and "-NAN."
+// included; finite ones come back as the 32-bit values they were written
+// from. A duct count beyond the range of long long is kept as the nearest
+// end of that range. A log of more lines than an int counts is refused.
+
+// The next bytes of the log: fills `chunk`, which comes in empty (it stays
+// empty at the end of the file, and only there); false on a read error,
+// with `error` saying why.
+using LogChunkSource = std::function<bool(std::string& chunk, std::string& error)>;
+
+struct DesignLogScan {
+  bool ok = false;
+  std::string error;   // when !ok: what is wrong, in Portuguese (UTF-8)
+  int error_line = 0;  // when !ok: the line it was found on, from 1; 0 for a read error
+  LoggedDriver driver;
+  long long design_count = 0;  // complete designs handed to on_design
+  int cut_short_line = 0;      // when the last block is cut short: its first line
+};
+
+// Reads the log once, front to back, keeping only the current line and
+// block: the header first (handed to on_header, when given, as soon as its
+// last line is read, before any design), then each complete design is
+// handed to on_design in log order as soon as its block is read. A read
+// error ends the scan with ok false, the source's text as the error and
+// error_line 0. When the scan ends with an error, the header and designs
+// handed on before it came from a log that is refused as a whole.
+DesignLogScan scan_design_log(const LogChunkSource& source,
+                              const std::function<void(const LoggedDesign&)>& on_design,
+                              const std::function<void(const LoggedDriver&)>& on_header = {});
+
 struct DesignLogRead {
   bool ok = false;
   std::string error;   // when !ok: what is wrong, in Portuguese (UTF-8)
@@ -38,15 +90,6 @@ struct DesignLogRead {
   int cut_short_line = 0;  // when the last block is cut short: its first line
 };
 
-// `bytes` is the whole file (code page 850, CR LF or LF line ends). Lines
-// count from 1. An empty file, a quick-design table and a text whose first
-// line is not the log's are errors on line 1; a header line not as the
-// program writes it is an error on that line, and a header the file ends in
-// names the first line missing; after the header, a line that is neither
-// the next record of its block nor a heading is an error on that line. A
-// file ending inside a block (its last line possibly without a line end) is
-// not an error: the complete designs are returned and cut_short_line is the
-// heading line of the incomplete one. Numbers are read as the record writer
-// spells them, "INF", "-INF", "NAN" and "-NAN." included; finite ones come
-// back as the 32-bit values they were written from.
+// The same reading of a log held whole in `bytes`, with every complete
+// design kept; on an error, only ok, error and error_line are set.
 DesignLogRead read_design_log(std::string_view bytes);
