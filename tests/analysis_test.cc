@@ -504,9 +504,11 @@ TEST(Analysis, PowerFiguresNeedTheConeAreaAndAgreeWithTheirCurves) {
   EXPECT_LT(d.spl_max_db[below], d.spl_db[below]);
   EXPECT_NE(d.limit[below], PowerLimit::none);
   // Where nothing else limits, the thermal rating does: 100 W is 3 dB over 50 W.
-  for (std::size_t i = 0; i < f.size(); ++i)
-    if (d.limit[i] == PowerLimit::thermal)
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (d.limit[i] == PowerLimit::thermal) {
       EXPECT_NEAR(d.spl_max_db[i], d.spl_db[i] + 10 * std::log10(2.0), 1e-9) << f[i];
+    }
+  }
   const std::string summary = console_summary(a, "r.html");
   EXPECT_NE(summary.find("    sensibilidade 86.0 dB (1 W, 1 m); 103.0 dB a 50 W\n"), std::string::npos)
       << summary;
