@@ -573,3 +573,94 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
 }
 
 }  // namespace
+
+namespace {
+
+// The designs the summary names, by their PROJETO numbers.
+std::vector<int> SummaryDesigns(const std::string& out) {
+  std::vector<int> numbers;
+  for (const std::string& line : Lines(out))
+    if (line.starts_with("  PROJETO ")) numbers.push_back(std::atoi(line.c_str() + 10));
+  return numbers;
+}
+
+}  // namespace
+
+TEST_F(FiveDesigns, ChosenDesignsAloneReachThePageTheCsvAndTheSummary) {
+  const Outcome r =
+      Curvas(dir.path, {"--projetos", "2,4-5", "--csv", "c.csv", log.filename().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(SummaryDesigns(r.out), (std::vector<int>{2, 4, 5}));
+  const std::string header = Lines(ReadFile(dir.path / "c.csv"))[0];
+  EXPECT_TRUE(header.starts_with("f_hz,p2_db,")) << header;
+  EXPECT_EQ(header.find("p1_"), std::string::npos);
+  EXPECT_EQ(header.find("p3_"), std::string::npos);
+  EXPECT_TRUE(header.ends_with(",p2_spl_db,p4_spl_db,p5_spl_db")) << header;
+  const std::string page = ReadFile(dir.path / "WOOF8     .html");
+  EXPECT_EQ(page.find("PROJETO 1 "), std::string::npos);
+  EXPECT_NE(page.find("PROJETO 4 "), std::string::npos);
+
+  // None of the chosen designs in the log: a report that says so.
+  const Outcome none = Curvas(dir.path, {"--projetos", "6-9", log.filename().string()});
+  ASSERT_EQ(none.status, 0) << none.err;
+  EXPECT_TRUE(SummaryDesigns(none.out).empty()) << none.out;
+  EXPECT_NE(none.out.find("  nenhum dos projetos pedidos com --projetos está no registro (que "
+                          "tem 5 projetos)\n"),
+            std::string::npos)
+      << none.out;
+  EXPECT_EQ(none.out.find("nenhum projeto completo"), std::string::npos) << none.out;
+}
+
+// A log of 60 designs: the first 50 are shown and the summary and the page
+// say how to see the others.
+TEST(CurvasCli, ALongLogShowsItsFirstFiftyDesignsAndSaysSo) {
+  TempDir dir;
+  std::string keys = "LONG\n40\n0.38\n30\n0.42\n";
+  for (int i = 0; i < 60; ++i) keys += std::string("1\n0.8\n") + (i < 59 ? "2\n" : "1\n0\n");
+  const Outcome session = RunIn(dir.path, CALCAIXA_BINARY, {}, keys);
+  ASSERT_EQ(session.status, 0) << session.err;
+  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", "LONG      .rtf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<int> first_fifty;
+  for (int n = 1; n <= 50; ++n) first_fifty.push_back(n);
+  EXPECT_EQ(SummaryDesigns(r.out), first_fifty);
+  const std::string note =
+      "o registro tem 60 projetos; aparecem só os 50 primeiros (escolha outros com --projetos, "
+      "como --projetos 51-100)";
+  EXPECT_NE(r.out.find("  " + note + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(ReadFile(dir.path / "LONG      .html").find(note), std::string::npos);
+  EXPECT_EQ(Cells(Lines(ReadFile(dir.path / "c.csv"))[0]).size(), 1 + 6 * 50u);
+
+  const Outcome rest = Curvas(dir.path, {"--projetos", "51-100", "LONG      .rtf"});
+  ASSERT_EQ(rest.status, 0) << rest.err;
+  std::vector<int> last_ten;
+  for (int n = 51; n <= 60; ++n) last_ten.push_back(n);
+  EXPECT_EQ(SummaryDesigns(rest.out), last_ten);
+  EXPECT_EQ(rest.out.find("aparecem só"), std::string::npos) << rest.out;
+}
+
+// The power the level is shown at: the amplifier's, else the driver's
+// rating, else 1 W.
+TEST_F(FiveDesigns, ThePowerEvaluatedIsTheAmplifiersOrTheRating) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string level;
+  };
+  const std::vector<Case> cases = {
+      {{}, "    sensibilidade 86.0 dB (1 W, 1 m)\n"},
+      {{"--pe", "100"}, "    sensibilidade 86.0 dB (1 W, 1 m); 106.0 dB a 100 W\n"},
+      {{"--pe", "100", "--potencia", "50"}, "    sensibilidade 86.0 dB (1 W, 1 m); 103.0 dB a 50 W\n"},
+      {{"--re", "6.2"}, "    sensibilidade 86.0 dB (1 W, 1 m), 87.2 dB a 2.83 V\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.push_back(log.filename().string());
+    const Outcome r = Curvas(dir.path, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    // One such line for each of the five designs.
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = r.out.find(c.level, at)) != std::string::npos; at += c.level.size())
+      ++count;
+    EXPECT_EQ(count, 5u) << r.out;
+  }
+}
