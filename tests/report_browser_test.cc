@@ -35,7 +35,7 @@ constexpr const char* kChromium = "/usr/bin/chromium";
 // Wide enough for the page at 1:1, tall enough for the whole report of
 // five designs.
 constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 5600;
+constexpr int kWindowHeight = 8000;
 
 // What the companion is told of the driver and the amplifier.
 constexpr double kXmaxMm = 6;
