@@ -90,18 +90,6 @@ long Utf8Length(const std::string& line) {
   return count;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TEST(CommandLineTexts, Utf8CheckerTellsUtf8FromCodePage850) {
   EXPECT_EQ(Utf8Length("ação"), 4);
   EXPECT_EQ(Utf8Length("a\x87\xC6o"), -1);  // "ação" in code page 850

@@ -27,55 +27,11 @@ const fs::path kModel = fs::path(CALCAIXA_SOURCE_DIR) / "tests" / "tools" / "cur
 const std::vector<std::string> kPowerArgs = {"--sd", "220", "--xmax", "6", "--pe", "100",
                                              "--potencia", "50"};
 
-// The full path of a program found on PATH, or empty.
-std::string FindTool(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) {
-      return candidate.string();
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
 Outcome RunIn(const fs::path& dir, const std::vector<std::string>& argv,
               const std::string& input = "") {
   Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = kTimeout});
   if (!r.failure.empty()) ADD_FAILURE() << r.failure;
   return r;
-}
-
-// Lines without their CR LF or LF ends.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    std::string line = text.substr(start, nl - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = nl + 1;
-  }
-  return lines;
-}
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    cells.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return cells;
 }
 
 // The number a cell holds; NaN (and a failure) when it is not one.

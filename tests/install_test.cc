@@ -22,23 +22,6 @@ namespace {
 
 const std::string kVersion = CALCAIXA_VERSION;
 
-// The full path of a program found on PATH, or empty.
-std::string FindTool(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / name;
-    if (!candidate.parent_path().empty() && access(candidate.c_str(), X_OK) == 0) {
-      return candidate.string();
-    }
-    start = end + 1;
-  }
-  return {};
-}
-
 // Regular files under `root`, as sorted relative paths; anything else that is
 // not a directory is listed with a mark so that it shows up as unexpected.
 std::vector<std::string> FilesUnder(const fs::path& root) {
