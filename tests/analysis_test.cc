@@ -109,8 +109,8 @@ TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
   // Sealed: VAS/Vb = 3, so fc = 2 FS = 80 Hz and Qtc = 2 QTS.
   EXPECT_NEAR(s.fc, 80.0, 1e-12);
   EXPECT_NEAR(s.qtc, 2 * static_cast<double>(0.355f), 1e-12);
-  EXPECT_FALSE(s.vented);
-  EXPECT_TRUE(v.vented);
+  EXPECT_FALSE(is_vented(s));
+  EXPECT_TRUE(is_vented(v));
   EXPECT_EQ(v.box.kind, BoxKind::vented);
   EXPECT_EQ(v.box.fb, static_cast<double>(34.288002f));
 
@@ -132,7 +132,7 @@ TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
     }
     // Inner sides 0.618 : 1 : 1.618 holding the gross volume (the net one
     // and, vented, the duct's own air); walls of 18 mm.
-    const double duct_litres = d->vented ? std::acos(-1.0) * 2.5 * 2.5 * 6.33685493 / 1000 : 0;
+    const double duct_litres = is_vented(*d) ? std::acos(-1.0) * 2.5 * 2.5 * 6.33685493 / 1000 : 0;
     EXPECT_NEAR(d->plan.gross_litres, d->box.vb + duct_litres, 1e-6);
     const BoxDimensions& b = d->dimensions;
     EXPECT_NEAR(b.inner_cm[0] * b.inner_cm[1] * b.inner_cm[2], d->plan.gross_litres * 1000, 1e-6);

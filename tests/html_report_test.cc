@@ -527,7 +527,6 @@ TEST(HtmlReport, OptionsAreShown) {
 TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   LogAnalysis a = Analysis({0.7});
   DesignAnalysis& d = a.designs[0];
-  d.vented = true;
   d.logged.kind = LoggedKind::vented;
   d.logged.fb = 31.25;
   d.logged.qt = 2;

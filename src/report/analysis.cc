@@ -158,7 +158,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   BuildInput in;
   in.vb_litres = a.box.vb;
   // A duct that cannot be measured adds nothing the plan could size.
-  in.vented = a.vented && a.duct_checked;
+  in.vented = is_vented(a) && a.duct_checked;
   in.qt = in.vented ? d.qt : 0;
   in.dport_cm = in.vented ? d.dport : kNaN;
   in.lport_cm = in.vented ? d.lport : kNaN;
@@ -177,7 +177,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
                          shown_text(p.cone_diameter_cm, 1) + " cm + 20 % = " +
                          shown_text(1.2 * p.cone_diameter_cm, 1) + " cm");
   }
-  if (!a.vented || !a.duct_checked) return;
+  if (!is_vented(a) || !a.duct_checked) return;
   const std::string length = "L " + shown_text(d.lport, 1) + " cm";
   if (p.duct_negative) {
     a.warnings.push_back("o comprimento do duto é negativo (" + length +
@@ -241,7 +241,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   if (!positive(opt.sd_cm2)) return;
   a.limits_known = true;
   const LoggedDesign& g = a.logged;
-  const bool port = a.vented && a.duct_checked;
+  const bool port = is_vented(a) && a.duct_checked;
   const LimitOptions limits{opt.pe_w, opt.xmax_mm, opt.vmax_ms};
   std::vector<double> limit_power(n, kNaN);
   double max_flow = kNaN;
@@ -291,16 +291,10 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   }
 }
 
-void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
-  const CurveOptions& opt = log.options;
-  const std::vector<double>& freqs = log.frequencies_hz;
-  const std::size_t n = freqs.size();
-  a.db.assign(n, kNaN);
-  a.db_min.assign(n, kNaN);
-  a.db_max.assign(n, kNaN);
-  a.delay_ms.assign(n, kNaN);
-  a.z.assign(n, kNaN);
-  for (std::vector<double>* curve : {&a.spl_db, &a.x_mm, &a.vel_ms, &a.spl_max_db})
+// Every curve not drawn and every figure not known, until worked out.
+void clear_results(DesignAnalysis& a, std::size_t n) {
+  for (std::vector<double>* curve : {&a.db, &a.db_min, &a.db_max, &a.delay_ms, &a.z, &a.spl_db,
+                                     &a.x_mm, &a.vel_ms, &a.spl_max_db})
     curve->assign(n, kNaN);
   a.limit.assign(n, PowerLimit::none);
   a.limits_known = false;
@@ -312,61 +306,42 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   a.f3 = a.f3_min = a.f3_max = kNaN;
   a.fc = a.qtc = a.fb_duct = kNaN;
   a.peak = Peak{false, 0, kNaN};
+}
 
-  a.problem = design_problem(a.driver, a.logged);
-  if (!a.problem.empty()) return;
-
+// The data-sheet driver's curves; false (and a problem) when the model
+// gives no finite response at all.
+bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
+  const std::vector<double>& freqs = log.frequencies_hz;
   const Driver& d = a.driver;
-  const Box& box = a.box;
-  const double ql = opt.ql;
-
-  for (std::size_t i = 0; i < n; ++i) {
-    a.db[i] = finite_or_nan(response_db(d, box, ql, freqs[i]));
-  }
+  const double ql = log.options.ql;
+  for (std::size_t i = 0; i < freqs.size(); ++i)
+    a.db[i] = finite_or_nan(response_db(d, a.box, ql, freqs[i]));
   if (std::none_of(a.db.begin(), a.db.end(), [](double v) { return std::isfinite(v); })) {
     a.problem = "o modelo não dá valores finitos para este projeto";
-    std::fill(a.db.begin(), a.db.end(), kNaN);
-    return;
+    return false;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    a.delay_ms[i] = finite_or_nan(group_delay_ms(d, box, ql, freqs[i]));
-  }
-  const bool impedance = std::isfinite(d.qes) && d.qes > d.qts;
-  if (impedance) {
-    for (std::size_t i = 0; i < n; ++i) {
-      a.z[i] = finite_or_nan(impedance_ratio(d, box, ql, freqs[i]));
-    }
+  for (std::size_t i = 0; i < freqs.size(); ++i)
+    a.delay_ms[i] = finite_or_nan(group_delay_ms(d, a.box, ql, freqs[i]));
+  if (std::isfinite(d.qes) && d.qes > d.qts) {
+    for (std::size_t i = 0; i < freqs.size(); ++i)
+      a.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
   } else {
     a.warnings.push_back("impedância não desenhada: é preciso QES > QTS (QES " +
                          shown_text(d.qes, 3) + ", QTS " + shown_text(d.qts, 3) + ")");
   }
+  return true;
+}
 
-  a.f3 = finite_or_nan(exact_f3(d, box, ql));
-  a.peak = response_peak(d, box, ql);
+// The exact F3 and the peak, against what the log says.
+void exact_figures(DesignAnalysis& a, double ql) {
+  a.f3 = finite_or_nan(exact_f3(a.driver, a.box, ql));
+  a.peak = response_peak(a.driver, a.box, ql);
   a.peak.db = finite_or_nan(a.peak.db);
   a.peak.f = finite_or_nan(a.peak.f);
   if (a.peak.present &&
       (std::isnan(a.peak.db) || std::isnan(a.peak.f) || a.peak.db < kPeakShownDb)) {
     a.peak = Peak{false, 0, kNaN};
   }
-
-  // The spread: the band of responses and the range of F3.
-  const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
-  for (int k = 0; k < spread; ++k) {
-    const Driver sd = spread_driver(d, opt.tolerance_pct, k);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = response_db(sd, box, ql, freqs[i]);
-      if (!std::isfinite(v)) continue;
-      if (!(a.db_min[i] <= v)) a.db_min[i] = v;
-      if (!(a.db_max[i] >= v)) a.db_max[i] = v;
-    }
-    const double f3 = exact_f3(sd, box, ql);
-    if (std::isfinite(f3)) {
-      if (!(a.f3_min <= f3)) a.f3_min = f3;
-      if (!(a.f3_max >= f3)) a.f3_max = f3;
-    }
-  }
-
   if (std::isnan(a.f3)) {
     a.warnings.push_back("o modelo não dá um F3 exato: a resposta não cruza −3 dB");
   } else if (!std::isfinite(a.logged.f3)) {
@@ -377,14 +352,45 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
                          " Hz) difere em mais de " + percent_text() + " do exato (" +
                          shown_text(a.f3, 1) + " Hz)");
   }
-
-  if (a.vented) {
-    vented_checks(a, opt);
-  } else {
-    a.fc = finite_or_nan(sealed_fc(d, box.vb));
-    a.qtc = finite_or_nan(sealed_qtc(d, box.vb));
+  if (!is_vented(a)) {
+    a.fc = finite_or_nan(sealed_fc(a.driver, a.box.vb));
+    a.qtc = finite_or_nan(sealed_qtc(a.driver, a.box.vb));
   }
-  build_checks(a, opt);
+}
+
+// The spread: the band of responses and the range of F3 over the drivers
+// of the tolerance.
+void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
+  const CurveOptions& opt = log.options;
+  const std::vector<double>& freqs = log.frequencies_hz;
+  const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
+  for (int k = 0; k < spread; ++k) {
+    const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
+    for (std::size_t i = 0; i < freqs.size(); ++i) {
+      const double v = response_db(sd, a.box, opt.ql, freqs[i]);
+      if (!std::isfinite(v)) continue;
+      if (!(a.db_min[i] <= v)) a.db_min[i] = v;
+      if (!(a.db_max[i] >= v)) a.db_max[i] = v;
+    }
+    const double f3 = exact_f3(sd, a.box, opt.ql);
+    if (std::isfinite(f3)) {
+      if (!(a.f3_min <= f3)) a.f3_min = f3;
+      if (!(a.f3_max >= f3)) a.f3_max = f3;
+    }
+  }
+}
+
+void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
+  clear_results(a, log.frequencies_hz.size());
+  a.problem = design_problem(a.driver, a.logged);
+  if (!a.problem.empty() || !response_curves(a, log)) {
+    clear_results(a, log.frequencies_hz.size());
+    return;
+  }
+  exact_figures(a, log.options.ql);
+  spread_curves(a, log);
+  if (is_vented(a)) vented_checks(a, log.options);
+  build_checks(a, log.options);
   power_checks(a, log);
 }
 
@@ -421,10 +427,9 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
     a.logged = logged;
     a.label = design_label(logged);
     a.driver = driver;
-    a.vented = logged.kind == LoggedKind::vented;
-    a.box.kind = a.vented ? BoxKind::vented : BoxKind::sealed;
+    a.box.kind = logged.kind == LoggedKind::vented ? BoxKind::vented : BoxKind::sealed;
     a.box.vb = logged.vb;
-    a.box.fb = a.vented ? logged.fb : 0;
+    a.box.fb = is_vented(a) ? logged.fb : 0;
     analyse_design(a, out);
     out.designs.push_back(std::move(a));
   }

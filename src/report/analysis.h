@@ -49,7 +49,6 @@ struct DesignAnalysis {
   Peak peak;
   double fc = 0;   // sealed: FS*sqrt(1+VAS/Vb)
   double qtc = 0;  // sealed: QTS*sqrt(1+VAS/Vb)
-  bool vented = false;
   DuctCheck duct;  // vented only
   bool duct_checked = false;  // vented: the logged duct could be checked
   // Vented: the tuning of the logged duct (Helmholtz, with the effective
@@ -100,3 +99,5 @@ std::vector<double> curve_frequencies();
 inline constexpr double kLoggedFigureTolerance = 0.10;
 
 LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options);
+
+inline bool is_vented(const DesignAnalysis& d) { return d.box.kind == BoxKind::vented; }

@@ -174,7 +174,7 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
   if (std::isfinite(o.xmax_mm)) x += " (Xmax " + mm(o.xmax_mm) + ")";
   x += spread_text(d.x_spread_mm, o, "mm");
   rows.push_back({"Excursão máxima do cone" + at, "", x, x_over});
-  if (d.vented && d.duct_checked) {
+  if (is_vented(d) && d.duct_checked) {
     const std::string v = ms(d.vel_peak_ms) + " em " + hz(d.vel_peak_hz) + " (limite " +
                           ms(o.vmax_ms) + ")" + spread_text(d.vel_spread_ms, o, "m/s");
     rows.push_back({"Velocidade do ar no duto" + at, "", v, d.vel_peak_ms >= o.vmax_ms});
@@ -184,7 +184,7 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
                                                              : "a partir de " + hz(d.safe_from_hz);
   rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "", safe,
                   !(d.safe_from_hz <= kPlotFrequencyMinHz)});
-  if (d.vented && d.duct_checked) {
+  if (is_vented(d) && d.duct_checked) {
     const QuietDuct& q = d.quiet_duct;
     std::string quiet = "nenhum até 10 m";
     if (q.found) {
@@ -211,7 +211,7 @@ std::string panel_text(const Panel& p) {
 void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
   const BuildPlan& p = d.plan;
   std::string gross = figure(p.gross_litres, 2) + kNbsp + "L (líquido " + figure(d.box.vb, 2);
-  if (d.vented) gross += " + dutos " + figure(p.duct_volume_litres, 2);
+  if (is_vented(d)) gross += " + dutos " + figure(p.duct_volume_litres, 2);
   gross += " + alto-falante " + short_figure(o.displacement_l, 2) + ")";
   rows.push_back({"Volume bruto", "", gross, false});
   const BoxDimensions& m = d.dimensions;
@@ -238,7 +238,7 @@ void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptio
                                                cm(1.2 * p.cone_diameter_cm) + ")"
                                          : ""),
                     p.baffle_narrow});
-  if (!d.vented || !d.duct_checked) return;
+  if (!is_vented(d) || !d.duct_checked) return;
   std::string fit;
   switch (p.duct_fit) {
     case DuctFit::none: fit = "não se aplica"; break;
@@ -266,7 +266,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
   rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
   rows.push_back(
       {"Volume escolhido Vb", figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L", false});
-  if (d.vented) {
+  if (is_vented(d)) {
     rows.push_back({"Sintonia Fb", hz(g.fb), hz(d.box.fb), false});
   } else {
     rows.push_back({"QTC", figure(g.qtc, 3), figure(d.qtc, 3), false});
@@ -280,7 +280,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
                   d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
                                  : "sem pico (menos de 0.1 dB acima de 0 dB)",
                   false});
-  if (d.vented) {
+  if (is_vented(d)) {
     const DuctCheck& k = d.duct;
     rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
     rows.push_back({"Diâmetro equivalente", "", cm(k.equivalent_diameter_cm), false});

@@ -86,7 +86,7 @@ std::string console_summary(const LogAnalysis& a, const std::string& report_path
     s += "    " + f3_text(d, a.options.tolerance_pct) + ", " + peak_text(d.peak) + "\n";
     s += "    " + level_text(a) + "\n";
     if (d.limits_known && !std::isnan(d.x_peak_mm)) s += "    " + cone_text(d, a.options) + "\n";
-    if (d.limits_known && d.vented && d.duct_checked) s += "    " + duct_text(d, a.options) + "\n";
+    if (d.limits_known && is_vented(d) && d.duct_checked) s += "    " + duct_text(d, a.options) + "\n";
     for (const std::string& w : d.warnings) s += "    aviso: " + w + "\n";
   }
   if (a.cut_short_line > 0) {
