@@ -6,103 +6,22 @@
 #include <vector>
 
 #include "curvas/command_line.h"
-#include "curvas/design_selection.h"
-#include "curvas/log_input.h"
 #include "curvas/output_file.h"
-#include "logread/design_log_reader.h"
-#include "report/analysis.h"
-#include "report/curves_csv.h"
-#include "report/html_report.h"
-#include "report/summary.h"
-
-namespace {
-
-void put(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-void message(const std::string& text) {
-  put(stderr, "calcaixa-curvas: " + text + "\n");
-}
-
-// A message about a file, its name shown in UTF-8.
-void message(const std::string& path, const std::string& text) {
-  message(display_name(path) + ": " + text);
-}
-
-// One log: read, analyse, write its report (and CSV), print its summary.
-// Returns false when the log could not be reported.
-bool report_log(const std::string& log_path, const CommandLine& cl) {
-  std::string error;
-  LogInput input;
-  if (!open_log_input(log_path, input, error)) {
-    message(log_path, error);
-    return false;
-  }
-  // One pass over the log, keeping only the designs the report shows.
-  DesignSelection selection;
-  selection.ranges = cl.designs;
-  const DesignLogScan scan = scan_design_log(
-      log_chunks(input), [&](const LoggedDesign& d) { offer_design(selection, d); });
-  close_log_input(input);
-  if (!scan.ok) {
-    message(log_path,
-            scan.error +
-                (scan.error_line > 0 ? " (linha " + std::to_string(scan.error_line) + ")" : ""));
-    return false;
-  }
-  const std::string note = selection_note(selection, scan.design_count);
-  DesignLogRead log;
-  log.ok = true;
-  log.driver = scan.driver;
-  log.designs = std::move(selection.shown);
-  log.cut_short_line = scan.cut_short_line;
-  const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
-  for (const std::string* out : {&report_path, &cl.csv}) {
-    if (!out->empty() && same_target(*out, log_path)) {
-      message(*out, "não foi possível gravar: é o próprio registro lido");
-      return false;
-    }
-  }
-  if (!cl.csv.empty() && same_target(cl.csv, report_path)) {
-    message(cl.csv, "não foi possível gravar: o CSV e o relatório teriam o mesmo nome");
-    return false;
-  }
-  if (log.cut_short_line > 0) {
-    message(log_path, "aviso: o último projeto está incompleto (linha " +
-                          std::to_string(log.cut_short_line) + ")");
-  }
-
-  LogAnalysis analysis = analyse_log(log, cl.options);
-  analysis.designs_in_log = scan.design_count;
-  analysis.selection_note = note;
-  std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
-  if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
-  std::string failed;
-  if (!write_output_files(outputs, failed, error)) {
-    message(failed, "não foi possível gravar: " + error);
-    return false;
-  }
-  put(stdout, console_summary(analysis, display_name(report_path)));
-  std::fflush(stdout);
-  return true;
-}
-
-}  // namespace
+#include "curvas/report_log.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandLine cl = parse_command_line(args);
   switch (cl.action) {
     case CommandLine::Action::help:
-      put(stdout, help_text());
+      put_text(stdout, help_text());
       return std::fflush(stdout) == 0 ? 0 : 2;
     case CommandLine::Action::version:
-      put(stdout, version_text());
+      put_text(stdout, version_text());
       return std::fflush(stdout) == 0 ? 0 : 2;
     case CommandLine::Action::usage_error:
-      message(cl.error);
-      put(stderr, "Use 'calcaixa-curvas --help' para ver as opções.\n");
+      put_text(stderr, "calcaixa-curvas: " + cl.error + "\n" +
+                           "Use 'calcaixa-curvas --help' para ver as opções.\n");
       return 2;
     case CommandLine::Action::report:
       break;

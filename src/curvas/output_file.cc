@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "textio/cp850.h"
+#include "textio/write_all.h"
 
 namespace {
 
@@ -116,20 +117,6 @@ bool plan_output(const std::string& path, Plan& plan, std::string& error) {
   }
   plan.replace = S_ISREG(st.st_mode);
   return true;
-}
-
-// 0, or the errno of the failure.
-int write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(put);
-  }
-  return 0;
 }
 
 int write_and_close(int fd, const std::string& text) {

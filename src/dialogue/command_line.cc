@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "textio/write_all.h"
+
 namespace {
 
 constexpr std::string_view kHelp =
@@ -83,25 +85,9 @@ std::string usage_error_text(std::string_view unknown) {
   return text;
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (written == 0) {  // not expected for a non-empty write; do not spin
-      errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 int print_text(std::string_view text) {
-  if (write_all(STDOUT_FILENO, text)) return 0;
-  const int reason = errno;
+  const int reason = write_all(STDOUT_FILENO, text);
+  if (reason == 0) return 0;
   std::string message = "calcaixa: não foi possível escrever na saída: ";
   message += std::strerror(reason);
   message += '\n';

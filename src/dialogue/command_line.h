@@ -33,10 +33,6 @@ std::string help_text();
 // The two lines for standard error when an argument is not understood.
 std::string usage_error_text(std::string_view unknown);
 
-// Writes all of `text` to `fd`, going on after interrupted or partial
-// writes. False when the descriptor refuses it (errno tells why).
-bool write_all(int fd, std::string_view text);
-
 // Writes a --help or --version text to standard output: status 0, or 2
 // with a message on standard error when the output refuses it.
 int print_text(std::string_view text);

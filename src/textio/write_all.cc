@@ -1,0 +1,18 @@
+#include "textio/write_all.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+int write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;  // not expected for a non-empty write; do not spin
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
