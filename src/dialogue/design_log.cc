@@ -1,7 +1,7 @@
 #include "dialogue/design_log.h"
 
 #include "dialogue/vented_dialogue.h"
-#include "dialogue/texts.h"
+#include "logformat/log_texts.h"
 #include "textio/console.h"
 #include "textio/cp850.h"
 #include "textio/record_writer.h"

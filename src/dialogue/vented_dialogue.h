@@ -13,5 +13,5 @@ void vented_dialogue(const DriverRecord& driver, VentedDesign& design);
 struct RecordWriter;
 
 // The items of the duct line, shown on the console and logged alike:
-// count, " X   DIA=", diameter, " cm      L=", length, " cm".
+// count, texts::times_dia, diameter, texts::cm_length, length, texts::cm.
 void put_duct_items(RecordWriter& w, const VentedDesign& design);

@@ -1,7 +1,8 @@
 // Reading a design log back. The log is a sequence of records laid out by
-// the program's record writer: fixed texts, integers (" 12") and reals
-// (a blank, a sign or blank, then nine significant digits in "%.9G" form,
-// "INF", "NAN" or "-NAN."). The reader takes the bytes as they come, cuts
+// the program's record writer: fixed texts (logformat/log_texts.h),
+// integers (" 12") and reals (a blank, a sign or blank, then nine
+// significant digits in "%.9G" form, "INF", "NAN" or "-NAN."), read by
+// logformat/log_numbers.h. The reader takes the bytes as they come, cuts
 // them into lines and hands each line to one state machine: the header,
 // then the gap between blocks, then the records of the block being read.
 // Each step checks one record and either fills a value or stops with the
@@ -25,25 +26,39 @@
 // the design is answered.
 #include "logread/design_log_reader.h"
 
-#include <charconv>
-#include <climits>
-#include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
+
+#include "logformat/log_numbers.h"
+#include "logformat/log_texts.h"
 
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view kHint1 = " Se voce estiver tendo dificuldades em compreender"sv;
-constexpr std::string_view kHint2 = " estes resultados, ou queira conhecer mais"sv;
-constexpr std::string_view kHint3 = " sobre caixas acusticas, veja a apostila"sv;
-constexpr std::string_view kTitle = " \"QUARVELINA\""sv;
-constexpr std::string_view kTableTitle =
-    "=========TABELA PARA CALCULO RAPIDO DE CAIXAS========="sv;
-constexpr std::string_view kSealedTag = " -----SELADA-"sv;
-constexpr std::string_view kVentedTag = " ----- BASS-REFLEX-"sv;
+// A text item starting a record gets one blank before it (see
+// textio/record_writer.h): the lines begin with that blank.
+std::string line_start(std::string_view text) { return " " + std::string(text); }
+
+const std::string kHint1 = line_start(texts::log_hint1);
+const std::string kHint2 = line_start(texts::log_hint2);
+const std::string kHint3 = line_start(texts::log_hint3);
+const std::string kTitle = line_start(texts::title);
+const std::string kHeading = line_start(texts::projeto);
+const std::string kVbIdeal = line_start(texts::vb_ideal);
+const std::string kQtc = line_start(texts::log_qtc);
+const std::string kF3 = line_start(texts::log_f3);
+const std::string kVentedR = line_start(texts::log_vented_r);
+const std::string kFb = line_start(texts::log_fb);
+const std::string kDuct = line_start(texts::log_duct);
+const std::string kVas = line_start(texts::log_vas);
+const std::string kQts = line_start(texts::log_qts);
+const std::string kFs = line_start(texts::log_fs);
+const std::string kQes = line_start(texts::log_qes);
+const std::string kEbp = line_start(texts::log_ebp);
 
 bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
@@ -54,91 +69,6 @@ std::string_view trim_blanks(std::string_view s) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = s.find_last_not_of(' ');
   return s.substr(first, last - first + 1);
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// The magnitude part of a real as the formatting library spells an
-// infinity or a not-a-number: "INF", "NAN", "-NAN." and the like.
-std::optional<double> special_magnitude(std::string_view s) {
-  bool minus = false;
-  if (!s.empty() && s.front() == '-') {
-    minus = true;
-    s.remove_prefix(1);
-  }
-  if (!s.empty() && s.back() == '.') s.remove_suffix(1);
-  if (same_letters(s, "INF") || same_letters(s, "INFINITY")) {
-    return minus ? -std::numeric_limits<double>::infinity()
-                 : std::numeric_limits<double>::infinity();
-  }
-  if (same_letters(s, "NAN")) return std::numeric_limits<double>::quiet_NaN();
-  return std::nullopt;
-}
-
-// A real item as written: blanks, an optional minus sign, the magnitude.
-// Finite values are brought back to the 32-bit value they were written
-// from (nine significant digits identify it), unless they lie outside the
-// 32-bit range, which only an edited file can hold.
-std::optional<double> parse_real(std::string_view s) {
-  s = trim_blanks(s);
-  bool minus = false;
-  if (!s.empty() && s.front() == '-') {
-    minus = true;
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return std::nullopt;
-  if (std::optional<double> special = special_magnitude(s)) {
-    return minus ? -*special : *special;
-  }
-  if (s.front() == '-' || s.front() == '+') return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (end != s.data() + s.size()) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the range of a double, which only an edited file can hold: a
-    // negative exponent makes it zero, anything else infinite.
-    const std::size_t e = s.find_first_of("eE");
-    const bool tiny = e != std::string_view::npos && e + 1 < s.size() && s[e + 1] == '-';
-    v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-  } else if (ec != std::errc()) {
-    return std::nullopt;
-  }
-  if (std::fabs(v) <= std::numeric_limits<float>::max()) v = static_cast<float>(v);
-  return minus ? -v : v;
-}
-
-// An integer item: blanks, an optional minus sign, digits. A value beyond
-// the range of long long, which only an edited file can hold, comes back as
-// the nearest end of that range.
-std::optional<long long> parse_integer(std::string_view s) {
-  s = trim_blanks(s);
-  bool minus = false;
-  if (!s.empty() && s.front() == '-') {
-    minus = true;
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
-  unsigned long long magnitude = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude);
-  if (end != s.data() + s.size()) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) {
-    magnitude = std::numeric_limits<unsigned long long>::max();
-  } else if (ec != std::errc()) {
-    return std::nullopt;
-  }
-  constexpr unsigned long long largest = std::numeric_limits<long long>::max();
-  if (!minus) return magnitude > largest ? LLONG_MAX : static_cast<long long>(magnitude);
-  if (magnitude > largest) return LLONG_MIN;
-  return -static_cast<long long>(magnitude);
 }
 
 // `line` = `prefix` real `suffix`.
@@ -173,34 +103,33 @@ struct Heading {
   int kind_number = 0;
 };
 
-// " PROJETO" integer ") " code(10) tag integer "----".
+// kHeading integer texts::paren code(10) tag integer texts::tag_end.
 std::optional<Heading> parse_heading(std::string_view line, std::string_view code) {
-  constexpr std::string_view start = " PROJETO "sv;
-  if (!line.starts_with(start)) return std::nullopt;
-  std::string_view rest = line.substr(start.size());
-  const std::size_t paren = rest.find(") ");
+  if (!line.starts_with(kHeading)) return std::nullopt;
+  std::string_view rest = line.substr(kHeading.size());
+  const std::size_t paren = rest.find(texts::paren);
   if (paren == std::string_view::npos) return std::nullopt;
   const auto number = parse_integer(rest.substr(0, paren));
   if (!number || *number < std::numeric_limits<int>::min() ||
       *number > std::numeric_limits<int>::max()) {
     return std::nullopt;
   }
-  rest = rest.substr(paren + 2);
+  rest = rest.substr(paren + texts::paren.size());
   if (rest.size() < code.size() || rest.substr(0, code.size()) != code) return std::nullopt;
   rest = rest.substr(code.size());
   Heading h;
   h.number = static_cast<int>(*number);
-  if (rest.starts_with(kSealedTag)) {
+  if (rest.starts_with(texts::sealed_tag)) {
     h.kind = LoggedKind::sealed;
-    rest = rest.substr(kSealedTag.size());
-  } else if (rest.starts_with(kVentedTag)) {
+    rest = rest.substr(texts::sealed_tag.size());
+  } else if (rest.starts_with(texts::vented_tag)) {
     h.kind = LoggedKind::vented;
-    rest = rest.substr(kVentedTag.size());
+    rest = rest.substr(texts::vented_tag.size());
   } else {
     return std::nullopt;
   }
-  if (!rest.ends_with("----")) return std::nullopt;
-  const auto kind_number = parse_integer(rest.substr(0, rest.size() - 4));
+  if (!rest.ends_with(texts::tag_end)) return std::nullopt;
+  const auto kind_number = parse_integer(rest.substr(0, rest.size() - texts::tag_end.size()));
   if (!kind_number || *kind_number < std::numeric_limits<int>::min() ||
       *kind_number > std::numeric_limits<int>::max()) {
     return std::nullopt;
@@ -217,11 +146,11 @@ bool sealed_record(int index, std::string_view line, LoggedDesign& d) {
     case 4:  // S6
       return all_blanks(line);
     case 1:  // S3
-      return two_reals(line, " VB IDEAL: ", "   VB ESCOLHIDO:", "", d.vb_ideal, d.vb);
+      return two_reals(line, kVbIdeal, texts::vb_chosen, "", d.vb_ideal, d.vb);
     case 2:  // S4
-      return two_reals(line, " QTC = ", "        R = ", " dB", d.qtc, d.r);
+      return two_reals(line, kQtc, texts::log_sealed_r, texts::db, d.qtc, d.r);
     case 3:  // S5
-      if (auto v = real_between(line, " F3  = ", " Hz")) {
+      if (auto v = real_between(line, kF3, texts::hz)) {
         d.f3 = *v;
         return true;
       }
@@ -237,26 +166,26 @@ bool vented_record(int index, std::string_view line, LoggedDesign& d) {
     case 7:  // V9
       return all_blanks(line);
     case 1:  // V3
-      return two_reals(line, " VB IDEAL: ", "   VB ESCOLHIDO:", "", d.vb_ideal, d.vb);
+      return two_reals(line, kVbIdeal, texts::vb_chosen, "", d.vb_ideal, d.vb);
     case 2:  // V4
-      if ((v = real_between(line, " R = ", " dB"))) d.r = *v;
+      if ((v = real_between(line, kVentedR, texts::db))) d.r = *v;
       return v.has_value();
     case 3:  // V5
-      if ((v = real_between(line, " F3  = ", " Hz"))) d.f3 = *v;
+      if ((v = real_between(line, kF3, texts::hz))) d.f3 = *v;
       return v.has_value();
     case 4:  // V6
-      if ((v = real_between(line, " Fb  = ", " Hz"))) d.fb = *v;
+      if ((v = real_between(line, kFb, texts::hz))) d.fb = *v;
       return v.has_value();
     case 5:  // V7
-      return line == " ****DUTO****";
-    case 6: {  // V8: integer " X   DIA=" real " cm      L=" real " cm"
-      constexpr std::string_view times = " X   DIA="sv;
+      return line == kDuct;
+    case 6: {  // V8: integer times_dia real cm_length real cm
+      constexpr std::string_view times = texts::times_dia;
       const std::size_t x = line.find(times);
       if (x == std::string_view::npos) return false;
       const auto qt = parse_integer(line.substr(0, x));
       if (!qt) return false;
       d.qt = *qt;
-      return two_reals(line.substr(x), times, " cm      L=", " cm", d.dport, d.lport);
+      return two_reals(line.substr(x), times, texts::cm_length, texts::cm, d.dport, d.lport);
     }
   }
   return false;
@@ -265,22 +194,39 @@ bool vented_record(int index, std::string_view line, LoggedDesign& d) {
 constexpr int kSealedRecords = 5;  // S2 to S6 after the heading
 constexpr int kVentedRecords = 8;  // V2 to V9 after the heading
 
+// How an error message shows a record: between quotes, its pieces without
+// their outer blanks and one blank between them, kReal standing for a real.
+constexpr std::string_view kReal = "..."sv;
+std::string shape(std::initializer_list<std::string_view> pieces) {
+  std::string out = "\"";
+  for (std::string_view piece : pieces) {
+    if (out.size() > 1) out += ' ';
+    out += trim_blanks(piece);
+  }
+  return out + "\"";
+}
+
 const char* record_shape(LoggedKind kind, int index) {
   if (kind == LoggedKind::sealed) {
-    static const char* const shapes[kSealedRecords] = {
-        "uma linha em branco", "\"VB IDEAL: ... VB ESCOLHIDO: ...\"",
-        "\"QTC = ... R = ... dB\"", "\"F3  = ... Hz\"", "uma linha em branco"};
-    return shapes[index];
+    static const std::string shapes[kSealedRecords] = {
+        "uma linha em branco", shape({texts::vb_ideal, kReal, texts::vb_chosen, kReal}),
+        shape({texts::log_qtc, kReal, texts::log_sealed_r, kReal, texts::db}),
+        shape({texts::log_f3, kReal, texts::hz}), "uma linha em branco"};
+    return shapes[index].c_str();
   }
-  static const char* const shapes[kVentedRecords] = {
-      "uma linha em branco", "\"VB IDEAL: ... VB ESCOLHIDO: ...\"", "\"R = ... dB\"",
-      "\"F3  = ... Hz\"", "\"Fb  = ... Hz\"", "\"****DUTO****\"",
-      "\"N X   DIA= ... cm      L= ... cm\"", "uma linha em branco"};
-  return shapes[index];
+  static const std::string shapes[kVentedRecords] = {
+      "uma linha em branco", shape({texts::vb_ideal, kReal, texts::vb_chosen, kReal}),
+      shape({texts::log_vented_r, kReal, texts::db}), shape({texts::log_f3, kReal, texts::hz}),
+      shape({texts::log_fb, kReal, texts::hz}), shape({texts::log_duct}),
+      shape({"N"sv, texts::times_dia, kReal, texts::cm_length, kReal, texts::cm}),
+      "uma linha em branco"};
+  return shapes[index].c_str();
 }
 
 const std::string kNotALog = "não é um registro de projetos do calcaixa";
-const std::string kNotAHeading = "linha fora do formato: esperava \"PROJETO N) ...\"";
+const std::string kNotAHeading = "linha fora do formato: esperava \"" +
+                                 std::string(texts::projeto) + "N" + std::string(texts::paren) +
+                                 std::string(kReal) + "\"";
 constexpr int kHeaderLines = 14;  // H1 to H14
 
 enum class Part {
@@ -326,7 +272,7 @@ int record_count(LoggedKind kind) {
 void header_line(Scan& s, std::string_view t, bool ended) {
   const int n = s.line;
   if (n == 1) {
-    if (trim_blanks(t) == kTableTitle) {
+    if (trim_blanks(t) == texts::table_title) {
       stop(s, "é uma tabela de cálculo rápido, não um registro de projetos", 1);
     } else if (t != kHint1) {
       stop(s, kNotALog, 1);
@@ -359,13 +305,12 @@ void header_line(Scan& s, std::string_view t, bool ended) {
         driver.code.resize(10, ' ');
       }
       break;
-    case 9: good = (v = real_between(t, " VAS = ", "")).has_value(); if (v) driver.vas = *v; break;
-    case 10: good = (v = real_between(t, " QTS = ", "")).has_value(); if (v) driver.qts = *v; break;
-    case 11: good = (v = real_between(t, " FS  = ", "")).has_value(); if (v) driver.fs = *v; break;
-    case 12: good = (v = real_between(t, " QES = ", "")).has_value(); if (v) driver.qes = *v; break;
+    case 9: good = (v = real_between(t, kVas, "")).has_value(); if (v) driver.vas = *v; break;
+    case 10: good = (v = real_between(t, kQts, "")).has_value(); if (v) driver.qts = *v; break;
+    case 11: good = (v = real_between(t, kFs, "")).has_value(); if (v) driver.fs = *v; break;
+    case 12: good = (v = real_between(t, kQes, "")).has_value(); if (v) driver.qes = *v; break;
     case 13:
-      good = (v = real_between(t, " EBP = ", " (se < 50, melhores resultados em selada)"))
-                 .has_value();
+      good = (v = real_between(t, kEbp, texts::log_ebp_hint)).has_value();
       if (v) driver.ebp = *v;
       break;
   }
@@ -376,11 +321,16 @@ void header_line(Scan& s, std::string_view t, bool ended) {
       stop(s, kNotALog, n);
       return;
     }
-    static const char* const expected[kHeaderLines + 1] = {
+    // The hint after EBP is shown up to its first comma.
+    constexpr std::string_view number = "número"sv;
+    const std::string_view hint = trim_blanks(texts::log_ebp_hint);
+    static const std::string expected[kHeaderLines + 1] = {
         "", "", "", "", "", "o endereço",
         "uma linha em branco", "o código do alto-falante", "uma linha em branco",
-        "\"VAS = número\"", "\"QTS = número\"", "\"FS  = número\"", "\"QES = número\"",
-        "\"EBP = número (se < 50, ...)\"", "uma linha em branco"};
+        shape({texts::log_vas, number}), shape({texts::log_qts, number}),
+        shape({texts::log_fs, number}), shape({texts::log_qes, number}),
+        shape({texts::log_ebp, number, std::string(hint.substr(0, hint.find(',') + 1)) + " ...)"}),
+        "uma linha em branco"};
     stop(s, std::string("cabeçalho fora do formato: esperava ") + expected[n], n);
     return;
   }

@@ -16,12 +16,12 @@ struct LoggedDriver {
 enum class LoggedKind { sealed, vented };
 
 struct LoggedDesign {
-  int number = 0;       // PROJETO N
+  int number = 0;       // the design's number in its heading
   LoggedKind kind = LoggedKind::sealed;
   int kind_number = 0;  // the sealed or vented count in the heading
-  int line = 0;         // line of the PROJETO heading, from 1
-  double vb_ideal = 0;  // VB IDEAL
-  double vb = 0;        // VB ESCOLHIDO
+  int line = 0;         // line of the heading, from 1
+  double vb_ideal = 0;  // the ideal volume logged, litres
+  double vb = 0;        // the chosen volume, litres
   double r = 0;         // R (sealed peak or vented figure), dB
   double f3 = 0;        // logged F3, Hz
   double qtc = 0;       // sealed only

@@ -1,6 +1,6 @@
 #include "table/cut_cells.h"
 
-#include "dialogue/texts.h"
+#include "logformat/log_texts.h"
 #include "textio/answer_reader.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"

@@ -6,7 +6,7 @@
 #include "design/float_arithmetic.h"
 #include "design/sealed_box.h"
 #include "design/vented_box.h"
-#include "dialogue/texts.h"
+#include "logformat/log_texts.h"
 #include "table/cut_cells.h"
 #include "textio/console.h"
 #include "textio/record_writer.h"

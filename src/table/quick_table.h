@@ -3,7 +3,7 @@
 // suggested volume, every number cut to four characters.
 #pragma once
 
-#include "dialogue/driver_data.h"
+#include "logformat/driver_record.h"
 
 struct TextFile;
 
