@@ -83,6 +83,50 @@ CommandLine usage_error(std::string what) {
 
 }  // namespace
 
+namespace {
+
+bool known_option(std::string_view name) {
+  return name == "-o" || name == "--csv" || name == "--ql" || name == "--tolerancia" ||
+         name == "--parede" || name == "--projetos" || driver_option(name) != nullptr;
+}
+
+// Takes the value of one option into `c`; what is wrong with it, or empty.
+std::string take_option(CommandLine& c, const std::string& name, const std::string& v) {
+  const auto bad = [&](const std::string& hint) {
+    return "valor inválido para " + name + ": \"" + v + "\" (" + hint + ")";
+  };
+  if (name == "-o" || name == "--csv") {
+    if (v.empty()) return "falta o nome do arquivo de " + name;
+    (name == "-o" ? c.output : c.csv) = v;
+  } else if (name == "--ql") {
+    if (lossless_word(v)) {
+      c.options.ql = std::numeric_limits<double>::infinity();
+      return "";
+    }
+    const auto q = parse_number(v);
+    if (!q || !(*q > 0)) return bad("use Q > 0 ou inf");
+    c.options.ql = *q;
+  } else if (name == "--tolerancia") {
+    const auto p = parse_number(v);
+    if (!p || !(*p >= 0 && *p < 100)) return bad("use uma porcentagem de 0 a menos de 100");
+    c.options.tolerance_pct = *p;
+  } else if (name == "--parede") {
+    const auto mm = parse_number(v);
+    if (!mm || !(*mm >= 0)) return bad("use uma espessura em mm, 0 ou mais");
+    c.options.wall_mm = *mm;
+  } else if (name == "--projetos") {
+    if (!parse_design_list(v, c.designs)) return bad("use números de projeto e faixas, como 3,5-8");
+  } else {
+    const DriverOption& o = *driver_option(name);
+    const auto x = parse_number(v);
+    if (!x || !(o.zero_allowed ? *x >= 0 : *x > 0)) return bad(std::string("use ") + o.hint);
+    c.options.*o.field = *x;
+  }
+  return "";
+}
+
+}  // namespace
+
 CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine c;
   bool options_ended = false;
@@ -97,75 +141,26 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       options_ended = true;
       continue;
     }
-    if (arg == "--help") {
-      c.action = CommandLine::Action::help;
+    if (arg == "--help" || arg == "--version") {
+      c.action = arg == "--help" ? CommandLine::Action::help : CommandLine::Action::version;
       return c;
     }
-    if (arg == "--version") {
-      c.action = CommandLine::Action::version;
-      return c;
-    }
-    // Options with a value.
+    // Options with a value: "--opção=valor" or the next argument.
     std::string name = arg;
     std::optional<std::string> value;
-    if (arg.starts_with("--")) {
-      const std::size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-      }
+    const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    if (eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
     }
-    if (name != "-o" && name != "--csv" && name != "--ql" && name != "--tolerancia" &&
-        name != "--parede" && name != "--projetos" && !driver_option(name)) {
-      return usage_error("opção desconhecida: " + name);
-    }
+    if (!known_option(name)) return usage_error("opção desconhecida: " + name);
     if (!value) {
       if (i + 1 >= args.size()) return usage_error("falta o valor de " + name);
       value = args[++i];
     }
-    const std::string& v = *value;
-    if (name == "-o" || name == "--csv") {
-      if (v.empty()) return usage_error("falta o nome do arquivo de " + name);
-      (name == "-o" ? c.output : c.csv) = v;
-    } else if (name == "--ql") {
-      if (lossless_word(v)) {
-        c.options.ql = std::numeric_limits<double>::infinity();
-      } else {
-        const auto q = parse_number(v);
-        if (!q || !(*q > 0)) {
-          return usage_error("valor inválido para --ql: \"" + v + "\" (use Q > 0 ou inf)");
-        }
-        c.options.ql = *q;
-      }
-    } else if (name == "--tolerancia") {
-      const auto p = parse_number(v);
-      if (!p || !(*p >= 0 && *p < 100)) {
-        return usage_error("valor inválido para --tolerancia: \"" + v +
-                           "\" (use uma porcentagem de 0 a menos de 100)");
-      }
-      c.options.tolerance_pct = *p;
-    } else if (name == "--parede") {
-      const auto mm = parse_number(v);
-      if (!mm || !(*mm >= 0)) {
-        return usage_error("valor inválido para --parede: \"" + v +
-                           "\" (use uma espessura em mm, 0 ou mais)");
-      }
-      c.options.wall_mm = *mm;
-    } else if (name == "--projetos") {
-      if (!parse_design_list(v, c.designs)) {
-        return usage_error("valor inválido para --projetos: \"" + v +
-                           "\" (use números de projeto e faixas, como 3,5-8)");
-      }
-    } else {
-      const DriverOption& o = *driver_option(name);
-      const auto x = parse_number(v);
-      if (!x || !(o.zero_allowed ? *x >= 0 : *x > 0)) {
-        return usage_error("valor inválido para " + name + ": \"" + v + "\" (use " + o.hint +
-                           ")");
-      }
-      c.options.*o.field = *x;
-      if (name == "--potencia") power_given = true;
-    }
+    if (std::string error = take_option(c, name, *value); !error.empty())
+      return usage_error(std::move(error));
+    if (name == "--potencia") power_given = true;
   }
   // The power evaluated: the driver's rating when it is known.
   if (!power_given) c.options.power_w = std::isnan(c.options.pe_w) ? 1.0 : c.options.pe_w;
