@@ -1,25 +1,21 @@
 // A console write that a signal cuts short: the run ends there (a second
 // signal, which interrupts the next write outright, must not be needed), and
-// the flush at exit must not show again the part of the buffer that had
-// already reached the console.
+// the flush at the end of the run must not show again the part of the buffer
+// that had already reached the console.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "textio/console.h"
 #include "textio/out_stream.h"
 #include "textio/run_end.h"
 
 namespace {
-
-OutStream child_console;
-
-extern "C" void flush_child_console() { out_flush(child_console); }
 
 // Distinct bytes all the way, so that a repeated stretch cannot pass for
 // the next one.
@@ -59,13 +55,17 @@ TEST(OutStreamSignals, WhatReachedTheConsoleIsNotWrittenAgainAtExit) {
   if (pid == 0) {
     ::close(fds[0]);
     install_signal_handlers();
-    child_console.fd = fds[1];
-    std::atexit(flush_child_console);
-    out_put(child_console, std::string_view(text).substr(0, 60000));
-    out_flush(child_console);  // fills most of the pipe
-    out_put(child_console, std::string_view(text).substr(60000, 60000));
-    out_flush(child_console);  // blocks: the pipe is full
-    ::_exit(0);                // not reached: the second signal ends the run
+    console.out = OutStream{};
+    console.out.fd = fds[1];
+    try {
+      out_put(console.out, std::string_view(text).substr(0, 60000));
+      out_flush(console.out);  // fills most of the pipe
+      out_put(console.out, std::string_view(text).substr(60000, 60000));
+      out_flush(console.out);  // blocks: the pipe is full
+    } catch (const RunEnd& end) {
+      ::_exit(end_run(end));  // flushes the console
+    }
+    ::_exit(0);  // not reached: the signal ends the run
   }
   ::close(fds[1]);
   ASSERT_TRUE(blocked_in_write(pid));

@@ -96,7 +96,6 @@ void finish_run(const DriverRecord& d) {
   act_on_signal();
 
   // Everything written must reach the disk before the run calls itself a
-  // success; the exit hook then only closes.
+  // success; the end of the run then only closes.
   save_written_files();
-  end_run(kStatusOk);
 }

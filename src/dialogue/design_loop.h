@@ -13,8 +13,8 @@ struct ProjectCounters {
   std::int32_t kcont = 1;
 };
 
-// Runs designs until the user ends, then finish_run. Does not return.
-[[noreturn]] void design_loop(const DriverRecord& driver);
+// Runs designs until the user ends, then finish_run.
+void design_loop(const DriverRecord& driver);
 
 // The menus. Each shows itself again after a malformed answer; a null
 // answer leaves `opt` as it was.
@@ -22,6 +22,6 @@ void choose_box(float& opt);
 void ask_after_sealed(float& opt);
 void ask_after_vented(float& opt);
 
-// Closing texts, the table offer, the table when asked for, and the end of
-// the run with status 0.
-[[noreturn]] void finish_run(const DriverRecord& driver);
+// Closing texts, the table offer, the table when asked for, and every file
+// written out; the run then ends with status 0.
+void finish_run(const DriverRecord& driver);

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
   const CommandLine command = parse_command_line(argc, argv);
   switch (command.kind) {
     case CommandKind::session:
-      run_dialogue();
+      return run_dialogue();
     case CommandKind::help:
       return print_text(help_text());
     case CommandKind::version:

@@ -1,24 +1,18 @@
 #include "dialogue/run_dialogue.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "dialogue/design_log.h"
 #include "dialogue/design_loop.h"
 #include "dialogue/driver_data.h"
 #include "textio/console.h"
 #include "textio/run_end.h"
-#include "textio/text_file.h"
 
 namespace {
 
-extern "C" void at_exit_close_files() { close_all_files(); }
-extern "C" void at_exit_flush_console() { console_flush(); }
-
-}  // namespace
-
-void run_dialogue() {
+void prepare_process() {
   // Before anything else: no file of the run may take the number of a
   // standard stream that was closed.
   if (int error = open_closed_standard_descriptors(); error != 0) {
@@ -26,12 +20,9 @@ void run_dialogue() {
   }
   install_signal_handlers();
   console_ready();
-  // Hooks run last-registered first: every file is cut and closed, then
-  // the console is flushed, so that a console that does not take its
-  // output cannot keep the files from being closed.
-  std::atexit(at_exit_flush_console);
-  std::atexit(at_exit_close_files);
+}
 
+void session() {
   show_banner();
   DriverRecord driver = read_driver_data();
   recommend_box(driver);
@@ -39,3 +30,26 @@ void run_dialogue() {
   write_log_header(driver);
   design_loop(driver);
 }
+
+// The one place a run ends: the end thrown where it was noticed, or the
+// normal end once the steps are done.
+int run_to_end(void (*steps)()) {
+  RunEnd end;
+  try {
+    steps();
+  } catch (RunEnd& raised) {
+    end = std::move(raised);
+  }
+  return end_run(end);
+}
+
+}  // namespace
+
+int run_dialogue() {
+  return run_to_end([] {
+    prepare_process();
+    session();
+  });
+}
+
+int run_session() { return run_to_end(session); }

@@ -5,9 +5,9 @@
 #include <string>
 
 // Answers without an error path: a malformed answer, the end of the
-// keyboard input or a failed read of it ends the run with a message
-// (status 2) after the files are closed; a signal noticed at that moment
-// ends it as that signal. A null answer leaves the variable as it was.
+// keyboard input or a failed read of it ends the run (a RunEnd is thrown)
+// with a message and status 2; a signal noticed at that moment ends it as
+// that signal. A null answer leaves the variable as it was.
 void keyboard_real(float& variable);
 void keyboard_integer(std::int32_t& variable);
 void keyboard_text(std::string& variable, std::size_t length);

@@ -27,8 +27,8 @@ bool write_all(OutStream& out, const char* p, std::size_t n) {
 }  // namespace
 
 // The pending bytes leave the buffer as they reach the descriptor: a signal
-// that ends the run between two partial writes (act_on_signal does not
-// return then) must not have the flush at exit show the written part again.
+// that ends the run between two partial writes (act_on_signal throws then)
+// must not have the flush at the end of the run show the written part again.
 bool out_flush(OutStream& out) {
   if (out.error != 0) {
     out.pending.clear();

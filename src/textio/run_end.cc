@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
+
+#include "textio/console.h"
+#include "textio/text_file.h"
 
 namespace {
 
@@ -68,18 +71,20 @@ void act_on_signal() {
   const char* message = arrived_signal == SIGINT   ? "Interrupt"
                         : arrived_signal == SIGHUP ? "Hangup"
                                                    : "Killed";
-  write_error_line(message);
-  end_run(kStatusSignal);
-}
-
-void end_run(int status) {
-  run_ending = 1;
-  std::exit(status);
+  throw RunEnd{kStatusSignal, message};
 }
 
 void end_run_with_error(std::string_view what) {
   std::string line = "calcaixa: ";
   line += what;
-  write_error_line(line);
-  end_run(kStatusFault);
+  throw RunEnd{kStatusFault, std::move(line)};
+}
+
+int end_run(const RunEnd& end) {
+  run_ending = 1;
+  if (!end.message.empty()) write_error_line(end.message);
+  close_all_files();
+  console_flush();
+  run_ending = 0;
+  return end.status;
 }

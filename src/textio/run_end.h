@@ -1,14 +1,25 @@
 // How a run ends: normally, on an interrupt, a termination request or a
-// hang-up, or on a fault the dialogue cannot go on from. Every end goes through exit(), so the
-// exit hooks close the program's files.
+// hang-up, or on a fault the dialogue cannot go on from. Where an early end
+// is noticed it is raised as a RunEnd, which travels up to the top of the
+// run; there end_run() writes its message, closes the program's files and
+// flushes the console, and the status goes back to main.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // Exit statuses.
 inline constexpr int kStatusOk = 0;
 inline constexpr int kStatusSignal = 1;
 inline constexpr int kStatusFault = 2;
+
+// An end of the run, thrown where it is noticed and caught once, at the
+// top of the run.
+struct RunEnd {
+  int status = kStatusOk;
+  // The line for the error stream, without its line end; empty for none.
+  std::string message;
+};
 
 // Installs the interrupt, termination and hang-up handlers. An interrupt or
 // a hang-up that was ignored when the program started (nohup) stays
@@ -20,15 +31,18 @@ void install_signal_handlers();
 // Read end of the pipe the handlers write to, or -1 before installation.
 int signal_wake_fd();
 
-// If a signal has arrived: "Interrupt", "Killed" or "Hangup" on the error
-// stream, then exit with status 1 (also when the message cannot be
-// written, as once the terminal has gone). Does nothing otherwise, and nothing once the run is
-// already ending.
+// If a signal has arrived: throws the end with status 1 and "Interrupt",
+// "Killed" or "Hangup" for the error stream. Does nothing otherwise, and
+// nothing while end_run() closes the run.
 void act_on_signal();
 
-// Ends the run with `status`.
-[[noreturn]] void end_run(int status);
-
-// Writes "calcaixa: <what>" on the error stream and ends the run with
-// status 2.
+// Throws the end with status 2 and "calcaixa: <what>".
 [[noreturn]] void end_run_with_error(std::string_view what);
+
+// The end of the run, at the top; no signal is acted on while it runs. The
+// message goes on the error stream (nothing is done when it cannot be
+// written, as once the terminal has gone), then every file of the run is
+// cut and closed, and only then is the console flushed, so that a console
+// that no longer takes output cannot keep the files open. Returns the exit
+// status.
+int end_run(const RunEnd& end);

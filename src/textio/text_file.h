@@ -67,19 +67,19 @@ bool file_flush(TextFile& f);
 // Writes out and cuts every file of the run written since its last cut, so
 // that on disk each holds exactly the records written so far; a file that
 // was opened but not written is not touched. A write or cut that fails ends
-// the run with a message naming the file (status 2).
+// the run (a RunEnd is thrown) with a message naming the file (status 2).
 void save_written_files();
 
-// Writes "calcaixa: cannot <operation> file '<name>': <reason>" and ends the
-// run with status 2.
+// Ends the run with status 2 and "calcaixa: cannot <operation> file
+// '<name>': <reason>" (a RunEnd is thrown).
 [[noreturn]] void end_run_with_file_fault(const TextFile& f, std::string_view operation);
 
 // Cuts (when last written) and closes one file. Failures are ignored. After
 // a failed write the file is cut after the last byte that reached it.
 void close_file(TextFile& f);
 
-// The end-of-run closing of every file of the run; safe to call from an
-// exit hook and more than once.
+// The end-of-run closing of every file of the run; safe to call more than
+// once.
 void close_all_files();
 
 // Text for error messages: the reason of f.error.
