@@ -9,6 +9,7 @@
 
 #include "textio/console.h"
 #include "textio/text_file.h"
+#include "textio/write_all.h"
 
 namespace {
 
@@ -30,17 +31,7 @@ extern "C" void note_signal(int sig) {
 void write_error_line(std::string_view text) {
   std::string line(text);
   line += '\n';
-  const char* p = line.data();
-  std::size_t n = line.size();
-  while (n > 0) {
-    ssize_t w = ::write(STDERR_FILENO, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
+  write_all(STDERR_FILENO, line);  // nothing more can be said if it is refused
 }
 
 }  // namespace
