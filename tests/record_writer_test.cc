@@ -65,14 +65,14 @@ std::string on_console(const std::vector<Item>& items, bool utf8) {
 // The bytes one record writes into a file held in memory.
 std::string in_file(const std::vector<Item>& items) {
   TextFile f;
-  f.fd = f.out.fd = f.in.fd = memory_file();
+  attach_descriptor(f, memory_file());
   RecordWriter w;
   begin_record(w, f);
   put_items(w, items);
   end_record(w);
   file_flush(f);
-  std::string bytes = all_bytes(f.fd);
-  ::close(f.fd);
+  std::string bytes = all_bytes(file_descriptor(f));
+  ::close(file_descriptor(f));
   return bytes;
 }
 

@@ -47,10 +47,8 @@ bool reopen(TextFile& f, int flags) {
     ::close(fd);
     return false;
   }
-  ::close(f.fd);
-  f.fd = fd;
-  f.out.fd = fd;
-  f.in.fd = fd;
+  ::close(file_descriptor(f));
+  attach_descriptor(f, fd);
   return true;
 }
 
@@ -64,13 +62,13 @@ void drop_input(TextFile& f) {
 // Leaves reading: the position becomes the read position.
 bool stop_reading(TextFile& f) {
   if (!f.reading) return true;
-  off_t at = ::lseek(f.fd, 0, SEEK_CUR);
+  off_t at = ::lseek(file_descriptor(f), 0, SEEK_CUR);
   if (at < 0) {
     f.error = errno;
     return false;
   }
   f.pos = at - static_cast<off_t>(in_unread_raw(f.in));
-  if (::lseek(f.fd, f.pos, SEEK_SET) < 0) {
+  if (::lseek(file_descriptor(f), f.pos, SEEK_SET) < 0) {
     f.error = errno;
     return false;
   }
@@ -81,7 +79,7 @@ bool stop_reading(TextFile& f) {
 
 // Removes everything after `at`. Only regular files are cut.
 bool cut_at(TextFile& f, off_t at) {
-  if (f.regular && ::ftruncate(f.fd, at) != 0) {
+  if (f.regular && ::ftruncate(file_descriptor(f), at) != 0) {
     f.error = errno;
     return false;
   }
@@ -96,7 +94,7 @@ bool cut_here(TextFile& f) {
 
 }  // namespace
 
-bool is_connected(const TextFile& f) { return f.fd >= 0; }
+bool is_connected(const TextFile& f) { return file_descriptor(f) >= 0; }
 
 bool open_named(TextFile& f, std::string_view name_text) {
   if (is_connected(f) && f.opened_as == name_text) return true;
@@ -142,17 +140,15 @@ bool open_named(TextFile& f, std::string_view name_text) {
   }
   f.opened_as.assign(name_text);
   f.name = std::move(name);
-  f.fd = fd;
+  attach_descriptor(f, fd);
   f.access = access;
   f.last_op = last;
   f.regular = regular;
   f.unsaved = false;
   f.pos = 0;
   f.reading = false;
-  f.out.fd = fd;
   f.out.pending.clear();
   f.out.error = 0;
-  f.in.fd = fd;
   in_reset(f.in);
   return true;
 }
@@ -211,7 +207,7 @@ bool rewind(TextFile& f) {
     if (!stop_reading(f) || !cut_here(f)) return false;
     f.last_op = LastOp::rewound_after_writing;
   }
-  if (::lseek(f.fd, 0, SEEK_SET) < 0) {
+  if (::lseek(file_descriptor(f), 0, SEEK_SET) < 0) {
     f.error = errno;
     return false;
   }
@@ -243,15 +239,13 @@ void close_file(TextFile& f) {
     stop_reading(f);
     if (!cut_here(f) && f.out.error != 0) {
       // Not everything written reached the file: keep only what did.
-      off_t reached = ::lseek(f.fd, 0, SEEK_CUR);
+      off_t reached = ::lseek(file_descriptor(f), 0, SEEK_CUR);
       if (reached >= 0) cut_at(f, reached);
     }
   }
-  ::close(f.fd);
-  f.fd = -1;
-  f.out.fd = -1;
+  ::close(file_descriptor(f));
+  attach_descriptor(f, -1);
   f.out.pending.clear();
-  f.in.fd = -1;
   in_reset(f.in);
   f.opened_as.clear();
   f.name.clear();

@@ -19,11 +19,12 @@ enum class LastOp { none, written, rewound_after_writing };
 struct TextFile {
   std::string opened_as;  // the name text given to open_named, blanks included
   std::string name;       // the file name: opened_as without trailing blanks
-  int fd = -1;
   FileAccess access = FileAccess::read_write;
   LastOp last_op = LastOp::none;
   off_t pos = 0;        // position of the next byte written (while writing)
   bool reading = false;  // `in` holds the read position
+  // The descriptor lives in both streams, which write and read back the
+  // same file; attach_descriptor sets the two together.
   OutStream out;
   InStream in;
   int error = 0;         // errno of the last failed operation
@@ -40,6 +41,15 @@ struct RunFiles {
 extern RunFiles run_files;
 
 bool is_connected(const TextFile& f);
+
+// The file's descriptor (-1 when closed).
+inline int file_descriptor(const TextFile& f) { return f.out.fd; }
+
+// Gives the file the descriptor `fd` (or -1) for writing and reading back.
+inline void attach_descriptor(TextFile& f, int fd) {
+  f.out.fd = fd;
+  f.in.fd = fd;
+}
 
 // Connects `f` to the file named by `name_text` (trailing blanks dropped).
 // Same name text as the current connection: nothing happens. Tries
