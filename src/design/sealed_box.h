@@ -12,11 +12,8 @@ struct SealedResponse {
 
 // The run's current sealed design; overwritten by each sealed design.
 struct SealedDesign {
-  float qtc = 0.0f;
-  float r = 0.0f;
-  float vb = 0.0f;
-  float fc = 0.0f;
-  float f3 = 0.0f;
+  float qtc = 0.0f;           // total Q chosen for the box
+  SealedResponse response{};  // what that Q gives
 };
 
 SealedResponse sealed_response(float qtc, float vas, float qts, float fs);

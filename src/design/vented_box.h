@@ -17,14 +17,11 @@ struct DuctSize {
 
 // The run's current vented design; overwritten by each vented design.
 struct VentedDesign {
-  float vb = 0.0f;
-  float f3 = 0.0f;
-  float rdut = 0.0f;
-  float fb = 0.0f;
-  float dport = 0.0f;
-  int32_t qt = 0;
-  float dport2 = 0.0f;
-  float lport = 0.0f;
+  float vb = 0.0f;            // net box volume chosen, litres
+  VentedResponse response{};  // what that volume gives
+  float dport = 0.0f;         // diameter of each duct, cm
+  int32_t qt = 0;             // number of ducts
+  DuctSize duct{};            // what those ducts give
 };
 
 float vented_suggested_volume(float vas, float qts);

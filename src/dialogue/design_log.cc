@@ -94,16 +94,16 @@ void log_sealed_start(std::int32_t icont, const std::string& nome, std::int32_t 
 }
 
 void log_sealed_results(float vas, float qts, const SealedDesign& s) {
-  log_volumes(sealed_ideal_volume(vas, qts), s.vb);
+  log_volumes(sealed_ideal_volume(vas, qts), s.response.vb);
   RecordWriter w;
   begin_record(w, log_file());
   put_text(w, texts::log_qtc);
   put_real(w, s.qtc);
   put_text(w, texts::log_sealed_r);
-  put_real(w, s.r);
+  put_real(w, s.response.r);
   put_text(w, texts::db);
   end_record(w);
-  log_real(texts::log_f3, s.f3, texts::hz);
+  log_real(texts::log_f3, s.response.f3, texts::hz);
   log_text("");
 }
 
@@ -114,9 +114,9 @@ void log_vented_start(std::int32_t icont, const std::string& nome, std::int32_t 
 
 void log_vented_results(float vas, float qts, const VentedDesign& v) {
   log_volumes(vented_suggested_volume(vas, qts), v.vb);
-  log_real(texts::log_vented_r, v.rdut, texts::db);
-  log_real(texts::log_f3, v.f3, texts::hz);
-  log_real(texts::log_fb, v.fb, texts::hz);
+  log_real(texts::log_vented_r, v.response.rdut, texts::db);
+  log_real(texts::log_f3, v.response.f3, texts::hz);
+  log_real(texts::log_fb, v.response.fb, texts::hz);
   log_text(texts::log_duct);
   RecordWriter w;
   begin_record(w, log_file());

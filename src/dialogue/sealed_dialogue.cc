@@ -8,14 +8,11 @@
 void sealed_dialogue(const DriverRecord& d, SealedDesign& s) {
   text_record(console, texts::prompt_qtc);
   keyboard_real(s.qtc);
-  SealedResponse r = sealed_response(s.qtc, d.vas, d.qts, d.fs);
-  s.r = r.r;
-  s.vb = r.vb;
-  s.fc = r.fc;
-  s.f3 = r.f3;
+  s.response = sealed_response(s.qtc, d.vas, d.qts, d.fs);
+  const SealedResponse& r = s.response;
   empty_record(console);
-  real_record(console, texts::net_volume, s.vb);
-  real_record(console, texts::sealed_r, s.r, texts::db);
-  real_record(console, texts::f3_is, s.f3);
-  real_record(console, texts::fc_is, s.fc);
+  real_record(console, texts::net_volume, r.vb);
+  real_record(console, texts::sealed_r, r.r, texts::db);
+  real_record(console, texts::f3_is, r.f3);
+  real_record(console, texts::fc_is, r.fc);
 }

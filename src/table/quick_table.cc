@@ -17,23 +17,19 @@ namespace {
 
 using float_arithmetic::wide;
 
+// One row: each box as the value that steps from row to row and the
+// response it gives. The duct constant K is worked out from the vented half
+// when the row is written.
 struct TableRow {
-  float qtc, r, vb, fc, f3;   // sealed half
-  float vbd, f3d, fb, rdut;   // vented half
-  float dia;                  // duct constant K
+  float qtc;  // sealed box's total Q
+  SealedResponse sealed;
+  float vbd;  // vented box's volume, litres
+  VentedResponse vented;
 };
 
 void compute_row(const DriverRecord& d, TableRow& row) {
-  SealedResponse s = sealed_response(row.qtc, d.vas, d.qts, d.fs);
-  row.r = s.r;
-  row.vb = s.vb;
-  row.fc = s.fc;
-  row.f3 = s.f3;
-  VentedResponse v = vented_response(row.vbd, d.vas, d.qts, d.fs);
-  row.f3d = v.f3;
-  row.fb = v.fb;
-  row.rdut = v.rdut;
-  row.dia = duct_constant(row.fb, row.vbd);
+  row.sealed = sealed_response(row.qtc, d.vas, d.qts, d.fs);
+  row.vented = vented_response(row.vbd, d.vas, d.qts, d.fs);
 }
 
 // Moves to the next row. Returns false when the volume did not change: the
@@ -55,15 +51,13 @@ bool step(TableRow& row) {
 // 900 passes; kMaxTableRows is a second fence.
 bool goes_on(const TableRow& row, bool volume_moved, int rows) {
   if (rows >= kMaxTableRows) return false;
-  if (row.r < 5.0f) return true;
-  return row.rdut < 5.0f && volume_moved;
+  if (row.sealed.r < 5.0f) return true;
+  return row.vented.rdut < 5.0f && volume_moved;
 }
 
 void start(const DriverRecord& d, TableRow& row) {
   row = TableRow{};
   row.qtc = 0.71f;
-  row.r = 0.0f;
-  row.rdut = 0.0f;
   row.vbd = vented_suggested_volume(d.vas, d.qts);
 }
 
@@ -151,7 +145,10 @@ void write_quick_table(const DriverRecord& d, TextFile& t) {
   RowCells cells;
   table_loop(d, [&](const TableRow& row) {
     act_on_signal();
-    cut_cells({row.vb, row.f3, row.qtc, row.r, row.vbd, row.rdut, row.fb, row.f3d, row.dia}, cells);
+    const SealedResponse& s = row.sealed;
+    const VentedResponse& v = row.vented;
+    const float dia = duct_constant(v.fb, row.vbd);
+    cut_cells({s.vb, s.f3, row.qtc, s.r, row.vbd, v.rdut, v.fb, v.f3, dia}, cells);
     write_row(t, cells);
   });
   write_footer(t);

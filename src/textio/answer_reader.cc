@@ -71,121 +71,173 @@ double decimal_to_double(const char* digits, int n, std::int64_t exponent) {
   return v;
 }
 
-// Reads a number into a.number (or leaves a null value). Called with the
+// A number as scanned: its sign, its first significant digits and the power
+// of ten that scales them (the digits read as a whole number, times
+// 10^exponent).
+struct ScannedNumber {
+  bool negative = false;
+  bool seen = false;    // any digit, zeros included
+  bool beyond = false;  // digits past the retained ones
+  bool point = false;
+  char digits[kMaxRetainedDigits];
+  int n = 0;
+  std::int64_t exponent = 0;
+};
+
+// Reads the sign and the digits before and after a point; `c` is the first
+// character and becomes the one after them. Leading zeros are not retained,
+// so a zero is seen with no retained digit. Past kMaxRetainedDigits a whole
+// digit only raises the power of ten and a fraction digit is dropped.
+// Returns false at the point of an integer answer, `c` being that point.
+bool scan_digits(AnswerReader& a, bool integer, int& c, ScannedNumber& m) {
+  if (c == '+' || c == '-') {
+    m.negative = c == '-';
+    c = get(a);
+  }
+  while (c == '0') {
+    m.seen = true;
+    c = get(a);
+  }
+  for (; is_digit(c); c = get(a)) {
+    m.seen = true;
+    if (m.n < kMaxRetainedDigits) {
+      m.digits[m.n++] = static_cast<char>(c);
+    } else {
+      ++m.exponent;
+      m.beyond = true;
+    }
+  }
+  if (c != '.') return true;
+  if (integer) return false;
+  m.point = true;
+  for (c = get(a); is_digit(c); c = get(a)) {
+    m.seen = true;
+    if (m.n == 0 && c == '0') {
+      --m.exponent;
+    } else if (m.n < kMaxRetainedDigits) {
+      m.digits[m.n++] = static_cast<char>(c);
+      --m.exponent;
+    } else {
+      m.beyond = true;
+    }
+  }
+  return true;
+}
+
+// The digits before "*" as a repetition count, into a.repeat. A count is a
+// positive whole number of 32 bits: no sign, no point, not zero (a zero
+// leaves no retained digit) and not beyond the retained digits. Returns
+// false, a.repeat unchanged, for any other.
+bool take_repeat_count(AnswerReader& a, const ScannedNumber& m) {
+  if (m.negative || m.n == 0 || m.beyond || m.point) return false;
+  std::int64_t count = 0;
+  for (int i = 0; i < m.n; ++i) {
+    count = count * 10 + (m.digits[i] - '0');
+    if (count > std::numeric_limits<std::int32_t>::max()) return false;
+  }
+  a.repeat = static_cast<std::int32_t>(count);
+  return true;
+}
+
+// A sign right after the digits starts an exponent as a letter does
+// ("1.5-3" is 1.5E-3); a letter does only after a digit.
+bool starts_exponent(int c, const ScannedNumber& m) {
+  return c == '+' || c == '-' || (m.seen && is_exponent_letter(c));
+}
+
+// Reads the exponent field, from its letter or sign, and adds it to
+// m.exponent; `c` becomes the character after it. An integer answer takes a
+// sign but no letter. The field needs a digit and may not pass kMaxExponent;
+// all its digits are read before that fault is told.
+AnswerFault scan_exponent(AnswerReader& a, bool integer, int& c, ScannedNumber& m) {
+  if (is_exponent_letter(c)) {
+    if (integer) return AnswerFault::invalid_integer;
+    c = get(a);
+  }
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = get(a);
+  }
+  if (!is_digit(c)) return AnswerFault::exponent_field;
+  std::int64_t e = 0;
+  bool too_big = false;
+  for (; is_digit(c); c = get(a)) {
+    if (!too_big) {
+      e = e * 10 + (c - '0');
+      too_big = e > kMaxExponent;
+    }
+  }
+  if (too_big) return AnswerFault::exponent_field;
+  m.exponent += negative ? -e : e;
+  return AnswerFault::none;
+}
+
+// A value without a digit is a null value (the variable keeps its value)
+// when a comma or a slash follows it, or, after a count, a blank, a line end
+// or the end of the stream: "3* " is three null values. Anything else there
+// is not a number.
+AnswerOutcome null_value(AnswerReader& a, bool integer, int c, bool count_read) {
+  bool is_null = c == ',' || c == '/' ||
+                 (count_read && (is_blank(c) || c == '\n' || c == kEnd));
+  if (!is_null) {
+    return malformed(a, integer ? AnswerFault::invalid_integer : AnswerFault::invalid_number, c);
+  }
+  unget(a, c);
+  a.kind = AnswerReader::Value::null;
+  return AnswerOutcome::ok;
+}
+
+// Stores the scanned number in a.number. Trailing zeros move into the power
+// of ten, which keeps short numbers on decimal_to_double's exact path; no
+// retained digit is a positive zero, whatever the sign. An integer answer
+// must fit in 32 bits once truncated, as the variable will take it.
+AnswerOutcome store_number(AnswerReader& a, bool integer, const ScannedNumber& m) {
+  double value = 0.0;
+  if (m.n > 0) {
+    int n = m.n;
+    std::int64_t exponent = m.exponent;
+    while (m.digits[n - 1] == '0') {
+      --n;
+      ++exponent;
+    }
+    value = decimal_to_double(m.digits, n, exponent);
+    if (m.negative) value = -value;
+  }
+  if (integer) {
+    double whole = std::trunc(value);
+    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
+      return malformed(a, AnswerFault::invalid_integer, kNothing);
+    }
+  }
+  a.kind = AnswerReader::Value::number;
+  a.number = value;
+  return AnswerOutcome::ok;
+}
+
+// Reads a number into a.number (or leaves a null value): an optional
+// repetition count "n*", then the digits and their exponent. Called with the
 // first character of the value still unread.
 AnswerOutcome read_number(AnswerReader& a, bool integer) {
-  if (a.repeat > 0) return AnswerOutcome::ok;
+  if (a.repeat > 0) return AnswerOutcome::ok;  // a repeated value, still due
   a.repeat = 1;
-  const AnswerFault not_a_number = integer ? AnswerFault::invalid_integer : AnswerFault::invalid_number;
-  bool count_read = false;
-  for (;;) {
-    int c = get(a);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-      negative = c == '-';
-      c = get(a);
-    }
-    bool seen = false;    // any digit, zeros included
-    bool beyond = false;  // digits past the retained ones
-    bool point = false;
-    char digits[kMaxRetainedDigits];
-    int n = 0;
-    std::int64_t exponent = 0;
-    while (c == '0') {
-      seen = true;
-      c = get(a);
-    }
-    for (; is_digit(c); c = get(a)) {
-      seen = true;
-      if (n < kMaxRetainedDigits) {
-        digits[n++] = static_cast<char>(c);
-      } else {
-        ++exponent;
-        beyond = true;
-      }
-    }
-    if (c == '.') {
-      if (integer) return malformed(a, AnswerFault::invalid_integer, c);
-      point = true;
-      for (c = get(a); is_digit(c); c = get(a)) {
-        seen = true;
-        if (n == 0 && c == '0') {
-          --exponent;
-        } else if (n < kMaxRetainedDigits) {
-          digits[n++] = static_cast<char>(c);
-          --exponent;
-        } else {
-          beyond = true;
-        }
-      }
-    }
-
-    if (c == '*' && !count_read) {
-      if (negative || n == 0 || beyond || point) return malformed(a, AnswerFault::bad_repeat_count, c);
-      std::int64_t count = 0;
-      for (int i = 0; i < n; ++i) {
-        count = count * 10 + (digits[i] - '0');
-        if (count > std::numeric_limits<std::int32_t>::max()) {
-          return malformed(a, AnswerFault::bad_repeat_count, c);
-        }
-      }
-      a.repeat = static_cast<std::int32_t>(count);
-      count_read = true;
-      continue;
-    }
-
-    if (c == '+' || c == '-' || (seen && is_exponent_letter(c))) {
-      if (is_exponent_letter(c)) {
-        if (integer) return malformed(a, AnswerFault::invalid_integer, c);
-        c = get(a);
-      }
-      bool exponent_negative = false;
-      if (c == '+' || c == '-') {
-        exponent_negative = c == '-';
-        c = get(a);
-      }
-      if (!is_digit(c)) return malformed(a, AnswerFault::exponent_field, c);
-      std::int64_t e = 0;
-      bool too_big = false;
-      for (; is_digit(c); c = get(a)) {
-        if (!too_big) {
-          e = e * 10 + (c - '0');
-          too_big = e > kMaxExponent;
-        }
-      }
-      if (too_big) return malformed(a, AnswerFault::exponent_field, c);
-      exponent += exponent_negative ? -e : e;
-    }
-
-    if (!seen) {
-      bool null_value = c == ',' || c == '/' ||
-                        (count_read && (is_blank(c) || c == '\n' || c == kEnd));
-      if (!null_value) return malformed(a, not_a_number, c);
-      unget(a, c);
-      a.kind = AnswerReader::Value::null;
-      return AnswerOutcome::ok;
-    }
-    unget(a, c);
-
-    double value = 0.0;  // no retained digit: a positive zero, whatever the sign
-    if (n > 0) {
-      while (digits[n - 1] == '0') {
-        --n;
-        ++exponent;
-      }
-      value = decimal_to_double(digits, n, exponent);
-      if (negative) value = -value;
-    }
-    if (integer) {
-      double whole = std::trunc(value);
-      if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
-        return malformed(a, AnswerFault::invalid_integer, kNothing);
-      }
-    }
-    a.kind = AnswerReader::Value::number;
-    a.number = value;
-    return AnswerOutcome::ok;
+  ScannedNumber m;
+  int c = get(a);
+  if (!scan_digits(a, integer, c, m)) return malformed(a, AnswerFault::invalid_integer, c);
+  const bool count_read = c == '*';
+  if (count_read) {
+    if (!take_repeat_count(a, m)) return malformed(a, AnswerFault::bad_repeat_count, c);
+    m = ScannedNumber{};
+    c = get(a);
+    if (!scan_digits(a, integer, c, m)) return malformed(a, AnswerFault::invalid_integer, c);
   }
+  if (starts_exponent(c, m)) {
+    AnswerFault fault = scan_exponent(a, integer, c, m);
+    if (fault != AnswerFault::none) return malformed(a, fault, c);
+  }
+  if (!m.seen) return null_value(a, integer, c, count_read);
+  unget(a, c);
+  return store_number(a, integer, m);
 }
 
 // Adds a character to the text value when it is among those kept; returns
