@@ -10,8 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "report/html_report.h"
 #include "report/number_text.h"
 #include "report/summary.h"
+#include "test_process.h"
 
 namespace {
 
@@ -27,9 +26,8 @@ namespace fs = std::filesystem;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 DesignLogRead WorkedExample() {
-  std::ifstream in(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf",
-                   std::ios::binary);
-  const DesignLogRead r = read_design_log(std::string(std::istreambuf_iterator<char>(in), {}));
+  const DesignLogRead r =
+      read_design_log(ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf"));
   EXPECT_TRUE(r.ok) << r.error;
   return r;
 }

@@ -6,6 +6,7 @@
 // and leakage in parallel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -354,7 +355,7 @@ TEST(BoxModel, NonPhysicalInputsGiveNaN) {
 }
 
 // Drivers far from the usual ones still give a finite F3 on the response,
-// quickly: the companion asks for 27 spread drivers per design.
+// cheaply: the companion asks for 27 spread drivers per design.
 TEST(BoxModel, ExtremeDriversAndSpeed) {
   const Design cases[] = {
       {"tiny VAS", {30.0, 0.35, 1e-6, 0.4}, {BoxKind::sealed, 50.0, 0.0}, kInf},
@@ -375,21 +376,43 @@ TEST(BoxModel, ExtremeDriversAndSpeed) {
     EXPECT_TRUE(p.present ? std::isfinite(p.db) && std::isfinite(p.f) : p.db == 0.0) << c.name;
   }
 
-  const auto start = std::chrono::steady_clock::now();
-  int calls = 0;
+  // The cost of an F3 and a peak in response evaluations of the same boxes,
+  // so that neither a slow machine nor the sanitizers count: each pair costs
+  // about a thousand (a scan and a refinement), under 10000 (a dense scan
+  // would pass them). The fastest of three rounds of each, against a busy
+  // machine's pauses.
+  using Clock = std::chrono::steady_clock;
   double sink = 0;
-  for (const Design& c : designs()) {
-    for (int i = 0; i < 27; ++i) {
-      const Driver d = spread_driver(c.driver, 15.0, i);
-      sink += exact_f3(d, c.box, c.ql) + response_peak(d, c.box, c.ql).db;
-      ++calls;
+  const auto fastest = [](auto&& round) {
+    Clock::duration best = Clock::duration::max();
+    for (int k = 0; k < 3; ++k) {
+      const auto start = Clock::now();
+      round();
+      best = std::min(best, Clock::now() - start);
     }
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(best).count();
+  };
+  const std::vector<Design> boxes = designs();
+  constexpr int kResponses = 1000;  // per spread driver
+  const double pairs = fastest([&] {
+    for (const Design& c : boxes) {
+      for (int i = 0; i < 27; ++i) {
+        const Driver d = spread_driver(c.driver, 15.0, i);
+        sink += exact_f3(d, c.box, c.ql) + response_peak(d, c.box, c.ql).db;
+      }
+    }
+  });
+  const double responses = fastest([&] {
+    for (const Design& c : boxes) {
+      for (int i = 0; i < 27; ++i) {
+        const Driver d = spread_driver(c.driver, 15.0, i);
+        for (int k = 0; k < kResponses; ++k) sink += response_db(d, c.box, c.ql, 10.0 + k);
+      }
+    }
+  });
   EXPECT_TRUE(std::isfinite(sink));
-  // Each pair well under a millisecond (a few tens of microseconds measured).
-  EXPECT_LT(seconds / calls, 1e-3) << seconds / calls * 1e6 << " us per F3 and peak";
+  const double cost = pairs / responses * kResponses;
+  EXPECT_LT(cost, 10000) << "one F3 and peak cost " << cost << " response evaluations";
 }
 
 TEST(BoxModel, SpreadDrivers) {

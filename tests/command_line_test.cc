@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,15 +151,9 @@ class CommandLineProgram : public ::testing::Test {
     ASSERT_FALSE(work.path.empty());
     ASSERT_FALSE(side.path.empty());
     keys = side.path / "keys";
-    std::ofstream(keys) << "abc\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n";
+    WriteFile(keys, "abc\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n");
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(work.path)) {
-      names.push_back(e.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return FileNames(work.path); }
   // Runs the built calcaixa with `args` in the work directory, the keys on
   // its standard input; standard output goes to `output` (a file of the
   // caller's choice, such as /dev/full) or, when empty, into Outcome::out.
@@ -181,9 +175,7 @@ TEST_F(CommandLineProgram, NoArgumentRunsTheSession) {
   const Outcome run = Calcaixa({});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("QTC desejado"), std::string::npos);
-  auto names = Entries();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"abc       .rtf", "tab_abc       .rtf"}));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"abc       .rtf", "tab_abc       .rtf"}));
 }
 
 TEST_F(CommandLineProgram, HelpPrintsTheUsageAndStartsNoSession) {

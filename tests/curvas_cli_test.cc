@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +29,6 @@ using namespace std::chrono_literals;
 
 constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 // Runs `program` with `args` in `dir`, `input` on its standard input; fails
 // the test when it does not exit by itself within kTimeout (it is killed).
 Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
@@ -47,14 +42,6 @@ Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector
 
 Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
   return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
-}
-
-// Files in `dir`, sorted.
-std::vector<std::string> Files(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 double Number(const std::string& s) {
@@ -75,7 +62,7 @@ double NumberAfter(const std::string& line, const std::string& key) {
 
 // The log calcaixa leaves in `dir` (the one .rtf not starting with "tab_").
 fs::path LogIn(const fs::path& dir) {
-  for (const std::string& name : Files(dir)) {
+  for (const std::string& name : FileNames(dir)) {
     if (name.ends_with(".rtf") && !name.starts_with("tab_")) return dir / name;
   }
   return {};
@@ -277,7 +264,7 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
   WriteFile(dir.path / "grande.rtf", "");
   fs::resize_file(dir.path / "grande.rtf", (std::uintmax_t{64} << 20) + 1);  // sparse
   const std::string good = log.filename().string();
-  const std::vector<std::string> before = Files(dir.path);
+  const std::set<std::string> before = FileNames(dir.path);
 
   const Outcome r = Curvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
                                   "pasta.rtf", "grande.rtf", good});
@@ -291,10 +278,9 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
             "calcaixa-curvas: pasta.rtf: Is a directory\n"
             "calcaixa-curvas: grande.rtf: arquivo grande demais para um registro (mais de 64 "
             "MiB)\n");
-  std::vector<std::string> expected = before;
-  expected.push_back("WOOF8     .html");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Files(dir.path), expected);
+  std::set<std::string> expected = before;
+  expected.insert("WOOF8     .html");
+  EXPECT_EQ(FileNames(dir.path), expected);
   EXPECT_NE(r.out.find("Relatório: WOOF8     .html"), std::string::npos) << r.out;
 }
 
@@ -413,7 +399,7 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
     EXPECT_EQ(r.err, "calcaixa-curvas: " + c.message + "\n" + hint);
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(Files(dir.path), (std::vector<std::string>{"a.rtf", "b.rtf"}));
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{"a.rtf", "b.rtf"}));
 }
 
 TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported) {
@@ -436,7 +422,7 @@ TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported)
   EXPECT_EQ(onto_dir.err, "calcaixa-curvas: pasta: não foi possível gravar: Is a directory\n");
   EXPECT_TRUE(fs::is_directory(dir.path / "pasta"));
   // No temporary file is left behind.
-  for (const std::string& name : Files(dir.path)) {
+  for (const std::string& name : FileNames(dir.path)) {
     EXPECT_FALSE(name.starts_with(".calcaixa-curvas")) << name;
   }
 }
