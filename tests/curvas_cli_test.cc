@@ -138,7 +138,7 @@ class FiveDesigns : public ::testing::Test {
   fs::path log;
 };
 
-TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
+TEST_F(FiveDesigns, CsvAgreesWithTheCircuitAndTheConsoleF3LiesBetweenItsRows) {
   const Outcome r = Curvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
