@@ -912,9 +912,10 @@ TEST(LiveMemory, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
   LiveStart o;
   o.input = "/dev/zero";  // a code of NUL characters that never ends
   ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
-  // Measured once the run has read a gibibyte of that code: far more than
-  // the 300 megabytes above, a few tenths of a second of reading.
-  constexpr long long kRead = 1LL << 30;
+  // Measured once the run has read 512 MiB of that code, more than the 300
+  // megabytes above: a fraction of a second of reading (a few seconds under
+  // the sanitizers).
+  constexpr long long kRead = 512LL << 20;
   ASSERT_TRUE(WaitUntil([&] { return bytes_read(p.pid()) >= kRead; }, std::chrono::seconds(60)))
       << "read " << bytes_read(p.pid()) << " bytes of the endless input";
   const long peak = peak_memory_kib(p.pid());
