@@ -1,5 +1,5 @@
-// The analysis of a log: the frequency grid, the curves against the model,
-// the figures a builder reads (checked against closed forms), the reasons a
+// The analysis of a log: the frequency grid, the curves and the figures a
+// builder reads (checked against closed forms), the reasons a
 // design is not drawn, the warnings, and the CSV and console texts made
 // from it.
 #include "report/analysis.h"
@@ -10,16 +10,16 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "box_closed_forms.h"
 #include "report/curves_csv.h"
 #include "report/html_report.h"
 #include "report/number_text.h"
 #include "report/summary.h"
+#include "test_process.h"
 
 namespace {
 
@@ -27,9 +27,8 @@ namespace fs = std::filesystem;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 DesignLogRead WorkedExample() {
-  std::ifstream in(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf",
-                   std::ios::binary);
-  const DesignLogRead r = read_design_log(std::string(std::istreambuf_iterator<char>(in), {}));
+  const DesignLogRead r =
+      read_design_log(ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf"));
   EXPECT_TRUE(r.ok) << r.error;
   return r;
 }
@@ -94,7 +93,7 @@ TEST(Analysis, FrequencyGridHas100LogSpacedPointsPerDecadeWithExactEnds) {
   }
 }
 
-TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
+TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   const DesignLogRead log = WorkedExample();
   const LogAnalysis a = analyse_log(log, CurveOptions{});
   EXPECT_EQ(a.code_utf8, "abc");
@@ -114,19 +113,25 @@ TEST(Analysis, WorkedExampleCurvesAreTheModelsAndFiguresTheClosedForms) {
   EXPECT_EQ(v.box.kind, BoxKind::vented);
   EXPECT_EQ(v.box.fb, static_cast<double>(34.288002f));
 
-  for (const DesignAnalysis* d : {&s, &v}) {
+  // The curves and F3 are the circuit's, with the default QL 7.
+  const Driver driver{40, static_cast<double>(0.355f), 30, 0.5};
+  const Box boxes[2] = {{BoxKind::sealed, 10, 0}, {BoxKind::vented, 50, static_cast<double>(34.288002f)}};
+  EXPECT_NEAR(s.f3, ClosedFormSealedF3(80, 2 * static_cast<double>(0.355f)), 1e-9 * 80);
+  for (int k = 0; k < 2; ++k) {
+    const DesignAnalysis* d = k == 0 ? &s : &v;
     SCOPED_TRACE(d->label);
-    const Driver driver{40, static_cast<double>(0.355f), 30, 0.5};
-    EXPECT_EQ(d->f3, exact_f3(driver, d->box, kDefaultQl));
+    EXPECT_NEAR(d->f3, ClosedFormF3(driver, boxes[k], 7), 1e-9 * d->f3);
     EXPECT_LE(d->f3_min, d->f3);
     EXPECT_GE(d->f3_max, d->f3);
     EXPECT_LT(d->f3_min, d->f3_max);
     ASSERT_EQ(d->db.size(), 201u);
     for (std::size_t i = 0; i < a.frequencies_hz.size(); ++i) {
       const double f = a.frequencies_hz[i];
-      EXPECT_EQ(d->db[i], response_db(driver, d->box, kDefaultQl, f)) << f;
-      EXPECT_EQ(d->delay_ms[i], group_delay_ms(driver, d->box, kDefaultQl, f)) << f;
-      EXPECT_EQ(d->z[i], impedance_ratio(driver, d->box, kDefaultQl, f)) << f;
+      EXPECT_NEAR(d->db[i], ClosedFormDb(driver, boxes[k], 7, f), 1e-9) << f;
+      const double delay = ClosedFormDelayMs(driver, boxes[k], 7, f);
+      EXPECT_NEAR(d->delay_ms[i], delay, 1e-9 * delay) << f;
+      const double z = ClosedFormImpedance(driver, boxes[k], 7, f);
+      EXPECT_NEAR(d->z[i], z, 1e-9 * z) << f;
       EXPECT_LE(d->db_min[i], d->db[i]) << f;
       EXPECT_GE(d->db_max[i], d->db[i]) << f;
     }
@@ -249,8 +254,8 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
   // The logged F3 against the exact one: 5 % off passes, 20 % off is told.
   for (const double off : {1.05, 1.2}) {
     LoggedDesign s = Sealed(20, 0.7);
-    const Box box{BoxKind::sealed, 20, 0};
-    const double exact = exact_f3(Driver{30, 0.38, 40, 0.42}, box, kDefaultQl);
+    // VAS/Vb = 2: fc = FS sqrt(3), Qtc = QTS sqrt(3).
+    const double exact = ClosedFormSealedF3(30 * std::sqrt(3.0), 0.38 * std::sqrt(3.0));
     s.f3 = exact * off;
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), s), {});
     const std::vector<std::string>& w = a.designs[0].warnings;
@@ -400,7 +405,6 @@ bool HasWarning(const DesignAnalysis& d, const std::string& start) {
 // A response that rises by less than 0.1 dB has no peak worth the name: a
 // Butterworth box's rounding is not one.
 TEST(Analysis, PeaksUnderATenthOfADecibelAreNone) {
-  const Driver woofer{30, 0.38, 40, 0.42};
   struct Case {
     double qtc;
     bool peak;
@@ -410,9 +414,9 @@ TEST(Analysis, PeaksUnderATenthOfADecibelAreNone) {
     const double vb = 40 / ((c.qtc / 0.38) * (c.qtc / 0.38) - 1);
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Sealed(vb, c.qtc)), {});
     const DesignAnalysis& d = a.designs[0];
-    const Peak model = response_peak(woofer, d.box, kDefaultQl);
-    ASSERT_TRUE(model.present) << c.qtc;  // the model finds a rise in every case
-    EXPECT_EQ(d.peak.present, c.peak) << c.qtc << ": " << model.db << " dB";
+    const double rise = ClosedFormSealedPeakDb(c.qtc);
+    ASSERT_GT(rise, 0) << c.qtc;  // the circuit rises in every case
+    EXPECT_EQ(d.peak.present, c.peak) << c.qtc << ": " << rise << " dB";
     EXPECT_EQ(console_summary(a, "r.html").find("sem pico") != std::string::npos, !c.peak) << c.qtc;
   }
 }

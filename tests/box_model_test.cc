@@ -6,6 +6,7 @@
 // and leakage in parallel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -13,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+#include "box_closed_forms.h"
 #include "model/box_model.h"
 
 namespace {
@@ -33,29 +35,6 @@ Box sealed_for_qtc(const Driver& d, double qtc) {
 // QTS 0.383, alpha 1.414, Fb = FS: the fourth-order Butterworth alignment.
 constexpr Driver kB4Driver{25.0, 0.383, 70.7, 0.42};
 constexpr Box kB4Box{BoxKind::vented, 50.0, 25.0};
-
-// The vented response from the circuit: with q = s/ws,
-// G = q^4 / ((q^2 + q/Qts + 1)(q^2 + (h/QL) q + h^2) + alpha q^2).
-std::complex<double> circuit_vented(const Driver& d, const Box& b, double ql, double f) {
-  const std::complex<double> q(0.0, f / d.fs);
-  const double h = b.fb / d.fs;
-  const double a = d.vas / b.vb;
-  const double leak = std::isinf(ql) ? 0.0 : h / ql;
-  return std::pow(q, 4) /
-         ((q * q + q / d.qts + 1.0) * (q * q + leak * q + h * h) + a * q * q);
-}
-
-std::complex<double> direct_sealed(const Driver& d, const Box& b, double f) {
-  const double a = d.vas / b.vb;
-  const double fc = d.fs * std::sqrt(1.0 + a);
-  const double qtc = d.qts * std::sqrt(1.0 + a);
-  const std::complex<double> p(0.0, f / fc);
-  return p * p / (p * p + p / qtc + 1.0);
-}
-
-std::complex<double> direct_response(const Driver& d, const Box& b, double ql, double f) {
-  return b.kind == BoxKind::sealed ? direct_sealed(d, b, f) : circuit_vented(d, b, ql, f);
-}
 
 struct Design {
   const char* name;
@@ -150,7 +129,7 @@ TEST(BoxModel, ButterworthVentedAnchor) {
 TEST(BoxModel, ResponseAgreesWithCircuit) {
   for (const Design& c : designs()) {
     for (double f : {3.0, 12.0, 25.0, 31.0, 47.0, 90.0, 400.0}) {
-      const double expect = 20.0 * std::log10(std::abs(direct_response(c.driver, c.box, c.ql, f)));
+      const double expect = 20.0 * std::log10(std::abs(ClosedFormResponse(c.driver, c.box, c.ql, f)));
       EXPECT_NEAR(response_db(c.driver, c.box, c.ql, f), expect, 1e-9) << c.name << " at " << f;
     }
     EXPECT_NEAR(response_db(c.driver, c.box, c.ql, 1e6), 0.0, 1e-4) << c.name;
@@ -163,8 +142,8 @@ TEST(BoxModel, GroupDelayMatchesPhaseDerivative) {
   for (const Design& c : designs()) {
     for (double f : {5.0, 18.0, 25.0, 33.0, 70.0, 250.0}) {
       const double df = f * 1e-5;
-      double dphi = std::arg(direct_response(c.driver, c.box, c.ql, f + df)) -
-                    std::arg(direct_response(c.driver, c.box, c.ql, f - df));
+      double dphi = std::arg(ClosedFormResponse(c.driver, c.box, c.ql, f + df)) -
+                    std::arg(ClosedFormResponse(c.driver, c.box, c.ql, f - df));
       if (dphi > kPi) dphi -= 2.0 * kPi;
       if (dphi < -kPi) dphi += 2.0 * kPi;
       const double numeric_ms = -1000.0 * dphi / (2.0 * kPi * 2.0 * df);
@@ -354,7 +333,7 @@ TEST(BoxModel, NonPhysicalInputsGiveNaN) {
 }
 
 // Drivers far from the usual ones still give a finite F3 on the response,
-// quickly: the companion asks for 27 spread drivers per design.
+// cheaply: the companion asks for 27 spread drivers per design.
 TEST(BoxModel, ExtremeDriversAndSpeed) {
   const Design cases[] = {
       {"tiny VAS", {30.0, 0.35, 1e-6, 0.4}, {BoxKind::sealed, 50.0, 0.0}, kInf},
@@ -375,21 +354,43 @@ TEST(BoxModel, ExtremeDriversAndSpeed) {
     EXPECT_TRUE(p.present ? std::isfinite(p.db) && std::isfinite(p.f) : p.db == 0.0) << c.name;
   }
 
-  const auto start = std::chrono::steady_clock::now();
-  int calls = 0;
+  // The cost of an F3 and a peak in response evaluations of the same boxes,
+  // so that neither a slow machine nor the sanitizers count: each pair costs
+  // about a thousand (a scan and a refinement), under 10000 (a dense scan
+  // would pass them). The fastest of three rounds of each, against a busy
+  // machine's pauses.
+  using Clock = std::chrono::steady_clock;
   double sink = 0;
-  for (const Design& c : designs()) {
-    for (int i = 0; i < 27; ++i) {
-      const Driver d = spread_driver(c.driver, 15.0, i);
-      sink += exact_f3(d, c.box, c.ql) + response_peak(d, c.box, c.ql).db;
-      ++calls;
+  const auto fastest = [](auto&& round) {
+    Clock::duration best = Clock::duration::max();
+    for (int k = 0; k < 3; ++k) {
+      const auto start = Clock::now();
+      round();
+      best = std::min(best, Clock::now() - start);
     }
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(best).count();
+  };
+  const std::vector<Design> boxes = designs();
+  constexpr int kResponses = 1000;  // per spread driver
+  const double pairs = fastest([&] {
+    for (const Design& c : boxes) {
+      for (int i = 0; i < 27; ++i) {
+        const Driver d = spread_driver(c.driver, 15.0, i);
+        sink += exact_f3(d, c.box, c.ql) + response_peak(d, c.box, c.ql).db;
+      }
+    }
+  });
+  const double responses = fastest([&] {
+    for (const Design& c : boxes) {
+      for (int i = 0; i < 27; ++i) {
+        const Driver d = spread_driver(c.driver, 15.0, i);
+        for (int k = 0; k < kResponses; ++k) sink += response_db(d, c.box, c.ql, 10.0 + k);
+      }
+    }
+  });
   EXPECT_TRUE(std::isfinite(sink));
-  // Each pair well under a millisecond (a few tens of microseconds measured).
-  EXPECT_LT(seconds / calls, 1e-3) << seconds / calls * 1e6 << " us per F3 and peak";
+  const double cost = pairs / responses * kResponses;
+  EXPECT_LT(cost, 10000) << "one F3 and peak cost " << cost << " response evaluations";
 }
 
 TEST(BoxModel, SpreadDrivers) {

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,15 +151,9 @@ class CommandLineProgram : public ::testing::Test {
     ASSERT_FALSE(work.path.empty());
     ASSERT_FALSE(side.path.empty());
     keys = side.path / "keys";
-    std::ofstream(keys) << "abc\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n";
+    WriteFile(keys, "abc\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n");
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(work.path)) {
-      names.push_back(e.path().filename().string());
-    }
-    return names;
-  }
+  std::set<std::string> Entries() const { return FileNames(work.path); }
   // Runs the built calcaixa with `args` in the work directory, the keys on
   // its standard input; standard output goes to `output` (a file of the
   // caller's choice, such as /dev/full) or, when empty, into Outcome::out.
@@ -181,15 +175,55 @@ TEST_F(CommandLineProgram, NoArgumentRunsTheSession) {
   const Outcome run = Calcaixa({});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("QTC desejado"), std::string::npos);
-  auto names = Entries();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"abc       .rtf", "tab_abc       .rtf"}));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"abc       .rtf", "tab_abc       .rtf"}));
 }
+
+// The help as the user reads it, every line.
+const std::string kHelp =
+    "Uso: calcaixa\n"
+    "     calcaixa --help\n"
+    "     calcaixa --version\n"
+    "\n"
+    "Projeto de caixas acústicas para um alto-falante (woofer): caixa selada\n"
+    "ou dutada (bass-reflex), com o diálogo em português.\n"
+    "\n"
+    "Sem argumentos, começa a sessão. Ela pergunta o código do alto-falante\n"
+    "(até 10 caracteres) e os parâmetros Thiele-Small VAS (litros), QTS,\n"
+    "FS (Hz) e QES (0 se não souber), recomenda caixa selada ou dutada pelo\n"
+    "EBP = FS/QES e calcula quantos projetos você quiser: selada para o QTC\n"
+    "escolhido (volume, pico da resposta, F3 e FC) ou dutada para o volume\n"
+    "escolhido (F3, resposta, sintonia Fb e o comprimento do duto para o\n"
+    "diâmetro e o número de dutos dados). No fim, oferece a tabela de cálculo\n"
+    "rápido.\n"
+    "\n"
+    "Arquivos, no diretório atual, em texto code page 850 com fim de linha\n"
+    "CR LF; o código guarda os brancos finais (abc dá \"abc       .rtf\"):\n"
+    "  <código>.rtf       registro dos projetos da sessão (substitui o de uma\n"
+    "                     sessão anterior com o mesmo código)\n"
+    "  tab_<código>.rtf   tabela de cálculo rápido (aberta em toda sessão,\n"
+    "                     escrita só quando pedida)\n"
+    "  temp.tmp           rascunho da tabela\n"
+    "\n"
+    "Opções:\n"
+    "  --help      mostra esta ajuda e termina\n"
+    "  --version   mostra a versão e termina\n"
+    "\n"
+    "Fim e status de saída:\n"
+    "  0  fim normal da sessão; --help e --version\n"
+    "  1  Ctrl-C (\"Interrupt\"), SIGTERM (\"Killed\") ou SIGHUP (\"Hangup\")\n"
+    "  2  fim da entrada do teclado, teclado que não pode ser lido, resposta\n"
+    "     fora dos menus que não é número, arquivo que não pode ser aberto,\n"
+    "     gravado ou cortado (disco cheio), cada um com uma mensagem\n"
+    "     \"calcaixa: ...\" na saída de erro; opção desconhecida\n"
+    "Nesses fins, cada arquivo aberto é fechado com tudo o que foi gravado\n"
+    "até ali.\n"
+    "\n"
+    "Para ver os projetos de um registro: calcaixa-curvas(1).\n";
 
 TEST_F(CommandLineProgram, HelpPrintsTheUsageAndStartsNoSession) {
   const Outcome run = Calcaixa({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, help_text());
+  EXPECT_EQ(run.out, kHelp);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Entries().empty());
 }
@@ -197,9 +231,9 @@ TEST_F(CommandLineProgram, HelpPrintsTheUsageAndStartsNoSession) {
 TEST_F(CommandLineProgram, VersionPrintsTheProjectVersion) {
   const Outcome run = Calcaixa({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind(std::string("calcaixa ") + CALCAIXA_VERSION + "\n", 0), 0u)
-      << run.out;
-  EXPECT_EQ(run.out, version_text());
+  EXPECT_EQ(run.out, std::string("calcaixa ") + CALCAIXA_VERSION +
+                         "\nProjeto de caixas acústicas seladas e dutadas (bass-reflex) para um "
+                         "alto-falante.\n");
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Entries().empty());
 }

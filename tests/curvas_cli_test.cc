@@ -11,15 +11,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "logread/design_log_reader.h"
 #include "design/vented_box.h"
-#include "model/box_model.h"
-#include "report/analysis.h"
+#include "box_closed_forms.h"
 #include "test_process.h"
 
 namespace {
@@ -28,11 +27,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 // Runs `program` with `args` in `dir`, `input` on its standard input; fails
 // the test when it does not exit by itself within kTimeout (it is killed).
@@ -49,19 +43,17 @@ Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
   return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
 }
 
-// Files in `dir`, sorted.
-std::vector<std::string> Files(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 double Number(const std::string& s) {
   double v = NAN;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   EXPECT_TRUE(ec == std::errc() && end == s.data() + s.size()) << "not a number: \"" << s << "\"";
   return v;
+}
+
+// Whether a figure the program printed in full agrees with one worked out
+// here another way: within 1e-9, relative past 1.
+bool Near(double got, double want) {
+  return std::fabs(got - want) <= 1e-9 * std::max(1.0, std::fabs(want));
 }
 
 // The number after `key` in `line` ("F3 exato 45.2 Hz" -> 45.2).
@@ -75,7 +67,7 @@ double NumberAfter(const std::string& line, const std::string& key) {
 
 // The log calcaixa leaves in `dir` (the one .rtf not starting with "tab_").
 fs::path LogIn(const fs::path& dir) {
-  for (const std::string& name : Files(dir)) {
+  for (const std::string& name : FileNames(dir)) {
     if (name.ends_with(".rtf") && !name.starts_with("tab_")) return dir / name;
   }
   return {};
@@ -146,7 +138,7 @@ class FiveDesigns : public ::testing::Test {
   fs::path log;
 };
 
-TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
+TEST_F(FiveDesigns, CsvAgreesWithTheCircuitAndTheConsoleF3LiesBetweenItsRows) {
   const Outcome r = Curvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -169,8 +161,10 @@ TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
   ASSERT_EQ(rows.size(), 202u);
   EXPECT_EQ(rows[0], header);
 
-  // Every row against the model: the data-sheet driver for the curves, the
-  // 27 drivers of the default 15 % spread for the band.
+  // Every row against the circuit with the default QL 7: the data-sheet
+  // driver for the curves, the 27 drivers of the default 15 % spread for the
+  // band.
+  const std::vector<Driver> spread_drivers = ClosedFormSpread(driver, 15);
   std::vector<std::vector<double>> db(5), f_of_row;
   std::vector<double> freqs;
   for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -187,19 +181,20 @@ TEST_F(FiveDesigns, CsvAgreesWithTheModelAndTheConsoleF3LiesBetweenItsRows) {
       box.vb = d.vb;
       box.fb = d.fb;
       double lo = HUGE_VAL, hi = -HUGE_VAL;
-      ASSERT_EQ(spread_driver_count(15), 27);
-      for (int s = 0; s < 27; ++s) {
-        const double v = response_db(spread_driver(driver, 15, s), box, kDefaultQl, f);
+      for (const Driver& spread : spread_drivers) {
+        const double v = ClosedFormDb(spread, box, 7, f);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
-      const double expected[5] = {response_db(driver, box, kDefaultQl, f), lo, hi,
-                                  group_delay_ms(driver, box, kDefaultQl, f),
-                                  impedance_ratio(driver, box, kDefaultQl, f)};
+      const double expected[5] = {ClosedFormDb(driver, box, 7, f), lo, hi,
+                                  ClosedFormDelayMs(driver, box, 7, f),
+                                  ClosedFormImpedance(driver, box, 7, f)};
       for (int c = 0; c < 5; ++c) {
         const std::string& cell = cells[1 + 5 * k + c];
         ASSERT_FALSE(cell.empty()) << "row " << i << " design " << k + 1 << " column " << c;
-        EXPECT_EQ(Number(cell), expected[c]) << "row " << i << " design " << k + 1 << " column " << c;
+        EXPECT_TRUE(Near(Number(cell), expected[c]))
+            << "row " << i << " design " << k + 1 << " column " << c << ": " << cell << ", not "
+            << expected[c];
       }
       db[k].push_back(Number(cells[1 + 5 * k]));
     }
@@ -258,8 +253,9 @@ TEST_F(FiveDesigns, OptionsReachTheCurvesAndOutputNameAndEqualsForm) {
     // No spread: empty band cells; lossless vented box.
     EXPECT_EQ(cells[1 + 5 * 3 + 1], "");
     EXPECT_EQ(cells[1 + 5 * 3 + 2], "");
-    EXPECT_EQ(Number(cells[1 + 5 * 3]),
-              response_db(driver, box, std::numeric_limits<double>::infinity(), f));
+    EXPECT_TRUE(Near(Number(cells[1 + 5 * 3]),
+                     ClosedFormDb(driver, box, std::numeric_limits<double>::infinity(), f)))
+        << cells[1 + 5 * 3];
   }
   EXPECT_EQ(r.out.find("com ±"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Relatório: saida.html"), std::string::npos) << r.out;
@@ -277,7 +273,7 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
   WriteFile(dir.path / "grande.rtf", "");
   fs::resize_file(dir.path / "grande.rtf", (std::uintmax_t{64} << 20) + 1);  // sparse
   const std::string good = log.filename().string();
-  const std::vector<std::string> before = Files(dir.path);
+  const std::set<std::string> before = FileNames(dir.path);
 
   const Outcome r = Curvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
                                   "pasta.rtf", "grande.rtf", good});
@@ -291,10 +287,9 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
             "calcaixa-curvas: pasta.rtf: Is a directory\n"
             "calcaixa-curvas: grande.rtf: arquivo grande demais para um registro (mais de 64 "
             "MiB)\n");
-  std::vector<std::string> expected = before;
-  expected.push_back("WOOF8     .html");
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Files(dir.path), expected);
+  std::set<std::string> expected = before;
+  expected.insert("WOOF8     .html");
+  EXPECT_EQ(FileNames(dir.path), expected);
   EXPECT_NE(r.out.find("Relatório: WOOF8     .html"), std::string::npos) << r.out;
 }
 
@@ -413,7 +408,7 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
     EXPECT_EQ(r.err, "calcaixa-curvas: " + c.message + "\n" + hint);
     EXPECT_EQ(r.out, "");
   }
-  EXPECT_EQ(Files(dir.path), (std::vector<std::string>{"a.rtf", "b.rtf"}));
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{"a.rtf", "b.rtf"}));
 }
 
 TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported) {
@@ -436,7 +431,7 @@ TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported)
   EXPECT_EQ(onto_dir.err, "calcaixa-curvas: pasta: não foi possível gravar: Is a directory\n");
   EXPECT_TRUE(fs::is_directory(dir.path / "pasta"));
   // No temporary file is left behind.
-  for (const std::string& name : Files(dir.path)) {
+  for (const std::string& name : FileNames(dir.path)) {
     EXPECT_FALSE(name.starts_with(".calcaixa-curvas")) << name;
   }
 }
@@ -514,6 +509,7 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
 
     // Every design: its label, then its figures or the reason.
     const std::vector<std::string> lines = Lines(r.out);
+    bool any_drawn = false;
     for (const LoggedDesign& d : read.designs) {
       const std::string head = "  PROJETO " + std::to_string(d.number) + " — ";
       const auto it = std::find_if(lines.begin(), lines.end(),
@@ -523,11 +519,10 @@ TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
       const std::string& next = *(it + 1);
       const bool drawn = next.starts_with("    F3 exato ") || next.starts_with("    sem F3 exato");
       EXPECT_TRUE(drawn || (next.starts_with("    não desenhado: ") && next.size() > 25)) << next;
+      any_drawn = any_drawn || drawn;
     }
     // A design drawn means plots on the page.
-    const LogAnalysis analysis = analyse_log(read, CurveOptions{});
-    if (std::any_of(analysis.designs.begin(), analysis.designs.end(),
-                    [](const DesignAnalysis& d) { return d.problem.empty(); })) {
+    if (any_drawn) {
       EXPECT_GT(svgs, 0);
     }
     // Every CSV cell is empty or a finite number.

@@ -11,9 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_process.h"
@@ -26,20 +25,8 @@ using namespace std::chrono_literals;
 constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
 const std::string kOld = "relatório antigo\n";
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::vector<std::string> Files(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void ExpectNoTemporary(const fs::path& dir) {
-  for (const std::string& name : Files(dir)) {
+  for (const std::string& name : FileNames(dir)) {
     EXPECT_FALSE(name.starts_with(".calcaixa-curvas")) << "left behind: " << name;
   }
 }
@@ -145,7 +132,7 @@ TEST_F(CurvasFiles, DeviceNodesAreWrittenThroughNeverReplaced) {
     EXPECT_TRUE(fs::is_symlink(dir.path / "link"));
     EXPECT_TRUE(Holds(dir.path / html, c.report_written ? report : kOld));
     ExpectNoTemporary(dir.path);
-    EXPECT_EQ(Files(dir.path), (std::vector<std::string>{html, log, "link", "node", tab}));
+    EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{html, log, "link", "node", tab}));
     fs::remove(dir.path / "node");
     fs::remove(dir.path / "link");
   }
@@ -171,7 +158,7 @@ TEST_F(CurvasFiles, SymbolicLinksAreFollowedAndBrokenOnesRefused) {
 
   fs::create_symlink("nada/r.html", dir.path / "quebrado");
   fs::create_symlink("alvo", dir.path / "pasta");
-  const std::vector<std::string> before = Files(dir.path);
+  const std::set<std::string> before = FileNames(dir.path);
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -187,7 +174,7 @@ TEST_F(CurvasFiles, SymbolicLinksAreFollowedAndBrokenOnesRefused) {
     const Outcome bad = Curvas(c.args);
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, c.err);
-    EXPECT_EQ(Files(dir.path), before);
+    EXPECT_EQ(FileNames(dir.path), before);
     EXPECT_EQ(LinkTarget(dir.path / "quebrado"), "nada/r.html");
     EXPECT_FALSE(fs::exists(dir.path / "nada"));
   }
@@ -225,12 +212,12 @@ TEST_F(CurvasFiles, TwoNamesOfOneFileAreRefused) {
         WriteFile(t / "a.html", kOld);
         fs::create_hard_link(t / "a.html", t / "duro.html");
       }
-      const std::vector<std::string> before = Files(t);
+      const std::set<std::string> before = FileNames(t);
       const Outcome r = Curvas(c.args);
       EXPECT_EQ(r.status, 2) << c.err;
       EXPECT_EQ(r.err, "calcaixa-curvas: " + c.err + "\n");
       EXPECT_EQ(r.out, "") << c.err;
-      EXPECT_EQ(Files(t), before) << c.err;
+      EXPECT_EQ(FileNames(t), before) << c.err;
       if (report_exists) {
         EXPECT_TRUE(Holds(t / "a.html", kOld)) << c.err;
       }
@@ -276,47 +263,37 @@ TEST_F(CurvasFiles, AStopSignalRemovesTheTemporaryFiles) {
     ASSERT_GE(reader, 0) << std::strerror(errno);
     ::fcntl(reader, F_SETPIPE_SZ, 4096);  // smallest: the CSV can never fit
 
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      // Whatever the test runner ignores or blocks, the program starts plain.
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      for (int s : {SIGTERM, SIGINT, SIGHUP}) ::signal(s, SIG_DFL);
-      const int null = ::open("/dev/null", O_RDWR);
-      if (::chdir(dir.path.c_str()) == 0 && null >= 0 && ::dup2(null, 0) >= 0 &&
-          ::dup2(null, 1) >= 0 && ::dup2(null, 2) >= 0) {
-        ::execl(CALCAIXA_CURVAS_BINARY, CALCAIXA_CURVAS_BINARY, "--csv", "fila", log.c_str(),
-                static_cast<char*>(nullptr));
-      }
-      ::_exit(127);
-    }
+    // Whatever the test runner ignores or blocks, the program starts plain.
+    LiveProgram p;
+    ASSERT_TRUE(p.start({.argv = {CALCAIXA_CURVAS_BINARY, "--csv", "fila", log},
+                         .dir = dir.path,
+                         .input = "/dev/null"}))
+        << p.failure;
 
     // Wait until the CSV has started to fill the FIFO with the report's
     // temporary file present.
-    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
     bool blocked = false, ended = false;
-    int status = 0;
-    while (!blocked && !ended && std::chrono::steady_clock::now() < deadline) {
-      int queued = 0;
-      const std::vector<std::string> names = Files(dir.path);
-      const bool temporary = std::any_of(names.begin(), names.end(), [](const std::string& n) {
-        return n.starts_with(".calcaixa-curvas-");
-      });
-      blocked = temporary && ::ioctl(reader, FIONREAD, &queued) == 0 && queued > 0;
-      ended = ::waitpid(pid, &status, WNOHANG) == pid;
-      if (!blocked && !ended) std::this_thread::sleep_for(1ms);
-    }
+    WaitUntil(
+        [&] {
+          int queued = 0;
+          const std::set<std::string> names = FileNames(dir.path);
+          const bool temporary = std::any_of(names.begin(), names.end(), [](const std::string& n) {
+            return n.starts_with(".calcaixa-curvas-");
+          });
+          blocked = temporary && ::ioctl(reader, FIONREAD, &queued) == 0 && queued > 0;
+          ended = p.ended();
+          return blocked || ended;
+        },
+        kTimeout);
     if (!ended) {
-      ::kill(pid, blocked ? sig : SIGKILL);
-      ::waitpid(pid, &status, 0);
+      p.signal(blocked ? sig : SIGKILL);
+      p.wait(kTimeout);
     }
     ::close(reader);
     EXPECT_TRUE(blocked) << (ended ? "the program ended before it blocked on the FIFO"
                                    : "no temporary file and no CSV in the FIFO in time");
     if (blocked) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "wait status " << status;
+      EXPECT_TRUE(p.killed_by(sig)) << "wait status " << p.status;
     }
     ExpectNoTemporary(dir.path);
     EXPECT_TRUE(Holds(dir.path / html, kOld));

@@ -10,25 +10,19 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "test_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string WorkedExample() {
-  return ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf");
+  return ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf");
 }
 
 std::string WithoutCr(std::string s) {
@@ -236,7 +230,7 @@ struct NotALog {
 
 std::vector<NotALog> FilesThatAreNotLogs() {
   const std::string log = WorkedExample();
-  const std::string table = ReadFile(fs::path(CALCAIXA_TESTDATA) / "e2e" / "table_wf200" /
+  const std::string table = ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "e2e" / "table_wf200" /
                                      "expected" / "files" / "tab_WF200     .rtf");
   EXPECT_FALSE(table.empty());
   const std::string not_a_log = "não é um registro de projetos do calcaixa";
@@ -383,7 +377,7 @@ std::vector<std::pair<fs::path, std::string>> EndToEndLogs() {
     for (const auto& f : fs::directory_iterator(files)) {
       const std::string name = f.path().filename().string();
       if (name.starts_with("tab_") || !name.ends_with(".rtf")) continue;
-      logs.emplace_back(f.path(), ReadFile(f.path()));
+      logs.emplace_back(f.path(), ReadNeededFile(f.path()));
     }
   }
   return logs;
@@ -412,7 +406,7 @@ TEST(DesignLogReader, EveryLogOfTheEndToEndCasesReads) {
 TEST(DesignLogReader, RunEndedAtTheQuestionAfterADesign) {
   const fs::path e2e = fs::path(CALCAIXA_TESTDATA) / "e2e";
   const DesignLogRead vented =
-      read_design_log(ReadFile(e2e / "eoi_after_vented" / "expected" / "files" / "abc       .rtf"));
+      read_design_log(ReadNeededFile(e2e / "eoi_after_vented" / "expected" / "files" / "abc       .rtf"));
   ASSERT_TRUE(vented.ok) << vented.error;
   EXPECT_EQ(vented.cut_short_line, 0);
   ASSERT_EQ(vented.designs.size(), 1u);
@@ -421,7 +415,7 @@ TEST(DesignLogReader, RunEndedAtTheQuestionAfterADesign) {
   EXPECT_EQ(vented.designs[0].lport, static_cast<double>(6.33685493f));
 
   const DesignLogRead sealed =
-      read_design_log(ReadFile(e2e / "eoi_after_sealed" / "expected" / "files" / "abc       .rtf"));
+      read_design_log(ReadNeededFile(e2e / "eoi_after_sealed" / "expected" / "files" / "abc       .rtf"));
   ASSERT_TRUE(sealed.ok) << sealed.error;
   EXPECT_EQ(sealed.cut_short_line, 15);
   EXPECT_TRUE(sealed.designs.empty());

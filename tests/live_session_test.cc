@@ -3,26 +3,19 @@
 // terminal), file faults and the end of the keyboard input. Every run happens
 // in a fresh temporary directory and every wait is bounded: a child that
 // does not answer in time is killed and the test fails.
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -30,52 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "test_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-constexpr int kWaitMs = 10000;          // bound of every wait on the child
-constexpr uid_t kUnprivileged = 65534;  // "nobody"
 
 // ---------------------------------------------------------------------------
 // Files and directories
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char name[] = "/tmp/calcaixa_live_XXXXXX";
-    if (::mkdtemp(name) != nullptr) path = name;
-  }
-  ~TempDir() {
-    if (path.empty()) return;
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string at(std::string_view name) const { return path + "/" + std::string(name); }
-};
-
-std::set<std::string> entries(const std::string& dir) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.insert(e.path().filename().string());
-  return names;
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void put_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Bytes made readable for failure messages.
 std::string shown(std::string_view bytes) {
@@ -162,251 +117,35 @@ const std::string kPromptQtc = " QTC desejado: (0.71 para resposta plana)\n";
 const std::string kWaitLine = " AGUARDE, GERANDO TABELA ";
 
 // ---------------------------------------------------------------------------
-// A child process running the program
+// The program, run as a child process
 
-struct Options {
-  bool terminal = false;            // standard input and output on a pseudo-terminal
-  bool stderr_on_terminal = false;  // ... and the error stream too (else a pipe)
-  bool ignore_sigint = false;       // the interrupt is ignored when the program starts
-  bool ignore_sighup = false;       // the hang-up is ignored when it starts (nohup)
-  bool unprivileged = false;        // runs as user and group 65534
-  std::string stdin_path;           // standard input opened on this file instead of a pipe
-  std::vector<int> closed;          // descriptors closed when the program starts
-};
+// Starts calcaixa in `dir`, as `how` says.
+bool start(LiveProgram& p, const fs::path& dir, LiveStart how = {}) {
+  how.argv = {CALCAIXA_BINARY};
+  how.dir = dir;
+  return p.start(how);
+}
 
-class Program {
- public:
-  Program() = default;
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-  ~Program() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    close_fd(in_);
-    close_fd(out_);
-    close_fd(err_);
-  }
-
-  // Starts the program in `dir`. Returns false (with `failure` set) when the
-  // process could not be made.
-  bool start(const std::string& dir, const Options& o) {
-    int err_pipe[2];
-    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return fail_start("pipe");
-    if (o.terminal) {
-      int master = -1;
-      termios tio{};
-      cfmakeraw(&tio);
-      // A plain cooked terminal: echo, line editing, "\n" shown as "\r\n".
-      tio.c_iflag = ICRNL | IXON;
-      tio.c_oflag = OPOST | ONLCR;
-      tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
-      tio.c_cflag = CS8 | CREAD;
-      cfsetispeed(&tio, B38400);
-      cfsetospeed(&tio, B38400);
-      pid_ = ::forkpty(&master, nullptr, &tio, nullptr);
-      if (pid_ < 0) return fail_start("forkpty");
-      if (pid_ == 0) {
-        if (!o.stderr_on_terminal) ::dup2(err_pipe[1], STDERR_FILENO);
-        exec_program(dir, o);
-      }
-      ::fcntl(master, F_SETFD, FD_CLOEXEC);
-      in_ = master;
-      out_ = ::dup(master);
-      ::fcntl(out_, F_SETFD, FD_CLOEXEC);
-    } else {
-      int in_pipe[2], out_pipe[2];
-      if (::pipe2(in_pipe, O_CLOEXEC) != 0 || ::pipe2(out_pipe, O_CLOEXEC) != 0) {
-        return fail_start("pipe");
-      }
-      pid_ = ::fork();
-      if (pid_ < 0) return fail_start("fork");
-      if (pid_ == 0) {
-        ::dup2(in_pipe[0], STDIN_FILENO);
-        ::dup2(out_pipe[1], STDOUT_FILENO);
-        ::dup2(err_pipe[1], STDERR_FILENO);
-        exec_program(dir, o);
-      }
-      ::close(in_pipe[0]);
-      ::close(out_pipe[1]);
-      in_ = in_pipe[1];
-      out_ = out_pipe[0];
-    }
-    ::close(err_pipe[1]);
-    err_ = err_pipe[0];
-    return true;
-  }
-
-  // Types `bytes` on the program's keyboard.
-  bool send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      ssize_t w = ::write(in_, bytes.data(), bytes.size());
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(w));
-    }
-    return true;
-  }
-
-  // Ends the keyboard input (pipes only).
-  void close_input() { close_fd(in_); }
-
-  // The terminal goes away, as when its window is closed (terminal only).
-  void hang_up() {
-    close_fd(in_);
-    close_fd(out_);
-  }
-
-  pid_t pid() const { return pid_; }
-
-  // Reads the console output until `text` has arrived after the previous
-  // match. False when it does not arrive within the bound or the output ends.
-  bool expect(std::string_view text, int timeout_ms = kWaitMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-      std::size_t at = out.find(text, seen_);
-      if (at != std::string::npos) {
-        seen_ = at + text.size();
-        return true;
-      }
-      if (out_ < 0) return false;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return false;
-      pump(static_cast<int>(left.count()));
-    }
-  }
-
-  bool signal(int sig) { return pid_ > 0 && ::kill(pid_, sig) == 0; }
-
-  // Waits for the end of the process, reading its output meanwhile. False
-  // when it does not end within the bound: it is then killed.
-  bool wait(int timeout_ms = kWaitMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (pid_ > 0) {
-      int st = 0;
-      pid_t r = ::waitpid(pid_, &st, WNOHANG);
-      if (r == pid_) {
-        status = st;
-        pid_ = -1;
-        break;
-      }
-      if (Clock::now() >= deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        return false;
-      }
-      pump(20);
-    }
-    // The streams end with the process; take what is left, still bounded.
-    while ((out_ >= 0 || err_ >= 0) && Clock::now() < deadline) pump(20);
-    return true;
-  }
-
-  bool exited_with(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
-  std::string out;      // console output so far
-  std::string err;      // error stream so far
-  int status = -1;      // wait status once ended
-  std::string failure;  // why start() failed
-
- private:
-  static void close_fd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-
-  bool fail_start(const char* what) {
-    failure = std::string(what) + ": " + std::strerror(errno);
-    return false;
-  }
-
-  // In the child: directory, signal dispositions, user, then the program.
-  [[noreturn]] static void exec_program(const std::string& dir, const Options& o) {
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    std::signal(SIGINT, o.ignore_sigint ? SIG_IGN : SIG_DFL);
-    std::signal(SIGHUP, o.ignore_sighup ? SIG_IGN : SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGPIPE, SIG_DFL);
-    std::signal(SIGQUIT, SIG_DFL);
-    // No core file of a quit signal in the run's directory.
-    rlimit no_core = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &no_core);
-    if (!o.stdin_path.empty()) {
-      int fd = ::open(o.stdin_path.c_str(), O_RDONLY);
-      if (fd < 0 || ::dup2(fd, STDIN_FILENO) < 0) ::_exit(124);
-    }
-    for (int fd : o.closed) ::close(fd);
-    if (::chdir(dir.c_str()) != 0) ::_exit(125);
-    if (o.unprivileged) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
-          ::setuid(kUnprivileged) != 0) {
-        ::_exit(126);
-      }
-    }
-    ::execl(CALCAIXA_BINARY, "calcaixa", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-
-  // Waits up to `timeout_ms` for output and takes what is there.
-  void pump(int timeout_ms) {
-    pollfd fds[2];
-    std::string* bufs[2];
-    int* owners[2];
-    nfds_t n = 0;
-    if (out_ >= 0) {
-      fds[n] = {out_, POLLIN, 0};
-      bufs[n] = &out;
-      owners[n++] = &out_;
-    }
-    if (err_ >= 0) {
-      fds[n] = {err_, POLLIN, 0};
-      bufs[n] = &err;
-      owners[n++] = &err_;
-    }
-    if (n == 0) {
-      ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
-      return;
-    }
-    int r = ::poll(fds, n, timeout_ms);
-    if (r <= 0) return;
-    for (nfds_t i = 0; i < n; ++i) {
-      if (fds[i].revents == 0) continue;
-      char buf[4096];
-      ssize_t got = ::read(fds[i].fd, buf, sizeof buf);
-      if (got > 0) {
-        bufs[i]->append(buf, static_cast<std::size_t>(got));
-      } else if (got == 0 || errno != EINTR) {
-        // End of the stream (a terminal reports EIO once its user is gone).
-        close_fd(*owners[i]);
-      }
-    }
-  }
-
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-  std::size_t seen_ = 0;
-};
-
-// Peak resident memory of a running process, in KiB (VmHWM); -1 when it
-// cannot be read.
-long peak_memory_kib(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+// The number of a "key: number" line of a file under /proc/<pid>; -1 when
+// there is none.
+long long proc_field(pid_t pid, const char* file, std::string_view key) {
+  for (const std::string& line : Lines(ReadFile("/proc/" + std::to_string(pid) + "/" + file))) {
+    if (!line.starts_with(key)) continue;
+    const std::size_t at = line.find_first_not_of(" \t", key.size());
+    long long value = -1;
+    if (at != std::string::npos) std::from_chars(line.data() + at, line.data() + line.size(), value);
+    return value;
   }
   return -1;
 }
 
-bool killed_by(const Program& p, int sig) { return WIFSIGNALED(p.status) && WTERMSIG(p.status) == sig; }
+// Bytes a running process has read so far (rchar of its I/O counters).
+long long bytes_read(pid_t pid) { return proc_field(pid, "io", "rchar:"); }
 
-std::string describe(const Program& p) {
+// Peak resident memory of a running process, in KiB (VmHWM).
+long peak_memory_kib(pid_t pid) { return static_cast<long>(proc_field(pid, "status", "VmHWM:")); }
+
+std::string describe(const LiveProgram& p) {
   std::ostringstream s;
   s << "status " << p.status;
   if (WIFEXITED(p.status)) s << " (exit " << WEXITSTATUS(p.status) << ")";
@@ -416,9 +155,9 @@ std::string describe(const Program& p) {
 }
 
 // Runs the program with the whole keyboard input given at once, then ends it.
-void run_with_input(Program& p, const std::string& dir, const std::string& input,
-                    const Options& o = {}) {
-  ASSERT_TRUE(p.start(dir, o)) << p.failure;
+void run_with_input(LiveProgram& p, const fs::path& dir, const std::string& input,
+                    const LiveStart& o = {}) {
+  ASSERT_TRUE(start(p, dir, o)) << p.failure;
   ASSERT_TRUE(p.send(input));
   p.close_input();
   ASSERT_TRUE(p.wait()) << "the program did not end within the bound\n" << describe(p);
@@ -430,7 +169,7 @@ struct Step {
 };
 
 // Answers each prompt only once it has arrived.
-void converse(Program& p, const std::vector<Step>& steps) {
+void converse(LiveProgram& p, const std::vector<Step>& steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     ASSERT_TRUE(p.expect(steps[i].prompt))
         << "step " << i
@@ -462,10 +201,10 @@ TEST_P(SignalWhileWaiting, EndsWithMessageStatusOneAndCutFiles) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   // At the menu: a log of an earlier, longer run with the same name.
-  if (c.where == WaitPoint::design_menu) put_file(dir.at(kAbcLog), std::string(5000, 'x'));
+  if (c.where == WaitPoint::design_menu) WriteFile(dir.path / kAbcLog, std::string(5000, 'x'));
 
-  Program p;
-  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
   if (c.where == WaitPoint::design_menu) {
     ASSERT_TRUE(p.send(kDriverAbc));
     ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
@@ -479,11 +218,11 @@ TEST_P(SignalWhileWaiting, EndsWithMessageStatusOneAndCutFiles) {
   EXPECT_TRUE(p.exited_with(1)) << describe(p);
   EXPECT_EQ(p.err, std::string(c.message) + "\n");
   if (c.where == WaitPoint::design_menu) {
-    EXPECT_EQ(entries(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
-    EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header()));
-    EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+    EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
+    EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header()));
+    EXPECT_EQ(ReadFile(dir.path / kAbcTable), "");
   } else {
-    EXPECT_TRUE(entries(dir.path).empty()) << "no file may exist before the driver data is in";
+    EXPECT_TRUE(FileNames(dir.path).empty()) << "no file may exist before the driver data is in";
   }
 }
 
@@ -498,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LiveSignals, InterruptAndHangupIgnoredAtStartStayIgnored) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.ignore_sigint = true;
   o.ignore_sighup = true;  // as nohup starts it
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   ASSERT_TRUE(p.send(kDriverAbc));
   ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
   ASSERT_TRUE(p.signal(SIGINT));
@@ -516,7 +255,7 @@ TEST(LiveSignals, InterruptAndHangupIgnoredAtStartStayIgnored) {
   EXPECT_EQ(p.err, "");
   EXPECT_TRUE(p.expect(" GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n"))
       << shown(p.out);
-  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
+  EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock));
 }
 
 // A termination request sent as soon as the wait line of the table shows.
@@ -531,23 +270,23 @@ TEST(LiveSignals, TerminateWhileTheTableIsWritten) {
 
   TempDir reference_dir;
   ASSERT_FALSE(reference_dir.path.empty());
-  Program reference;
+  LiveProgram reference;
   run_with_input(reference, reference_dir.path, input);
   ASSERT_TRUE(reference.exited_with(0)) << describe(reference);
-  const std::string complete = slurp(reference_dir.at(table));
+  const std::string complete = ReadFile(reference_dir.path / table);
   ASSERT_GT(complete.size(), 10000u) << "the reference table should be long";
 
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  put_file(dir.at(table), std::string(complete.size() + 5000, 'x'));
-  Program p;
-  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  WriteFile(dir.path / table, std::string(complete.size() + 5000, 'x'));
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
   ASSERT_TRUE(p.send(input));
   ASSERT_TRUE(p.expect(kWaitLine)) << shown(p.out);
   ASSERT_TRUE(p.signal(SIGTERM));
   ASSERT_TRUE(p.wait()) << describe(p);
 
-  const std::string written = slurp(dir.at(table));
+  const std::string written = ReadFile(dir.path / table);
   if (p.exited_with(0)) {
     EXPECT_EQ(p.err, "");
     EXPECT_EQ(written, complete);
@@ -569,7 +308,7 @@ enum class Ending { signal, hang_up };
 
 struct WaitEndCase {
   const char* name;
-  Options options;
+  LiveStart options;
   Ending ending;
   int sig;              // the signal sent (Ending::signal)
   int exit_status;      // -1: the process is killed by `sig`
@@ -596,11 +335,11 @@ TEST_P(EndWhileWaitingAfterTwoDesigns, TheLogHoldsBothDesigns) {
   const WaitEndCase& c = GetParam();
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  put_file(dir.at(kAbcLog), std::string(5000, 'x'));
-  put_file(dir.at(kAbcTable), "OLD TABLE\r\n");
+  WriteFile(dir.path / kAbcLog, std::string(5000, 'x'));
+  WriteFile(dir.path / kAbcTable, "OLD TABLE\r\n");
 
-  Program p;
-  ASSERT_TRUE(p.start(dir.path, c.options)) << p.failure;
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, c.options)) << p.failure;
   ASSERT_TRUE(p.send(kDriverAbc + kTwoDesigns));
   const std::string menu = console_line(kDesignMenu, c.options.terminal);
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(p.expect(menu)) << "menu " << i << "\n" << shown(p.out);
@@ -612,18 +351,18 @@ TEST_P(EndWhileWaitingAfterTwoDesigns, TheLogHoldsBothDesigns) {
   ASSERT_TRUE(p.wait()) << describe(p);
 
   if (c.exit_status < 0) {
-    EXPECT_TRUE(killed_by(p, c.sig)) << describe(p);
+    EXPECT_TRUE(p.killed_by(c.sig)) << describe(p);
   } else {
     EXPECT_TRUE(p.exited_with(c.exit_status)) << describe(p);
   }
   EXPECT_EQ(p.err, c.message);
-  EXPECT_EQ(entries(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
-  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
-  EXPECT_EQ(slurp(dir.at(kAbcTable)), "OLD TABLE\r\n");
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{kAbcLog, kAbcTable}));
+  EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
+  EXPECT_EQ(ReadFile(dir.path / kAbcTable), "OLD TABLE\r\n");
 }
 
-Options on_terminal(bool stderr_too) {
-  Options o;
+LiveStart on_terminal(bool stderr_too) {
+  LiveStart o;
   o.terminal = true;
   o.stderr_on_terminal = stderr_too;
   return o;
@@ -649,9 +388,9 @@ TEST(LiveSignals, AnOlderTableStaysWhenTheTableIsDeclinedOrTheRunKilledAtTheOffe
     SCOPED_TRACE(kill ? "killed at the offer" : "declined");
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    put_file(dir.at(kAbcTable), "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
-    Program p;
-    ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+    WriteFile(dir.path / kAbcTable, "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
+    LiveProgram p;
+    ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
     ASSERT_TRUE(p.send(kDriverAbc + "1\n0.71\n1\n"));
     ASSERT_TRUE(p.expect(offer)) << shown(p.out);
     if (kill) {
@@ -661,9 +400,9 @@ TEST(LiveSignals, AnOlderTableStaysWhenTheTableIsDeclinedOrTheRunKilledAtTheOffe
       p.close_input();
     }
     ASSERT_TRUE(p.wait()) << describe(p);
-    EXPECT_TRUE(kill ? killed_by(p, SIGKILL) : p.exited_with(0)) << describe(p);
-    EXPECT_EQ(slurp(dir.at(kAbcTable)), "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
-    EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
+    EXPECT_TRUE(kill ? p.killed_by(SIGKILL) : p.exited_with(0)) << describe(p);
+    EXPECT_EQ(ReadFile(dir.path / kAbcTable), "OLD TABLE\r\nOF AN EARLIER RUN\r\n");
+    EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock));
   }
 }
 
@@ -683,8 +422,8 @@ TEST(LiveSignals, ASignalThatComesWithTheEndOfInputWins) {
     const Sent& s = sent[i % 3 == 2 ? 1 + (i / 3) % 2 : 0];
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
-    Program p;
-    ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+    LiveProgram p;
+    ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
     ASSERT_TRUE(p.send(kDriverAbc));
     ASSERT_TRUE(p.expect(" 2)-Bass-Reflex\n\n")) << shown(p.out);
     ASSERT_TRUE(p.signal(s.sig));
@@ -703,8 +442,8 @@ TEST(LiveSignals, ASignalThatComesWithTheEndOfInputWins) {
 TEST(LivePipes, EveryPromptArrivesBeforeItsAnswerIsDue) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
   // A sealed design repeated into a vented one, a refused menu answer on
   // the way, then the table.
   converse(p,
@@ -730,18 +469,18 @@ TEST(LivePipes, EveryPromptArrivesBeforeItsAnswerIsDue) {
   EXPECT_TRUE(p.exited_with(0)) << describe(p);
   EXPECT_EQ(p.err, "");
   EXPECT_TRUE(p.expect("\n AGUARDE, GERANDO TABELA abc       .rtf\n")) << shown(p.out);
-  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
-  EXPECT_TRUE(exists(dir.at(kAbcTable)));
-  EXPECT_TRUE(exists(dir.at("temp.tmp")));
+  EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
+  EXPECT_TRUE(NameTaken(dir.path / kAbcTable));
+  EXPECT_TRUE(NameTaken(dir.path / "temp.tmp"));
 }
 
 TEST(LiveTerminal, PromptsShowAsUtf8AndATypedCodeIsStoredInCodePage850) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.terminal = true;
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   // "Falcão" typed at a UTF-8 terminal (a-tilde is C3 A3). The terminal
   // echoes every answer and shows each "\n" as "\r\n".
   const std::string typed = "Falc\xC3\xA3o";
@@ -773,11 +512,11 @@ TEST(LiveTerminal, PromptsShowAsUtf8AndATypedCodeIsStoredInCodePage850) {
   // The files are named in UTF-8, as typed; the log holds code page 850
   // (a-tilde is C6), in its header and in the design's heading.
   const std::string log = typed + "    .rtf";
-  EXPECT_EQ(entries(dir.path), (std::set<std::string>{log, "tab_" + log}));
-  const std::string text = slurp(dir.at(log));
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{log, "tab_" + log}));
+  const std::string text = ReadFile(dir.path / log);
   EXPECT_NE(text.find("\r\n Falc\xC6o    \r\n"), std::string::npos) << shown(text);
   EXPECT_NE(text.find("\r\n PROJETO  1) Falc\xC6o     -----SELADA- 1----\r\n"), std::string::npos) << shown(text);
-  EXPECT_EQ(slurp(dir.at("tab_" + log)), "");
+  EXPECT_EQ(ReadFile(dir.path / ("tab_" + log)), "");
 }
 
 // The code as stored: at a UTF-8 terminal characters are counted and each
@@ -798,19 +537,19 @@ TEST_P(TypedCode, IsStoredAndNamedAsTyped) {
   const TypedCodeCase& c = GetParam();
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.terminal = c.terminal;
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   ASSERT_TRUE(p.send(c.typed + "\n30\n0.355\n40\n0.5\n"));
   ASSERT_TRUE(p.expect(console_line(" 2)-Bass-Reflex\n\n", c.terminal))) << shown(p.out);
   ASSERT_TRUE(p.signal(SIGTERM));
   ASSERT_TRUE(p.wait()) << describe(p);
   EXPECT_TRUE(p.exited_with(1)) << describe(p);
   const std::string log = c.file_code + ".rtf";
-  EXPECT_EQ(entries(dir.path), (std::set<std::string>{log, "tab_" + log}));
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{log, "tab_" + log}));
   // The seventh line of the log's header is the code.
-  const std::string text = slurp(dir.at(log));
+  const std::string text = ReadFile(dir.path / log);
   std::size_t at = 0;
   for (int i = 0; i < 6 && at != std::string::npos; ++i) at = text.find("\r\n", at) + 2;
   ASSERT_LT(at, text.size()) << shown(text);
@@ -863,27 +602,27 @@ TEST_P(FileFault, EndsWithMessageAndStatusTwo) {
   // can be watched too.
   TempDir base;
   ASSERT_FALSE(base.path.empty());
-  const std::string dir = base.at("run");
+  const fs::path dir = base.path / "run";
   ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
-  for (const auto& d : c.dirs) ASSERT_EQ(::mkdir((dir + "/" + d).c_str(), 0755), 0) << d;
+  for (const auto& d : c.dirs) ASSERT_EQ(::mkdir((dir / d).c_str(), 0755), 0) << d;
   const std::string tmp_victim = "/tmp/x    .rtf";
-  const bool victim_before = exists(tmp_victim);
+  const bool victim_before = NameTaken(tmp_victim);
 
-  Program p;
+  LiveProgram p;
   run_with_input(p, dir, full_run_input(c.code_answer));
   ASSERT_FALSE(HasFatalFailure());
 
   EXPECT_TRUE(p.exited_with(2)) << describe(p);
   EXPECT_EQ(p.err, c.message);
-  EXPECT_EQ(entries(dir), c.left_behind);
-  EXPECT_EQ(entries(base.path), (std::set<std::string>{"run"}));
-  EXPECT_EQ(exists(tmp_victim), victim_before);
+  EXPECT_EQ(FileNames(dir), c.left_behind);
+  EXPECT_EQ(FileNames(base.path), (std::set<std::string>{"run"}));
+  EXPECT_EQ(NameTaken(tmp_victim), victim_before);
   for (const auto& d : c.dirs) {
-    EXPECT_TRUE(fs::is_directory(dir + "/" + d)) << d;
-    EXPECT_TRUE(entries(dir + "/" + d).empty()) << d;
+    EXPECT_TRUE(fs::is_directory(dir / d)) << d;
+    EXPECT_TRUE(FileNames(dir / d).empty()) << d;
   }
-  if (c.left_behind.count(kAbcLog) != 0 && !fs::is_directory(dir + "/" + kAbcLog)) {
-    EXPECT_EQ(shown(slurp(dir + "/" + kAbcLog)), shown(c.log));
+  if (c.left_behind.count(kAbcLog) != 0 && !fs::is_directory(dir / kAbcLog)) {
+    EXPECT_EQ(shown(ReadFile(dir / kAbcLog)), shown(c.log));
   }
 }
 
@@ -973,22 +712,22 @@ TEST_P(FullDisk, TheMessageNamesTheLog) {
   const FullDiskCase& c = GetParam();
   TempDir base;
   ASSERT_FALSE(base.path.empty());
-  std::string dir = base.path;
+  fs::path dir = base.path;
   std::optional<SmallFileSystem> small;
   std::set<std::string> left = {kAbcLog, kAbcTable};
   if (c.tmpfs) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
-    small.emplace(base.at("small"));
+    small.emplace(base.path / "small");
     if (small->path.empty()) GTEST_SKIP() << small->failure;
     ASSERT_TRUE(small->fill());
     dir = small->path;
     left.insert("filler");
   } else {
-    ASSERT_EQ(::symlink("/dev/full", (dir + "/" + kAbcLog).c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/full", (dir / kAbcLog).c_str()), 0);
   }
 
-  Program p;
-  ASSERT_TRUE(p.start(dir, {})) << p.failure;
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir, {})) << p.failure;
   if (c.answered_ahead) {
     ASSERT_TRUE(p.send(full_run_input("abc")));
   } else {
@@ -1000,10 +739,10 @@ TEST_P(FullDisk, TheMessageNamesTheLog) {
   EXPECT_EQ(p.err, "calcaixa: cannot write file 'abc       .rtf': No space left on device\n");
   ASSERT_GE(p.out.size(), c.console_end.size());
   EXPECT_EQ(shown(p.out.substr(p.out.size() - c.console_end.size())), shown(c.console_end));
-  EXPECT_EQ(entries(dir), left);
-  EXPECT_EQ(slurp(dir + "/" + kAbcTable), "");
+  EXPECT_EQ(FileNames(dir), left);
+  EXPECT_EQ(ReadFile(dir / kAbcTable), "");
   if (c.tmpfs) {
-    EXPECT_EQ(slurp(dir + "/" + kAbcLog), "") << "nothing of the log reached the file";
+    EXPECT_EQ(ReadFile(dir / kAbcLog), "") << "nothing of the log reached the file";
   }
 }
 
@@ -1019,19 +758,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FullDiskCase>& i) { return std::string(i.param.name); });
 
 // Whether user 65534 can run the program from `dir`.
-bool unprivileged_can_run(const std::string& dir) {
-  pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 ||
-        ::setuid(kUnprivileged) != 0) {
-      ::_exit(1);
-    }
-    ::_exit(::access(CALCAIXA_BINARY, X_OK) == 0 && ::chdir(dir.c_str()) == 0 ? 0 : 1);
-  }
-  int st = 0;
-  if (::waitpid(pid, &st, 0) != pid) return false;
-  return WIFEXITED(st) && WEXITSTATUS(st) == 0;
+bool unprivileged_can_run(const fs::path& dir) {
+  const std::string test = FindTool("test");
+  LiveProgram probe;
+  return !test.empty() &&
+         probe.start({.argv = {test, "-x", CALCAIXA_BINARY}, .dir = dir, .unprivileged = true}) &&
+         probe.wait() && probe.exited_with(0);
 }
 
 TEST(LiveFileFaults, DirectoryWhereNothingCanBeCreated) {
@@ -1043,14 +775,14 @@ TEST(LiveFileFaults, DirectoryWhereNothingCanBeCreated) {
   if (!unprivileged_can_run(dir.path)) {
     GTEST_SKIP() << "user 65534 cannot reach " << CALCAIXA_BINARY << " or " << dir.path;
   }
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.unprivileged = true;
   run_with_input(p, dir.path, full_run_input("abc"), o);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(p.exited_with(2)) << describe(p);
   EXPECT_EQ(p.err, "calcaixa: cannot open file 'abc       .rtf': Permission denied\n");
-  EXPECT_TRUE(entries(dir.path).empty());
+  EXPECT_TRUE(FileNames(dir.path).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -1059,8 +791,8 @@ TEST(LiveFileFaults, DirectoryWhereNothingCanBeCreated) {
 TEST(LiveEndOfInput, RightAfterTheQtcPrompt) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  put_file(dir.at(kAbcLog), std::string(5000, 'x'));
-  Program p;
+  WriteFile(dir.path / kAbcLog, std::string(5000, 'x'));
+  LiveProgram p;
   run_with_input(p, dir.path, kDriverAbc + "1\n");
   ASSERT_FALSE(HasFatalFailure());
 
@@ -1071,22 +803,22 @@ TEST(LiveEndOfInput, RightAfterTheQtcPrompt) {
       << "the input should end right at the QTC prompt\n"
       << shown(p.out);
   EXPECT_EQ(
-      shown(slurp(dir.at(kAbcLog))),
+      shown(ReadFile(dir.path / kAbcLog)),
       shown(abc_log_header() + crlf_lines({" PROJETO  1) abc        -----SELADA- 1----", " "})));
-  EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+  EXPECT_EQ(ReadFile(dir.path / kAbcTable), "");
 }
 
 TEST(LiveEndOfInput, AKeyboardThatCannotBeReadIsNamed) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
-  o.stdin_path = "/";  // a directory: read() fails with EISDIR
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  LiveProgram p;
+  LiveStart o;
+  o.input = "/";  // a directory: read() fails with EISDIR
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   ASSERT_TRUE(p.wait()) << describe(p);
   EXPECT_TRUE(p.exited_with(2)) << describe(p);
   EXPECT_EQ(p.err, std::string("calcaixa: cannot read the keyboard: ") + std::strerror(EISDIR) + "\n");
-  EXPECT_TRUE(entries(dir.path).empty());
+  EXPECT_TRUE(FileNames(dir.path).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -1095,16 +827,15 @@ TEST(LiveEndOfInput, AKeyboardThatCannotBeReadIsNamed) {
 TEST(LiveDescriptors, ClosedOutputAndErrorStreamsAreOpenOnDevNull) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.closed = {STDOUT_FILENO, STDERR_FILENO};
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   ASSERT_TRUE(p.send(kDriverAbc));
   // The console is gone; the run waits at the design menu once the log
   // header is on disk.
-  auto deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
-  while (slurp(dir.at(kAbcLog)) != abc_log_header() && Clock::now() < deadline) ::usleep(2000);
-  ASSERT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header()));
+  WaitUntil([&] { return ReadFile(dir.path / kAbcLog) == abc_log_header(); });
+  ASSERT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header()));
   const std::string fds = "/proc/" + std::to_string(p.pid()) + "/fd/";
   for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     std::error_code ec;
@@ -1115,21 +846,21 @@ TEST(LiveDescriptors, ClosedOutputAndErrorStreamsAreOpenOnDevNull) {
   ASSERT_TRUE(p.wait()) << describe(p);
   EXPECT_TRUE(p.exited_with(0)) << describe(p);
   EXPECT_EQ(p.out, "");
-  EXPECT_EQ(shown(slurp(dir.at(kAbcLog))), shown(abc_log_header() + kAbcSealedBlock));
-  EXPECT_EQ(slurp(dir.at(kAbcTable)), "");
+  EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock));
+  EXPECT_EQ(ReadFile(dir.path / kAbcTable), "");
 }
 
 TEST(LiveDescriptors, ClosedKeyboardIsAnEmptyInput) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
+  LiveProgram p;
+  LiveStart o;
   o.closed = {STDIN_FILENO};
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
   ASSERT_TRUE(p.wait()) << describe(p);
   EXPECT_TRUE(p.exited_with(2)) << describe(p);
   EXPECT_EQ(p.err, "calcaixa: end of input\n");
-  EXPECT_TRUE(entries(dir.path).empty());
+  EXPECT_TRUE(FileNames(dir.path).empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -1138,8 +869,8 @@ TEST(LiveDescriptors, ClosedKeyboardIsAnEmptyInput) {
 // Peak memory of a run waiting at the design menu after the driver abc.
 long ordinary_peak_kib() {
   TempDir dir;
-  Program p;
-  if (dir.path.empty() || !p.start(dir.path, {}) || !p.send(kDriverAbc) || !p.expect(" 2)-Bass-Reflex\n\n")) {
+  LiveProgram p;
+  if (dir.path.empty() || !start(p, dir.path, {}) || !p.send(kDriverAbc) || !p.expect(" 2)-Bass-Reflex\n\n")) {
     return -1;
   }
   long kib = peak_memory_kib(p.pid());
@@ -1155,8 +886,8 @@ TEST(LiveMemory, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
   ASSERT_GT(ordinary, 0);
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  ASSERT_TRUE(p.start(dir.path, {})) << p.failure;
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, {})) << p.failure;
   // The code line goes through the pipe as it is made, never to disk.
   ASSERT_TRUE(p.send("QWERTYUIOP"));
   const std::string chunk(1 << 20, 'x');
@@ -1168,7 +899,7 @@ TEST(LiveMemory, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
   ASSERT_TRUE(p.wait()) << describe(p);
   EXPECT_GT(peak, 0);
   EXPECT_LE(peak, ordinary + kMemorySlackKib) << "ordinary session: " << ordinary << " KiB";
-  EXPECT_NE(slurp(dir.at("QWERTYUIOP.rtf")).find("\r\n QWERTYUIOP\r\n"), std::string::npos)
+  EXPECT_NE(ReadFile(dir.path / "QWERTYUIOP.rtf").find("\r\n QWERTYUIOP\r\n"), std::string::npos)
       << "the code keeps its first 10 characters";
 }
 
@@ -1177,11 +908,16 @@ TEST(LiveMemory, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
   ASSERT_GT(ordinary, 0);
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  Program p;
-  Options o;
-  o.stdin_path = "/dev/zero";  // a code of NUL characters that never ends
-  ASSERT_TRUE(p.start(dir.path, o)) << p.failure;
-  ::sleep(3);
+  LiveProgram p;
+  LiveStart o;
+  o.input = "/dev/zero";  // a code of NUL characters that never ends
+  ASSERT_TRUE(start(p, dir.path, o)) << p.failure;
+  // Measured once the run has read 512 MiB of that code, more than the 300
+  // megabytes above: a fraction of a second of reading (a few seconds under
+  // the sanitizers).
+  constexpr long long kRead = 512LL << 20;
+  ASSERT_TRUE(WaitUntil([&] { return bytes_read(p.pid()) >= kRead; }, std::chrono::seconds(60)))
+      << "read " << bytes_read(p.pid()) << " bytes of the endless input";
   const long peak = peak_memory_kib(p.pid());
   ASSERT_TRUE(p.signal(SIGTERM));
   ASSERT_TRUE(p.wait()) << describe(p);
@@ -1189,7 +925,7 @@ TEST(LiveMemory, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
   EXPECT_EQ(p.err, "Killed\n");
   EXPECT_GT(peak, 0);
   EXPECT_LE(peak, ordinary + kMemorySlackKib) << "ordinary session: " << ordinary << " KiB";
-  EXPECT_TRUE(entries(dir.path).empty());
+  EXPECT_TRUE(FileNames(dir.path).empty());
 }
 
 }  // namespace

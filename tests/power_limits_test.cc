@@ -141,14 +141,17 @@ TEST(PowerLimits, SmallestQuietDuct) {
     ASSERT_TRUE(q.found) << c.flow << " " << c.qt;
     const double steps = q.diameter_cm * 10.0;
     EXPECT_NEAR(steps, std::round(steps), 1e-9) << q.diameter_cm;
-    const double v = port_air_speed_ms(c.flow, c.qt, q.diameter_cm);
+    // The speeds by the closed form flow/(qt pi r^2): the duct is quiet, and
+    // the one a step smaller, and every one smaller still, is loud.
+    const auto speed = [&](double diameter_cm) {
+      const double r = diameter_cm / 200.0;
+      return c.flow / (static_cast<double>(c.qt) * std::numbers::pi * r * r);
+    };
+    const double v = speed(q.diameter_cm);
     EXPECT_LT(v, c.vmax) << q.diameter_cm;
-    EXPECT_EQ(q.max_speed_ms, v);
-    EXPECT_GE(port_air_speed_ms(c.flow, c.qt, (std::round(steps) - 1.0) / 10.0), c.vmax)
-        << q.diameter_cm;
-    // Every duct 0.2 cm smaller is loud, by the closed form flow/(qt pi r^2).
-    const double r = (q.diameter_cm - 0.2) / 200.0;
-    EXPECT_GT(c.flow / (c.qt * std::numbers::pi * r * r), c.vmax) << q.diameter_cm;
+    EXPECT_NEAR(q.max_speed_ms, v, 1e-12 * v);
+    EXPECT_GE(speed((std::round(steps) - 1.0) / 10.0), c.vmax) << q.diameter_cm;
+    EXPECT_GT(speed(q.diameter_cm - 0.2), c.vmax) << q.diameter_cm;
     EXPECT_NEAR(q.length_cm, rule_length(q.diameter_cm, c.qt, c.fb, c.vb), 1e-9) << q.diameter_cm;
   }
   // Two ducts need 1/sqrt(2) of the diameter of one (to a step).

@@ -1,24 +1,36 @@
-// What the cases that run a built program (or a tool such as cmake, dpkg or
-// a browser) share: a temporary directory, the bytes of a whole file, and a
-// run of a program in a directory with its standard streams redirected.
+// What the tests that touch the file system or run a program (the built
+// ones, or a tool such as cmake, dpkg or a browser) share: a temporary
+// directory, whole files read and written, a wait for an event with a
+// deadline, a run of a program from start to end with its standard streams
+// redirected, and a program kept running while the test talks to it through
+// pipes or a pseudo-terminal and sends it signals.
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -51,6 +63,72 @@ struct TempDir {
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every byte of a file the test cannot do without, such as its data: the
+// test fails (and the text is empty) when it cannot be read.
+inline std::string ReadNeededFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Makes the file hold exactly `bytes` (created or cut); the test fails when
+// it cannot be written.
+inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+// Whether anything goes by that name (a broken symbolic link counts).
+inline bool NameTaken(const std::filesystem::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The names of the entries of a directory, in order; none when it cannot
+// be read.
+inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    names.insert(e.path().filename().string());
+  }
+  return names;
+}
+
+// The bound of every wait for an event: generous, since the suite also runs
+// under the sanitizers on a busy machine.
+inline constexpr std::chrono::milliseconds kEventWait{10000};
+
+// Checks `happened` every millisecond until it holds or `limit` has passed;
+// whether it held.
+template <typename Condition>
+bool WaitUntil(Condition happened, std::chrono::milliseconds limit = kEventWait) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (happened()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Whatever the test runner ignores or blocks (a shell that starts it in the
+// background ignores the interrupt), a program starts with the ordinary
+// signal dispositions. Only async-signal-safe calls: it runs between fork
+// and exec.
+inline void PlainSignals(bool ignore_sigint = false, bool ignore_sighup = false) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGINT, ignore_sigint ? SIG_IGN : SIG_DFL);
+  signal(SIGHUP, ignore_sighup ? SIG_IGN : SIG_DFL);
+  for (int sig : {SIGTERM, SIGPIPE, SIGQUIT}) signal(sig, SIG_DFL);
 }
 
 // The full path of a program found on PATH, or empty.
@@ -120,11 +198,16 @@ struct Run {
   // time the whole group is killed, and whatever it left running is killed
   // when it ends.
   std::chrono::seconds timeout{0};
+  // With a timeout: a program whose standard output (into Outcome::out)
+  // grows past this many bytes is killed, before a loop fills the memory.
+  // Zero: no bound.
+  std::size_t output_cap = 0;
 };
 
 struct Outcome {
   bool exited = false;  // it ended by exiting
   int status = -1;      // its exit status, or -1 when it did not exit
+  int signal = 0;       // the signal that ended it, or 0
   std::string out;      // standard output (empty when Run::output took it)
   std::string err;      // standard error
   std::string failure;  // why it did not exit (could not start, killed, signal)
@@ -173,18 +256,33 @@ inline Outcome RunProgram(const Run& run) {
     return result;
   }
 
+  // The child tells why it could not become the program through this pipe,
+  // which its exec closes.
+  int exec_pipe[2];
+  if (pipe2(exec_pipe, O_CLOEXEC) != 0) {
+    result.failure = std::string("pipe: ") + std::strerror(errno);
+    close_streams();
+    return result;
+  }
+
   const bool timed = run.timeout.count() > 0;
   const pid_t pid = fork();
   if (pid == 0) {
     if (timed) setpgid(0, 0);  // its own group, so that a kill reaches what it starts
+    PlainSignals();
     if ((dir_text.empty() || chdir(dir_text.c_str()) == 0) && dup2(in_fd, 0) >= 0 &&
         dup2(out_fd, 1) >= 0 && dup2(err_fd, 2) >= 0) {
       execve(argv[0], argv.data(), envp.data());
     }
+    const int code = errno;
+    const ssize_t ignored = write(exec_pipe[1], &code, sizeof code);
+    (void)ignored;
     _exit(127);
   }
+  close(exec_pipe[1]);
   if (pid < 0) {
     result.failure = std::string("fork: ") + std::strerror(errno);
+    close(exec_pipe[0]);
     close_streams();
     return result;
   }
@@ -210,6 +308,15 @@ inline Outcome RunProgram(const Run& run) {
           program + " took more than " + std::to_string(run.timeout.count()) + " s: killed";
       break;
     }
+    struct stat out_stat {};
+    if (timed && run.output_cap > 0 && run.output.empty() && fstat(out_fd, &out_stat) == 0 &&
+        static_cast<std::size_t>(out_stat.st_size) > run.output_cap) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      result.failure = program + " wrote more than " + std::to_string(run.output_cap) +
+                       " bytes of output: killed";
+      break;
+    }
     if (timed) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   // Whatever it left running in its group goes too.
@@ -218,11 +325,273 @@ inline Outcome RunProgram(const Run& run) {
   if (run.output.empty()) result.out = all_bytes(out_fd);
   result.err = all_bytes(err_fd);
   close_streams();
-  if (reaped && WIFEXITED(wait_status)) {
+  int exec_errno = 0;
+  const bool not_run = read(exec_pipe[0], &exec_errno, sizeof exec_errno) == sizeof exec_errno;
+  close(exec_pipe[0]);
+  if (not_run) {
+    result.failure = "cannot run " + program + ": " + std::strerror(exec_errno);
+  } else if (reaped && WIFEXITED(wait_status)) {
     result.exited = true;
     result.status = WEXITSTATUS(wait_status);
   } else if (reaped && WIFSIGNALED(wait_status)) {
-    result.failure = program + " ended by signal " + std::to_string(WTERMSIG(wait_status));
+    result.signal = WTERMSIG(wait_status);
+    result.failure = program + " ended by signal " + std::to_string(result.signal);
   }
   return result;
 }
+
+// A program to start and keep running while the test talks to it. (Every
+// member has an initializer, as in Run.)
+struct LiveStart {
+  // argv[0] is the program's path (PATH is not searched).
+  std::vector<std::string> argv{};
+  // The working directory; the caller's when empty.
+  std::filesystem::path dir{};
+  // Standard input and output on a pseudo-terminal (a plain cooked one:
+  // echo, line editing, "\n" shown as "\r\n") instead of pipes ...
+  bool terminal = false;
+  // ... and the error stream too (else it stays a pipe).
+  bool stderr_on_terminal = false;
+  // The interrupt, the hang-up ignored when the program starts (as nohup
+  // starts it); else every signal has its ordinary disposition.
+  bool ignore_sigint = false;
+  bool ignore_sighup = false;
+  // Runs as user and group 65534 ("nobody"; needs root).
+  bool unprivileged = false;
+  // Standard input opened on this file instead of a pipe or the terminal.
+  std::filesystem::path input{};
+  // Descriptors closed when the program starts.
+  std::vector<int> closed{};
+};
+
+// The user of LiveStart::unprivileged.
+inline constexpr uid_t kUnprivilegedUser = 65534;
+
+// A started program: what it wrote so far, its keyboard, signals to it, and
+// its end. Every wait is bounded; a program still running when the test
+// lets go of it is killed.
+struct LiveProgram {
+  std::string out;      // console output so far
+  std::string err;      // error stream so far
+  int status = -1;      // wait status once ended
+  std::string failure;  // why start() failed
+
+  LiveProgram() = default;
+  LiveProgram(const LiveProgram&) = delete;
+  LiveProgram& operator=(const LiveProgram&) = delete;
+  ~LiveProgram() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close_fd(in_);
+    close_fd(out_);
+    close_fd(err_);
+  }
+
+  // Starts the program. False (with `failure` set) when the process could
+  // not be made; a program that cannot be run ends with status 124 (input),
+  // 125 (directory), 126 (user) or 127 (exec).
+  bool start(const LiveStart& s) {
+    if (s.argv.empty()) {
+      failure = "no program to run";
+      return false;
+    }
+    argv_text_ = s.argv;
+    argv_.clear();
+    for (std::string& a : argv_text_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    int err_pipe[2];
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) return fail_start("pipe");
+    if (s.terminal) {
+      int master = -1;
+      termios tio{};
+      cfmakeraw(&tio);
+      tio.c_iflag = ICRNL | IXON;
+      tio.c_oflag = OPOST | ONLCR;
+      tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+      tio.c_cflag = CS8 | CREAD;
+      cfsetispeed(&tio, B38400);
+      cfsetospeed(&tio, B38400);
+      pid_ = forkpty(&master, nullptr, &tio, nullptr);
+      if (pid_ < 0) return fail_start("forkpty");
+      if (pid_ == 0) {
+        if (!s.stderr_on_terminal) dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(s);
+      }
+      fcntl(master, F_SETFD, FD_CLOEXEC);
+      in_ = master;
+      out_ = dup(master);
+      fcntl(out_, F_SETFD, FD_CLOEXEC);
+    } else {
+      int in_pipe[2], out_pipe[2];
+      if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) {
+        return fail_start("pipe");
+      }
+      pid_ = fork();
+      if (pid_ < 0) return fail_start("fork");
+      if (pid_ == 0) {
+        dup2(in_pipe[0], STDIN_FILENO);
+        dup2(out_pipe[1], STDOUT_FILENO);
+        dup2(err_pipe[1], STDERR_FILENO);
+        exec_program(s);
+      }
+      close(in_pipe[0]);
+      close(out_pipe[1]);
+      in_ = in_pipe[1];
+      out_ = out_pipe[0];
+    }
+    close(err_pipe[1]);
+    err_ = err_pipe[0];
+    return true;
+  }
+
+  // Types `bytes` on the program's keyboard.
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t w = write(in_, bytes.data(), bytes.size());
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(w));
+    }
+    return true;
+  }
+
+  // Ends the keyboard input (pipes only).
+  void close_input() { close_fd(in_); }
+
+  // The terminal goes away, as when its window is closed (terminal only).
+  void hang_up() {
+    close_fd(in_);
+    close_fd(out_);
+  }
+
+  pid_t pid() const { return pid_; }
+
+  // Reads the console output until `text` has arrived after the previous
+  // match. False when it does not arrive within the bound or the output ends.
+  bool expect(std::string_view text, std::chrono::milliseconds limit = kEventWait) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      const std::size_t at = out.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        return true;
+      }
+      if (out_ < 0) return false;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pump(static_cast<int>(left.count()));
+    }
+  }
+
+  bool signal(int sig) { return pid_ > 0 && kill(pid_, sig) == 0; }
+
+  // Whether the process has ended (its status is then kept); never waits.
+  bool ended() {
+    if (pid_ <= 0) return true;
+    int st = 0;
+    if (waitpid(pid_, &st, WNOHANG) != pid_) return false;
+    status = st;
+    pid_ = -1;
+    return true;
+  }
+
+  // Waits for the end of the process, reading its output meanwhile. False
+  // when it does not end within the bound: it is then killed.
+  bool wait(std::chrono::milliseconds limit = kEventWait) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!ended()) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        return false;
+      }
+      pump(2);
+    }
+    // The streams end with the process; take what is left, still bounded.
+    while ((out_ >= 0 || err_ >= 0) && std::chrono::steady_clock::now() < deadline) pump(20);
+    return true;
+  }
+
+  bool exited_with(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+  bool killed_by(int sig) const { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+
+ private:
+  static void close_fd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+
+  bool fail_start(const char* what) {
+    failure = std::string(what) + ": " + std::strerror(errno);
+    return false;
+  }
+
+  // In the child: signal dispositions, input, directory, user, then the
+  // program.
+  [[noreturn]] void exec_program(const LiveStart& s) {
+    PlainSignals(s.ignore_sigint, s.ignore_sighup);
+    // No core file of a quit signal in the run's directory.
+    const rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    if (!s.input.empty()) {
+      const int fd = open(s.input.c_str(), O_RDONLY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(124);
+    }
+    for (int fd : s.closed) close(fd);
+    if (!s.dir.empty() && chdir(s.dir.c_str()) != 0) _exit(125);
+    if (s.unprivileged) {
+      if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
+          setuid(kUnprivilegedUser) != 0) {
+        _exit(126);
+      }
+    }
+    execv(argv_[0], argv_.data());
+    _exit(127);
+  }
+
+  // Waits up to `timeout_ms` for output and takes what is there.
+  void pump(int timeout_ms) {
+    pollfd fds[2];
+    std::string* bufs[2];
+    int* owners[2];
+    nfds_t n = 0;
+    if (out_ >= 0) {
+      fds[n] = {out_, POLLIN, 0};
+      bufs[n] = &out;
+      owners[n++] = &out_;
+    }
+    if (err_ >= 0) {
+      fds[n] = {err_, POLLIN, 0};
+      bufs[n] = &err;
+      owners[n++] = &err_;
+    }
+    if (n == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeout_ms, 2)));
+      return;
+    }
+    if (poll(fds, n, timeout_ms) <= 0) return;
+    for (nfds_t i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      char buf[4096];
+      const ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) {
+        bufs[i]->append(buf, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        // End of the stream (a terminal reports EIO once its user is gone).
+        close_fd(*owners[i]);
+      }
+    }
+  }
+
+  std::vector<std::string> argv_text_;
+  std::vector<char*> argv_;
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::size_t seen_ = 0;
+};

@@ -19,6 +19,7 @@
 #include "textio/answer_reader.h"
 #include "textio/record_writer.h"
 #include "textio/text_file.h"
+#include "test_process.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 // The user the permission tests run as when the tests run as root, who
 // could open any file for writing.
 constexpr uid_t kNobody = 65534;
-
-bool exists(const std::string& name) {
-  struct stat st {};
-  return ::lstat(name.c_str(), &st) == 0;
-}
 
 void make_file(const std::string& name, const std::string& bytes, mode_t mode = 0644) {
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -102,13 +98,11 @@ AnswerOutcome read_one_real(TextFile& f, float& v) {
 class TextFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/calcaixa-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    // Open to every user, for the permission tests.
-    ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
     old_dir_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_FALSE(dir_.path.empty());
+    // Open to every user, for the permission tests.
+    ASSERT_EQ(::chmod(dir_.path.c_str(), 0777), 0);
+    fs::current_path(dir_.path);
   }
 
   void TearDown() override {
@@ -117,7 +111,6 @@ class TextFiles : public ::testing::Test {
     close_file(g);
     close_all_files();
     fs::current_path(old_dir_);
-    fs::remove_all(dir_);
   }
 
   // Runs on as an ordinary user, so that file modes count. Without root
@@ -136,7 +129,7 @@ class TextFiles : public ::testing::Test {
     dropped_ = false;
   }
 
-  std::string dir_;
+  TempDir dir_;  // removed after TearDown, as root again
   fs::path old_dir_;
   bool dropped_ = false;
   TextFile f;
@@ -311,7 +304,7 @@ TEST_F(TextFiles, OnlyTrailingBlanksLeaveTheName) {
     ASSERT_TRUE(open_named(f, text));
     EXPECT_EQ(f.name, name);
     EXPECT_EQ(f.opened_as, text);
-    EXPECT_TRUE(exists(name));
+    EXPECT_TRUE(NameTaken(name));
     EXPECT_EQ(entries("."), 1u);
     close_file(f);
     ::unlink(name.c_str());
@@ -320,8 +313,8 @@ TEST_F(TextFiles, OnlyTrailingBlanksLeaveTheName) {
 
 TEST_F(TextFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
   ASSERT_TRUE(fs::create_directory("sub"));
-  const std::string escape = fs::path(dir_).filename().string() + "-escape.txt";
-  const std::string names[] = {"", "          ", "sub/x.txt", "sub/ ", "../" + escape, dir_ + "/abs.txt", "/"};
+  const std::string escape = dir_.path.filename().string() + "-escape.txt";
+  const std::string names[] = {"", "          ", "sub/x.txt", "sub/ ", "../" + escape, (dir_.path / "abs.txt").string(), "/"};
   for (const std::string& name : names) {
     SCOPED_TRACE("name text \"" + name + "\"");
     EXPECT_FALSE(open_named(f, name));
@@ -330,7 +323,7 @@ TEST_F(TextFiles, NamesOutsideTheCurrentDirectoryOrEmptyAreRefused) {
   }
   EXPECT_EQ(entries("sub"), 0u);
   EXPECT_EQ(entries("."), 1u);
-  EXPECT_FALSE(exists("../" + escape));
+  EXPECT_FALSE(NameTaken("../" + escape));
   ::unlink(("../" + escape).c_str());  // leave nothing behind should it fail
 }
 
@@ -511,13 +504,13 @@ TEST_F(TextFiles, FileWithoutAnyAccessFails_AsOrdinaryUser) {
 }
 
 TEST_F(TextFiles, NewFileInADirectoryThatRefusesItFails_AsOrdinaryUser) {
-  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(dir_.path.c_str(), 0555), 0);
   if (!drop_privileges()) GTEST_SKIP() << "cannot run as an ordinary user";
   EXPECT_FALSE(open_named(f, "new.txt"));
   EXPECT_EQ(f.error, EACCES);
   regain_privileges();
-  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
-  EXPECT_FALSE(exists("new.txt"));
+  ASSERT_EQ(::chmod(dir_.path.c_str(), 0777), 0);
+  EXPECT_FALSE(NameTaken("new.txt"));
 }
 
 }  // namespace

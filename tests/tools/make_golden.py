@@ -3,18 +3,22 @@
 
     python3 tests/tools/make_golden.py            # every case
     python3 tests/tools/make_golden.py CASE ...   # the named cases
+    python3 tests/tools/make_golden.py --out DIR [CASE ...]
 
 For each case directory under tests/data/e2e it runs the model on the
 case's `input` with the files of `before/` present, and rewrites
 expected/stdout and expected/files/ (one file per file left in the
 directory after the run, old entries removed). expected/stderr and
 expected/status are written only when they differ from the runner's
-defaults (empty, 0), that is for runs that end on a fault.
+defaults (empty, 0), that is for runs that end on a fault. With --out the
+same files go to DIR/CASE/expected/ instead, and the committed goldens stay
+as they are (check_golden.py compares the two).
 
 The goldens are committed; run this only on purpose, after
 model_selfcheck.py passes, and review the diff.
 """
 
+import argparse
 import os
 import shutil
 import subprocess
@@ -33,7 +37,7 @@ def read(path):
         return f.read()
 
 
-def build(case):
+def build(case, out_root=CASES):
     d = os.path.join(CASES, case)
     keyboard = read(os.path.join(d, 'input'))
     before = {}
@@ -42,7 +46,7 @@ def build(case):
         for name in os.listdir(bdir):
             before[os.fsencode(name)] = read(os.path.join(bdir, name))
     out, files, program = model.simulate(keyboard, before)
-    exp = os.path.join(d, 'expected')
+    exp = os.path.join(out_root, case, 'expected')
     os.makedirs(exp, exist_ok=True)
     with open(os.path.join(exp, 'stdout'), 'wb') as f:
         f.write(out)
@@ -66,16 +70,21 @@ def build(case):
 
 
 def main(argv):
+    ap = argparse.ArgumentParser(description='Rebuilds the end-to-end goldens from the model.')
+    ap.add_argument('--out', metavar='DIR', default=CASES,
+                    help='write DIR/CASE/expected/ instead of the committed goldens')
+    ap.add_argument('cases', nargs='*', metavar='CASE')
+    args = ap.parse_args(argv[1:])
     check = subprocess.run([sys.executable, os.path.join(HERE, 'model_selfcheck.py')],
                            capture_output=True, text=True)
     if check.returncode != 0:
         sys.stderr.write(check.stdout + check.stderr)
         sys.stderr.write('model self-check fails: goldens not written\n')
         return 1
-    cases = argv[1:] or sorted(n for n in os.listdir(CASES)
-                               if os.path.isdir(os.path.join(CASES, n)))
+    cases = args.cases or sorted(n for n in os.listdir(CASES)
+                                 if os.path.isdir(os.path.join(CASES, n)))
     for case in cases:
-        build(case)
+        build(case, args.out)
     return 0
 
 
