@@ -111,6 +111,29 @@ Session RunSession(const std::string& program, const fs::path& parent, const std
   return session;
 }
 
+// Building just the two programs needs a C++ compiler and nothing else:
+// without the tests, GoogleTest and libpng are never looked for.
+TEST(Build, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
+  TempDir build, side;
+  ASSERT_FALSE(build.path.empty());
+  const Outcome configure = RunProgram(
+      {.argv = {CALCAIXA_CMAKE_COMMAND, "-S", CALCAIXA_SOURCE_DIR, "-B", build.path.string(), "-G",
+                "Ninja", "-DBUILD_TESTING=OFF", "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                "-DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
+                "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"},
+       .dir = side.path,
+       .timeout = std::chrono::seconds(120)});
+  ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
+  const Outcome make = RunProgram({.argv = {CALCAIXA_CMAKE_COMMAND, "--build", build.path.string()},
+                                   .dir = side.path,
+                                   .timeout = std::chrono::seconds(600)});
+  ASSERT_EQ(make.status, 0) << make.out << make.err;
+  ExpectVersions(build.path, side.path);
+  EXPECT_FALSE(fs::exists(build.path / "calcaixa_tests"));
+  EXPECT_FALSE(fs::exists(build.path / "calcaixa_bench"));
+  EXPECT_FALSE(fs::exists(build.path / "CTestTestfile.cmake"));
+}
+
 TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
   const std::string dpkg_deb = FindTool("dpkg-deb");
   const std::string dpkg = FindTool("dpkg");
