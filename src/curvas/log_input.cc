@@ -1,11 +1,10 @@
 #include "curvas/log_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -15,15 +14,14 @@ const char* const kTooBig = "arquivo grande demais para um registro (mais de 64 
 
 bool open_log_input(const std::string& path, LogInput& in, std::string& error) {
   in = LogInput{};
-  in.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  in.fd = platform::open_for_reading(path);
   if (in.fd < 0) {
     error = std::strerror(errno);
     return false;
   }
   // A regular file says its size: one too large is refused before reading.
-  struct stat st;
-  if (::fstat(in.fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<unsigned long long>(st.st_size) > kMaxLogBytes) {
+  std::uint64_t size = 0;
+  if (platform::regular_file_size(in.fd, size) && size > kMaxLogBytes) {
     error = kTooBig;
     close_log_input(in);
     return false;
@@ -32,7 +30,7 @@ bool open_log_input(const std::string& path, LogInput& in, std::string& error) {
 }
 
 void close_log_input(LogInput& in) {
-  if (in.fd >= 0) ::close(in.fd);
+  if (in.fd >= 0) platform::close_descriptor(in.fd);
   in.fd = -1;
 }
 
@@ -41,7 +39,7 @@ LogChunkSource log_chunks(LogInput& in) {
     constexpr std::size_t kChunk = 65536;
     chunk.resize(kChunk);
     for (;;) {
-      const ssize_t got = ::read(in.fd, chunk.data(), kChunk);
+      const std::int64_t got = platform::read_some(in.fd, chunk.data(), kChunk);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) {
         error = std::strerror(errno);

@@ -1,63 +1,20 @@
 #include "curvas/output_file.h"
 
-#include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "platform/platform.h"
 #include "textio/cp850.h"
 #include "textio/write_all.h"
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::size_t kMaxTemporaries = 4;
+constexpr std::size_t kMaxTemporaries = platform::kTemporarySlots;
 const char* const kDanglingLink = "link simbólico para um arquivo que não existe";
 
-// The temporary files in being, for the stop-signal handler: a slot's name
-// counts only while its flag is set, and both change only with the stop
-// signals blocked.
-char g_temporary[kMaxTemporaries][PATH_MAX];
-volatile sig_atomic_t g_temporary_live[kMaxTemporaries];
-
-void remove_temporaries_and_stop(int sig) {
-  for (std::size_t i = 0; i < kMaxTemporaries; ++i) {
-    if (g_temporary_live[i]) ::unlink(g_temporary[i]);
-  }
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  ::sigaction(sig, &plain, nullptr);
-  // Delivered, now with the default action, when the handler returns.
-  ::raise(sig);
-}
-
-// The stop signals are held back while it lives.
-struct StopSignalsHeld {
-  sigset_t before;
-  StopSignalsHeld() {
-    sigset_t stop;
-    sigemptyset(&stop);
-    for (int sig : kStopSignals) sigaddset(&stop, sig);
-    ::sigprocmask(SIG_BLOCK, &stop, &before);
-  }
-  ~StopSignalsHeld() { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
-  StopSignalsHeld(const StopSignalsHeld&) = delete;
-  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-};
-
-void forget_temporary(std::size_t slot, bool remove) {
-  const StopSignalsHeld held;
-  if (g_temporary_live[slot] && remove) ::unlink(g_temporary[slot]);
-  g_temporary_live[slot] = 0;
-}
+void forget_temporary(std::size_t slot, bool remove) { platform::forget_temporary(slot, remove); }
 
 std::string directory_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -85,8 +42,8 @@ struct Plan {
 
 bool plan_output(const std::string& path, Plan& plan, std::string& error) {
   plan.target = path;
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
+  platform::FileKind kind = platform::FileKind::other;
+  if (!platform::link_kind(path, kind)) {
     if (errno != ENOENT) {
       error = std::strerror(errno);
       return false;
@@ -94,34 +51,29 @@ bool plan_output(const std::string& path, Plan& plan, std::string& error) {
     plan.replace = true;  // a new name (a missing directory shows when it is made)
     return true;
   }
-  if (S_ISLNK(st.st_mode)) {
-    if (::stat(path.c_str(), &st) != 0) {
+  if (kind == platform::FileKind::symbolic_link) {
+    if (!platform::file_kind(path, kind)) {
       error = errno == ENOENT ? kDanglingLink : std::strerror(errno);
       return false;
     }
     // A device or FIFO is opened through the link itself, which also works
     // for the links of /proc/self/fd that name no path.
-    if (S_ISREG(st.st_mode)) {
-      char* real = ::realpath(path.c_str(), nullptr);
-      if (real == nullptr) {
-        error = std::strerror(errno);
-        return false;
-      }
-      plan.target = real;
-      std::free(real);
+    if (kind == platform::FileKind::regular && !platform::real_path(path, plan.target)) {
+      error = std::strerror(errno);
+      return false;
     }
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (kind == platform::FileKind::directory) {
     error = std::strerror(EISDIR);
     return false;
   }
-  plan.replace = S_ISREG(st.st_mode);
+  plan.replace = kind == platform::FileKind::regular;
   return true;
 }
 
 int write_and_close(int fd, const std::string& text) {
   const int failed = write_all(fd, text);
-  if (::close(fd) != 0 && failed == 0) return errno;
+  if (platform::close_descriptor(fd) != 0 && failed == 0) return errno;
   return failed;
 }
 
@@ -129,37 +81,17 @@ int write_and_close(int fd, const std::string& text) {
 int write_temporary(Plan& plan, std::size_t slot, const std::string& text) {
   const std::string dir = directory_of(plan.target);
   const std::string pattern = (dir == "/" ? "" : dir) + "/.calcaixa-curvas-XXXXXX";
-  if (pattern.size() >= PATH_MAX) return ENAMETOOLONG;
-  int fd = -1;
-  {
-    // A stop signal between the file's creation and its slot marked live
-    // would leave it behind.
-    const StopSignalsHeld held;
-    std::memcpy(g_temporary[slot], pattern.c_str(), pattern.size() + 1);
-    fd = ::mkostemp(g_temporary[slot], O_CLOEXEC);
-    if (fd < 0) return errno;
-    g_temporary_live[slot] = 1;
-  }
+  const int fd = platform::create_temporary(slot, pattern);
+  if (fd < 0) return errno;
   plan.slot = static_cast<int>(slot);
-  // mkstemp makes the file private; a report is as readable as any file
-  // the user creates.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   return write_and_close(fd, text);
 }
 
 // A device, FIFO or socket, written as it is. Opened without waiting, so
 // that a FIFO nobody reads fails at once instead of hanging.
 int write_in_place(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = platform::open_for_writing_in_place(path);
   if (fd < 0) return errno;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int failed = errno;
-    ::close(fd);
-    return failed;
-  }
   return write_and_close(fd, text);
 }
 
@@ -167,12 +99,8 @@ int write_in_place(const std::string& path, const std::string& text) {
 // followed, even to a file that does not exist (yet).
 std::string final_target(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    char to[PATH_MAX];
-    const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) break;
-    const std::string link(to, static_cast<std::size_t>(n));
+    std::string link;
+    if (!platform::symbolic_link_text(path, link)) break;
     const std::string dir = directory_of(path);
     path = without_trailing_slashes(link.front() == '/' ? link
                                                         : (dir == "/" ? "" : dir) + "/" + link);
@@ -250,7 +178,7 @@ bool write_output_files(const std::vector<OutputFile>& files, std::string& faile
   for (at = 0; at < files.size(); ++at) {
     Plan& p = plans[at];
     if (!p.replace) continue;
-    if (::rename(g_temporary[p.slot], p.target.c_str()) != 0) {
+    if (!platform::replace_with_temporary(static_cast<std::size_t>(p.slot), p.target)) {
       return give_up(at, std::strerror(errno));
     }
     forget_temporary(static_cast<std::size_t>(p.slot), false);
@@ -260,31 +188,20 @@ bool write_output_files(const std::vector<OutputFile>& files, std::string& faile
 }
 
 bool same_target(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  const bool a_exists = ::stat(a.c_str(), &sa) == 0;
-  const bool b_exists = ::stat(b.c_str(), &sb) == 0;
+  platform::FileIdentity sa, sb;
+  const bool a_exists = platform::file_identity(a, sa);
+  const bool b_exists = platform::file_identity(b, sb);
   if (a_exists || b_exists) {
-    return a_exists && b_exists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return a_exists && b_exists && sa.device == sb.device && sa.inode == sb.inode;
   }
   const std::string ta = final_target(without_trailing_slashes(a));
   const std::string tb = final_target(without_trailing_slashes(b));
-  return name_of(ta) == name_of(tb) && ::stat(directory_of(ta).c_str(), &sa) == 0 &&
-         ::stat(directory_of(tb).c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return name_of(ta) == name_of(tb) && platform::file_identity(directory_of(ta), sa) &&
+         platform::file_identity(directory_of(tb), sb) && sa.device == sb.device &&
+         sa.inode == sb.inode;
 }
 
-void remove_temporaries_on_stop() {
-  for (int sig : kStopSignals) {
-    struct sigaction before {};
-    if (::sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-    struct sigaction handler {};
-    handler.sa_handler = remove_temporaries_and_stop;
-    sigemptyset(&handler.sa_mask);
-    for (int other : kStopSignals) sigaddset(&handler.sa_mask, other);
-    handler.sa_flags = SA_RESTART;
-    ::sigaction(sig, &handler, nullptr);
-  }
-}
+void remove_temporaries_on_stop() { platform::remove_temporaries_on_stop(); }
 
 std::string display_name(const std::string& path) {
   std::string shown;

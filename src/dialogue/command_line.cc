@@ -1,9 +1,8 @@
 #include "dialogue/command_line.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
+#include "platform/platform.h"
 #include "textio/write_all.h"
 
 namespace {
@@ -86,17 +85,17 @@ std::string usage_error_text(std::string_view unknown) {
 }
 
 int print_text(std::string_view text) {
-  const int reason = write_all(STDOUT_FILENO, text);
+  const int reason = write_all(platform::kStandardOutput, text);
   if (reason == 0) return 0;
   std::string message = "calcaixa: não foi possível escrever na saída: ";
   message += std::strerror(reason);
   message += '\n';
-  write_all(STDERR_FILENO, message);
+  write_all(platform::kStandardError, message);
   return 2;
 }
 
 int report_usage_error(std::string_view unknown) {
   // Nothing more can be said if standard error refuses the message.
-  write_all(STDERR_FILENO, usage_error_text(unknown));
+  write_all(platform::kStandardError, usage_error_text(unknown));
   return 2;
 }

@@ -1,9 +1,6 @@
 #include "textio/console.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "platform/platform.h"
 #include "textio/text_file.h"
 
 Console console;
@@ -20,29 +17,17 @@ void before_keyboard_wait() {
 
 }  // namespace
 
-int open_closed_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lower descriptors are open by now, so this one is the lowest free.
-    int got = ::open("/dev/null", O_RDWR);
-    if (got < 0) return errno;
-    if (got != fd) {
-      ::dup2(got, fd);
-      ::close(got);
-    }
-  }
-  return 0;
-}
+int open_closed_standard_descriptors() { return platform::open_closed_standard_descriptors(); }
 
 void console_ready() {
-  console.out.fd = STDOUT_FILENO;
-  console.keyboard.fd = STDIN_FILENO;
+  console.out.fd = platform::kStandardOutput;
+  console.keyboard.fd = platform::kStandardInput;
   console.keyboard.before_wait = &before_keyboard_wait;
   console.keyboard.watch_signals = true;
   // The console shows UTF-8 when the output is a terminal; the terminal's
   // keyboard then sends UTF-8 too.
-  console.utf8 = ::isatty(STDOUT_FILENO) == 1;
-  console.typed_utf8 = console.utf8 && ::isatty(STDIN_FILENO) == 1;
+  console.utf8 = platform::is_terminal(platform::kStandardOutput);
+  console.typed_utf8 = console.utf8 && platform::is_terminal(platform::kStandardInput);
   console.keyboard.utf8_bit = console.typed_utf8 ? 0x80 : 0;
 }
 

@@ -3,37 +3,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <poll.h>
-#include <unistd.h>
 
+#include "platform/platform.h"
 #include "textio/cp850.h"
 #include "textio/run_end.h"
 
 namespace {
 
-bool keyboard_has_input(const InStream& in) {
-  pollfd fd = {in.fd, POLLIN, 0};
-  return ::poll(&fd, 1, 0) > 0 && fd.revents != 0;
-}
+bool keyboard_has_input(const InStream& in) { return platform::has_input_now(in.fd); }
 
 // Waits until the keyboard has input. When the wait would block, the
 // before-wait step runs first, so that every prompt is visible and every
 // record written is on disk before the user answers.
 void wait_for_keyboard(InStream& in) {
   if (keyboard_has_input(in)) return;
-  pollfd fds[2] = {{in.fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
-  nfds_t n = fds[1].fd >= 0 ? 2 : 1;
   if (in.before_wait != nullptr) in.before_wait();
-  for (;;) {
-    act_on_signal();
-    int r = ::poll(fds, n, -1);
-    if (r < 0 && errno == EINTR) continue;
-    // A signal handled while poll was returning its result (the input
-    // ended at the same moment) wins over that result.
-    act_on_signal();
-    if (n == 2 && fds[1].revents != 0 && fds[0].revents == 0) continue;
-    return;  // input ready, end of input, or an error read() will report
-  }
+  // A stop signal wakes the wait, and act_on_signal ends the run then.
+  platform::wait_for_input(in.fd, &act_on_signal);
 }
 
 bool fill(InStream& in) {
@@ -45,7 +31,7 @@ bool fill(InStream& in) {
   }
   const std::size_t size = std::clamp<std::size_t>(in.read_size, 1, kInBufferSize);
   for (;;) {
-    ssize_t n = ::read(in.fd, in.buf.get(), size);
+    std::int64_t n = platform::read_some(in.fd, in.buf.get(), size);
     if (n < 0 && errno == EINTR) {
       act_on_signal();
       continue;

@@ -1,15 +1,16 @@
 #include "textio/out_stream.h"
 
 #include <cerrno>
-#include <unistd.h>
+#include <cstdint>
 
+#include "platform/platform.h"
 #include "textio/run_end.h"
 
 namespace {
 
 bool write_all(OutStream& out, const char* p, std::size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(out.fd, p, n);
+    std::int64_t w = platform::write_some(out.fd, p, n);
     if (w < 0) {
       if (errno == EINTR) {
         act_on_signal();
@@ -35,7 +36,7 @@ bool out_flush(OutStream& out) {
     return false;
   }
   while (!out.pending.empty()) {
-    ssize_t w = ::write(out.fd, out.pending.data(), out.pending.size());
+    std::int64_t w = platform::write_some(out.fd, out.pending.data(), out.pending.size());
     if (w < 0) {
       if (errno == EINTR) {
         act_on_signal();

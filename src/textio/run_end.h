@@ -28,9 +28,6 @@ struct RunEnd {
 // its default action (a core dump).
 void install_signal_handlers();
 
-// Read end of the pipe the handlers write to, or -1 before installation.
-int signal_wake_fd();
-
 // If a signal has arrived: throws the end with status 1 and "Interrupt",
 // "Killed" or "Hangup" for the error stream. Does nothing otherwise, and
 // nothing while end_run() closes the run.

@@ -1,11 +1,10 @@
 #include "textio/text_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/platform.h"
 #include "textio/run_end.h"
 
 RunFiles run_files;
@@ -15,39 +14,22 @@ namespace {
 constexpr int kNotPlainName = -1000;  // f.error for a name with a '/'
 constexpr int kEmptyName = -1001;     // f.error for a name of blanks only
 
-// Opens with `flags`, refusing directories; `regular` tells whether the
-// file is a regular file.
-int open_file(const std::string& name, int flags, mode_t mode, int& error, bool& regular) {
-  int fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
-  struct stat st {};
-  bool known = ::fstat(fd, &st) == 0;
-  if (known && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    error = EISDIR;
-    return -1;
-  }
-  regular = !known || S_ISREG(st.st_mode);
-  return fd;
-}
+using platform::OpenMode;
 
-// Reopens the file with `flags` at the current position.
-bool reopen(TextFile& f, int flags) {
+// Reopens the file with `mode` at the current position.
+bool reopen(TextFile& f, OpenMode mode) {
   int error = 0;
-  int fd = open_file(f.name, flags, 0, error, f.regular);
+  int fd = platform::open_file(f.name, mode, error, f.regular);
   if (fd < 0) {
     f.error = error;
     return false;
   }
-  if (::lseek(fd, f.pos, SEEK_SET) < 0) {
+  if (platform::seek_to(fd, f.pos) < 0) {
     f.error = errno;
-    ::close(fd);
+    platform::close_descriptor(fd);
     return false;
   }
-  ::close(file_descriptor(f));
+  platform::close_descriptor(file_descriptor(f));
   attach_descriptor(f, fd);
   return true;
 }
@@ -62,13 +44,13 @@ void drop_input(TextFile& f) {
 // Leaves reading: the position becomes the read position.
 bool stop_reading(TextFile& f) {
   if (!f.reading) return true;
-  off_t at = ::lseek(file_descriptor(f), 0, SEEK_CUR);
+  std::int64_t at = platform::current_position(file_descriptor(f));
   if (at < 0) {
     f.error = errno;
     return false;
   }
-  f.pos = at - static_cast<off_t>(in_unread_raw(f.in));
-  if (::lseek(file_descriptor(f), f.pos, SEEK_SET) < 0) {
+  f.pos = at - static_cast<std::int64_t>(in_unread_raw(f.in));
+  if (platform::seek_to(file_descriptor(f), f.pos) < 0) {
     f.error = errno;
     return false;
   }
@@ -78,8 +60,8 @@ bool stop_reading(TextFile& f) {
 }
 
 // Removes everything after `at`. Only regular files are cut.
-bool cut_at(TextFile& f, off_t at) {
-  if (f.regular && ::ftruncate(file_descriptor(f), at) != 0) {
+bool cut_at(TextFile& f, std::int64_t at) {
+  if (f.regular && !platform::cut_file(file_descriptor(f), at)) {
     f.error = errno;
     return false;
   }
@@ -114,21 +96,21 @@ bool open_named(TextFile& f, std::string_view name_text) {
 
   int error = 0;
   bool regular = true;
-  int fd = open_file(name, O_RDWR, 0, error, regular);
+  int fd = platform::open_file(name, OpenMode::read_write, error, regular);
   FileAccess access = FileAccess::read_write;
   LastOp last = LastOp::none;
   if (fd < 0 && error != EISDIR) {
     int rw_error = error;
-    fd = open_file(name, O_RDONLY, 0, error, regular);
+    fd = platform::open_file(name, OpenMode::read_only, error, regular);
     access = FileAccess::read_only;
     if (fd < 0 && error != EISDIR) {
-      fd = open_file(name, O_WRONLY | O_CREAT | O_EXCL, 0666, error, regular);
+      fd = platform::open_file(name, OpenMode::create_new, error, regular);
       access = FileAccess::write_only;
       last = LastOp::written;
       if (fd < 0 && error == EEXIST) {
         // There, but neither readable nor both: keep its content unless the
         // program writes to it.
-        fd = open_file(name, O_WRONLY, 0, error, regular);
+        fd = platform::open_file(name, OpenMode::write_only, error, regular);
         last = LastOp::none;
         if (fd < 0 && error == EACCES) error = rw_error;
       }
@@ -158,12 +140,12 @@ bool file_put(TextFile& f, std::string_view line) {
   // The write goes where the reading stopped, on the new descriptor too.
   if (!stop_reading(f)) return false;
   if (f.access == FileAccess::read_only) {
-    if (!reopen(f, O_RDWR)) return false;
+    if (!reopen(f, OpenMode::read_write)) return false;
     f.access = FileAccess::read_write;
   }
   f.last_op = LastOp::written;
   f.unsaved = true;
-  f.pos += static_cast<off_t>(line.size());
+  f.pos += static_cast<std::int64_t>(line.size());
   if (!out_put(f.out, line)) {
     f.error = f.out.error;
     return false;
@@ -184,9 +166,9 @@ InStream* file_begin_reading(TextFile& f) {
   if (!is_connected(f)) return nullptr;
   if (!file_flush(f)) return nullptr;
   if (f.access == FileAccess::write_only) {
-    if (reopen(f, O_RDWR)) {
+    if (reopen(f, OpenMode::read_write)) {
       f.access = FileAccess::read_write;
-    } else if (reopen(f, O_RDONLY)) {
+    } else if (reopen(f, OpenMode::read_only)) {
       f.access = FileAccess::read_only;
     } else {
       return nullptr;
@@ -207,7 +189,7 @@ bool rewind(TextFile& f) {
     if (!stop_reading(f) || !cut_here(f)) return false;
     f.last_op = LastOp::rewound_after_writing;
   }
-  if (::lseek(file_descriptor(f), 0, SEEK_SET) < 0) {
+  if (platform::seek_to(file_descriptor(f), 0) < 0) {
     f.error = errno;
     return false;
   }
@@ -239,11 +221,11 @@ void close_file(TextFile& f) {
     stop_reading(f);
     if (!cut_here(f) && f.out.error != 0) {
       // Not everything written reached the file: keep only what did.
-      off_t reached = ::lseek(file_descriptor(f), 0, SEEK_CUR);
+      std::int64_t reached = platform::current_position(file_descriptor(f));
       if (reached >= 0) cut_at(f, reached);
     }
   }
-  ::close(file_descriptor(f));
+  platform::close_descriptor(file_descriptor(f));
   attach_descriptor(f, -1);
   f.out.pending.clear();
   in_reset(f.in);

@@ -6,9 +6,9 @@
 // file holds exactly the records written so far.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 #include "textio/in_stream.h"
 #include "textio/out_stream.h"
@@ -21,7 +21,7 @@ struct TextFile {
   std::string name;       // the file name: opened_as without trailing blanks
   FileAccess access = FileAccess::read_write;
   LastOp last_op = LastOp::none;
-  off_t pos = 0;        // position of the next byte written (while writing)
+  std::int64_t pos = 0;  // position of the next byte written (while writing)
   bool reading = false;  // `in` holds the read position
   // The descriptor lives in both streams, which write and read back the
   // same file; attach_descriptor sets the two together.

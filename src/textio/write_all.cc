@@ -1,12 +1,12 @@
 #include "textio/write_all.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/platform.h"
 
 int write_all(int fd, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
+    const std::int64_t written = platform::write_some(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;

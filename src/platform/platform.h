@@ -1,0 +1,129 @@
+// Every call the two programs make to the operating system: files by
+// descriptor, the standard streams, the stop signals and the temporary files
+// of the companion. The rest of the program sees only these plain types.
+// Unless said otherwise a failure returns -1 (or false) and leaves the
+// system's reason in errno, as the C library does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
+// ---- Files by descriptor ----
+
+// How the dialogue's named files are opened.
+enum class OpenMode {
+  read_write,
+  read_only,
+  write_only,
+  create_new,  // write-only, made by this call (fails with EEXIST if there)
+};
+
+// Opens `name` with `mode`, refusing directories (EISDIR). Returns the
+// descriptor, or -1 with the reason in `error`; `regular` tells whether
+// the file is a regular file (taken as one when that cannot be known).
+int open_file(const std::string& name, OpenMode mode, int& error, bool& regular);
+
+// Opens `path` for reading only.
+int open_for_reading(const std::string& path);
+
+// Opens a device, FIFO or socket for writing as it is, without waiting for
+// a reader of a FIFO (which fails at once instead) and without making it
+// the controlling terminal. The descriptor then blocks as usual.
+int open_for_writing_in_place(const std::string& path);
+
+// The size of an open regular file; false for anything else or when it
+// cannot be known.
+bool regular_file_size(int fd, std::uint64_t& size);
+
+// One read or write: the bytes moved, or -1. An interrupted call returns -1
+// with EINTR; what to do then is the caller's.
+std::int64_t read_some(int fd, char* buf, std::size_t size);
+std::int64_t write_some(int fd, const char* bytes, std::size_t size);
+
+// Moves to byte `at`; returns it or -1.
+std::int64_t seek_to(int fd, std::int64_t at);
+// The current position, or -1.
+std::int64_t current_position(int fd);
+// Cuts the file at `length` bytes.
+bool cut_file(int fd, std::int64_t length);
+// Returns 0 or -1.
+int close_descriptor(int fd);
+
+bool is_terminal(int fd);
+
+// Opens /dev/null on each closed standard descriptor (0 to 2). Returns 0,
+// or the reason when one cannot be opened.
+int open_closed_standard_descriptors();
+
+// ---- The dialogue's stop signals ----
+
+enum class Stop { none, interrupt, hangup, terminate };
+
+// Installs the interrupt, termination and hang-up handlers (an interrupt or
+// hang-up ignored at start stays ignored) and ignores a broken pipe. The
+// handlers only note the first signal and wake a wait_for_input().
+void install_stop_handlers();
+
+// The first stop signal that has arrived, or Stop::none.
+Stop arrived_stop();
+
+// True when `fd` has input (or its end, or an error) to read right now.
+bool has_input_now(int fd);
+
+// Waits until `fd` has input, its end or an error. `act` runs before each
+// wait and after each wake-up (it may throw to end the wait); a wake-up by
+// a stop handler alone waits again.
+void wait_for_input(int fd, void (*act)());
+
+// ---- Names on disk (the companion's output files) ----
+
+enum class FileKind { regular, directory, symbolic_link, other };
+
+// The kind of `path` itself (lstat) or of what it leads to (stat).
+bool link_kind(const std::string& path, FileKind& kind);
+bool file_kind(const std::string& path, FileKind& kind);
+
+// The absolute name of `path` with every link resolved.
+bool real_path(const std::string& path, std::string& real);
+
+// The text of the symbolic link `path`; false when `path` is no link or its
+// text cannot be read whole.
+bool symbolic_link_text(const std::string& path, std::string& text);
+
+// What makes a file that file, whatever its names.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+// False when `path` names nothing (links followed).
+bool file_identity(const std::string& path, FileIdentity& id);
+
+// ---- The companion's temporary files ----
+
+// Slots for temporary files alive at once.
+inline constexpr std::size_t kTemporarySlots = 4;
+
+// Makes a new file named after `pattern` (ending in XXXXXX) in slot `slot`,
+// readable as any file the user creates, and returns its descriptor. A
+// stop signal removes the file until it is forgotten.
+int create_temporary(std::size_t slot, const std::string& pattern);
+
+// Renames the slot's file to `target`, replacing what was there.
+bool replace_with_temporary(std::size_t slot, const std::string& target);
+
+// Stops minding the slot's file, first removing it when `remove`.
+void forget_temporary(std::size_t slot, bool remove);
+
+// Installs interrupt, termination and hang-up handlers (those ignored stay
+// ignored) that remove the live temporary files and then end the process
+// as the signal would have.
+void remove_temporaries_on_stop();
+
+}  // namespace platform
