@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "design/float_arithmetic.h"
 #include "design/sealed_box.h"
 #include "design/vented_box.h"
 
@@ -239,3 +240,20 @@ TEST(DuctLength, NegativeVolumeGivesNegativeLength) {
 }
 
 }  // namespace
+
+// An invalid operation gives the processor's not-a-number, sign bit set,
+// whatever the C library's own logarithm or square root would give: the
+// files show "-NAN." on every system.
+TEST(FloatArithmetic, InvalidOperationsGiveTheNegativeQuietNaN) {
+  constexpr std::uint64_t kNegativeQuietNaN = 0xFFF8000000000000u;
+  for (const double x : {-1.0, -1e-300, -HUGE_VAL}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(float_arithmetic::square_root(x)), kNegativeQuietNaN) << x;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(float_arithmetic::natural_log(x)), kNegativeQuietNaN) << x;
+  }
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(float_arithmetic::log10_rounded(-2.0f)), 0xFFC00000u);
+  // Zero and numbers keep what the maths gives them.
+  EXPECT_EQ(float_arithmetic::square_root(-0.0), 0.0);
+  EXPECT_TRUE(std::signbit(float_arithmetic::square_root(-0.0)));
+  EXPECT_EQ(float_arithmetic::natural_log(-0.0), -HUGE_VAL);
+  EXPECT_EQ(float_arithmetic::square_root(4.0), 2.0);
+}

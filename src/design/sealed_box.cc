@@ -9,6 +9,7 @@
 
 namespace {
 
+using float_arithmetic::square_root;
 using float_arithmetic::wide;
 
 // Constants are float values widened exactly, never double literals.
@@ -31,7 +32,7 @@ SealedResponse sealed_response(float qtc, float vas, float qts, float fs) {
   // Response peak: 20 log10(qtc^2 / sqrt(qtc^2 - 1/4)).
   const float q2 = static_cast<float>(qtc_d * qtc_d);
   const double d = qtc_d * qtc_d - kQuarter;  // a fresh product, not q2
-  const float s = static_cast<float>(std::sqrt(d));
+  const float s = static_cast<float>(square_root(d));
   const float x = static_cast<float>(wide(q2) / wide(s));
   const float l = float_arithmetic::log10_rounded(x);
   out.r = static_cast<float>(wide(l) * kTwenty);
@@ -47,8 +48,8 @@ SealedResponse sealed_response(float qtc, float vas, float qts, float fs) {
   const float h = static_cast<float>(kOne / (wide(q2) + wide(q2)));
   const float m = static_cast<float>(wide(h) - kOne);
   const float m2 = static_cast<float>(wide(m) * wide(m));
-  const float s1 = static_cast<float>(std::sqrt(wide(m) * wide(m) + kOne));
-  const float s2 = static_cast<float>(std::sqrt(wide(s1) + wide(m2)));
+  const float s1 = static_cast<float>(square_root(wide(m) * wide(m) + kOne));
+  const float s2 = static_cast<float>(square_root(wide(s1) + wide(m2)));
   out.f3 = static_cast<float>(wide(s2) * wide(out.fc));
   return out;
 }

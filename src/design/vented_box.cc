@@ -9,6 +9,7 @@
 
 namespace {
 
+using float_arithmetic::square_root;
 using float_arithmetic::wide;
 
 // Constants are float values widened exactly, never double literals.
@@ -69,7 +70,7 @@ DuctSize duct_length(float dport, int32_t qt, float fb, float vb) {
   // Diameter of one round duct with the cross-section of all qt ducts.
   const float h = static_cast<float>(wide(dport) / kTwo);
   const float s = static_cast<float>(
-      std::sqrt(wide(h) * wide(h) * static_cast<double>(qt)));
+      square_root(wide(h) * wide(h) * static_cast<double>(qt)));
   out.dport2 = static_cast<float>(wide(s) + wide(s));
 
   const double d2 = wide(out.dport2);
