@@ -540,6 +540,7 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   d.plan.inner_height_cm = 65.7;
   d.warnings = {"o duto < 1 cm & mais"};
   a.options.crossover_hz = 200;
+  d.pipe_resonance_audible = true;  // what the analysis finds for 249.4 Hz against 200 Hz
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   EXPECT_NE(html.find("<td>2 × 7.5 cm</td>"), std::string::npos);

@@ -70,14 +70,14 @@ BuildPlan build_plan(const BuildInput& in) {
   p.duct_negative = l < 0;
   p.duct_shorter_than_wall = not_negative(in.wall_mm) && l < in.wall_mm / 10.0;
   p.duct_shorter_than_diameter = l < in.dport_cm;
-  if (std::isnan(p.inner_depth_cm) || std::isnan(p.duct_needs_cm)) return p;
-  if (p.duct_needs_cm <= p.inner_depth_cm)
-    p.duct_fit = DuctFit::straight;
-  else if (p.duct_needs_cm <= p.inner_width_cm)
-    p.duct_fit = DuctFit::along_width;
-  else if (p.duct_needs_cm <= p.inner_height_cm)
-    p.duct_fit = DuctFit::along_height;
-  else
-    p.duct_fit = DuctFit::needs_bend;
+  p.duct_fit = duct_fit_in(p, p.duct_needs_cm);
   return p;
+}
+
+DuctFit duct_fit_in(const BuildPlan& p, double needs_cm) {
+  if (std::isnan(p.inner_depth_cm) || std::isnan(needs_cm)) return DuctFit::none;
+  if (needs_cm <= p.inner_depth_cm) return DuctFit::straight;
+  if (needs_cm <= p.inner_width_cm) return DuctFit::along_width;
+  if (needs_cm <= p.inner_height_cm) return DuctFit::along_height;
+  return DuctFit::needs_bend;
 }

@@ -54,3 +54,9 @@ struct BuildPlan {
 // negative for the outer dimensions and panels; a vented box needs qt > 0,
 // a positive diameter and a finite length. Never traps.
 BuildPlan build_plan(const BuildInput& in);
+
+// Where a duct that needs `needs_cm` of room (its length plus one diameter)
+// goes in the plan's box: straight from the baffle toward the back wall,
+// else along the inner width, else along the inner height, else bent;
+// none when the box or the need cannot be measured.
+DuctFit duct_fit_in(const BuildPlan& p, double needs_cm);

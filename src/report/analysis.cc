@@ -129,8 +129,9 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   c.cube_side_cm = finite_or_nan(c.cube_side_cm);
   a.duct_checked = true;
   // The pipe resonance only matters when the woofer still plays there.
-  if (positive(opt.crossover_hz) &&
-      c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * opt.crossover_hz) {
+  a.pipe_resonance_audible = positive(opt.crossover_hz) &&
+                            c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * opt.crossover_hz;
+  if (a.pipe_resonance_audible) {
     a.warnings.push_back("ressonância de tubo do duto em " + shown_text(c.pipe_resonance_hz, 0) +
                          " Hz, abaixo de 2 × o corte (" + shown_text(opt.crossover_hz, 0) +
                          " Hz): o duto pode soar");
@@ -282,6 +283,9 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   }
   if (!port) return;
   a.quiet_duct = smallest_quiet_duct(max_flow, g.qt, opt.vmax_ms, g.fb, g.vb);
+  if (a.quiet_duct.found && a.quiet_duct.length_cm > 0)
+    a.quiet_duct_fit =
+        duct_fit_in(a.plan, a.quiet_duct.length_cm + a.quiet_duct.diameter_cm);
   if (std::isfinite(a.vel_peak_ms) && a.vel_peak_ms >= opt.vmax_ms) {
     std::string w = "a " + shown_text(power, 0) + " W o ar no duto chega a " +
                     shown_text(a.vel_peak_ms, 1) + " m/s de pico em " +
@@ -302,6 +306,8 @@ void clear_results(DesignAnalysis& a, std::size_t n) {
   a.vel_peak_ms = a.vel_peak_hz = a.vel_spread_ms = kNaN;
   a.safe_from_hz = kNaN;
   a.quiet_duct = QuietDuct{};
+  a.quiet_duct_fit = DuctFit::none;
+  a.pipe_resonance_audible = false;
   a.plan = BuildPlan{};
   a.f3 = a.f3_min = a.f3_max = kNaN;
   a.fc = a.qtc = a.fb_duct = kNaN;

@@ -51,6 +51,9 @@ struct DesignAnalysis {
   double qtc = 0;  // sealed: QTS*sqrt(1+VAS/Vb)
   DuctCheck duct;  // vented only
   bool duct_checked = false;  // vented: the logged duct could be checked
+  // Vented: the duct's pipe resonance lies below twice the crossover
+  // (--corte), where the woofer still plays.
+  bool pipe_resonance_audible = false;
   // Vented: the tuning of the logged duct (Helmholtz, with the effective
   // length of `duct`); NaN when the duct could not be checked.
   double fb_duct = 0;
@@ -76,6 +79,7 @@ struct DesignAnalysis {
   // even at 1 kHz).
   double safe_from_hz = 0;
   QuietDuct quiet_duct;  // vented with the cone area
+  DuctFit quiet_duct_fit = DuctFit::none;  // where the quiet duct goes in the box
 };
 
 struct LogAnalysis {

@@ -189,10 +189,9 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
     std::string quiet = "nenhum até 10 m";
     if (q.found) {
       quiet = std::to_string(d.logged.qt) + " × " + cm(q.diameter_cm) + ", L " + cm(q.length_cm);
-      const double needs = q.length_cm + q.diameter_cm;
       if (!(q.length_cm > 0))
         quiet += " " + kDash + " comprimento impossível";
-      else if (needs <= d.plan.inner_depth_cm)
+      else if (d.quiet_duct_fit == DuctFit::straight)
         quiet += " " + kDash + " cabe reto";
       else
         quiet += " " + kDash + " não cabe reto na profundidade (" + cm(d.plan.inner_depth_cm) + ")";
@@ -289,8 +288,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
          cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
          false});
     std::string resonance = hz(k.pipe_resonance_hz);
-    const bool resonance_low = std::isfinite(options.crossover_hz) &&
-                               k.pipe_resonance_hz < 2 * options.crossover_hz;
+    const bool resonance_low = d.pipe_resonance_audible;
     if (resonance_low)
       resonance += " " + kDash + " abaixo de 2 × o corte (" + hz(options.crossover_hz) +
                    "): o duto pode soar";
