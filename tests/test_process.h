@@ -179,6 +179,20 @@ inline std::vector<std::string> Cells(const std::string& line) {
 // A value of Run::env that takes the variable out of the environment.
 inline const std::string kUnsetEnv(1, '\0');
 
+// The caller's environment ("NAME=value" entries) with the variables of
+// `changes` set, or taken out where their value is kUnsetEnv.
+inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (changes.count(entry.substr(0, entry.find('='))) == 0) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value != kUnsetEnv) entries.push_back(name + "=" + value);
+  }
+  return entries;
+}
+
 // A program to run and how. (Every member has an initializer, so that a
 // designated initializer may leave any of them out without a warning.)
 struct Run {
@@ -224,14 +238,7 @@ inline Outcome RunProgram(const Run& run) {
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env_text;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    if (run.env.count(entry.substr(0, entry.find('='))) == 0) env_text.push_back(entry);
-  }
-  for (const auto& [name, value] : run.env) {
-    if (value != kUnsetEnv) env_text.push_back(name + "=" + value);
-  }
+  std::vector<std::string> env_text = EnvironmentWith(run.env);
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -362,6 +369,8 @@ struct LiveStart {
   std::filesystem::path input{};
   // Descriptors closed when the program starts.
   std::vector<int> closed{};
+  // Variables set in (or, with kUnsetEnv, taken out of) the caller's environment.
+  std::map<std::string, std::string> env{};
 };
 
 // The user of LiveStart::unprivileged.
@@ -401,6 +410,10 @@ struct LiveProgram {
     argv_.clear();
     for (std::string& a : argv_text_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
+    env_text_ = EnvironmentWith(s.env);
+    envp_.clear();
+    for (std::string& e : env_text_) envp_.push_back(e.data());
+    envp_.push_back(nullptr);
     int err_pipe[2];
     if (pipe2(err_pipe, O_CLOEXEC) != 0) return fail_start("pipe");
     if (s.terminal) {
@@ -549,7 +562,7 @@ struct LiveProgram {
         _exit(126);
       }
     }
-    execv(argv_[0], argv_.data());
+    execve(argv_[0], argv_.data(), envp_.data());
     _exit(127);
   }
 
@@ -589,6 +602,8 @@ struct LiveProgram {
 
   std::vector<std::string> argv_text_;
   std::vector<char*> argv_;
+  std::vector<std::string> env_text_;
+  std::vector<char*> envp_;
   pid_t pid_ = -1;
   int in_ = -1;
   int out_ = -1;
