@@ -1,26 +1,24 @@
 // calcaixa-curvas: reads calcaixa's design logs and writes, for each, a
 // report of what its designs mean (and, on request, the curves as CSV),
 // with a summary on the console.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "curvas/command_line.h"
 #include "curvas/output_file.h"
 #include "curvas/report_log.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> args = platform::command_line_arguments(argc, argv);
   const CommandLine cl = parse_command_line(args);
   switch (cl.action) {
     case CommandLine::Action::help:
-      put_text(stdout, help_text());
-      return std::fflush(stdout) == 0 ? 0 : 2;
+      return put_text(platform::kStandardOutput, help_text()) == 0 ? 0 : 2;
     case CommandLine::Action::version:
-      put_text(stdout, version_text());
-      return std::fflush(stdout) == 0 ? 0 : 2;
+      return put_text(platform::kStandardOutput, version_text()) == 0 ? 0 : 2;
     case CommandLine::Action::usage_error:
-      put_text(stderr, "calcaixa-curvas: " + cl.error + "\n" +
+      put_text(platform::kStandardError, "calcaixa-curvas: " + cl.error + "\n" +
                            "Use 'calcaixa-curvas --help' para ver as opções.\n");
       return 2;
     case CommandLine::Action::report:

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "textio/cp850.h"
+#include "charset/cp850.h"
+#include "charset/utf8.h"
 #include "textio/write_all.h"
 
 namespace {
@@ -16,20 +17,26 @@ const char* const kDanglingLink = "link simbólico para um arquivo que não exis
 
 void forget_temporary(std::size_t slot, bool remove) { platform::forget_temporary(slot, remove); }
 
+std::size_t last_separator(const std::string& path) {
+  return path.find_last_of(platform::path_separators());
+}
+
 std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = last_separator(path);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
 std::string name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
+  const std::size_t slash = last_separator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string without_trailing_slashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  while (path.size() > 1 && platform::path_separators().find(path.back()) != std::string_view::npos) {
+    path.pop_back();
+  }
   return path;
 }
 
@@ -106,34 +113,6 @@ std::string final_target(std::string path) {
                                                         : (dir == "/" ? "" : dir) + "/" + link);
   }
   return path;
-}
-
-// The length of the UTF-8 sequence at `s[i]` and its code point; 0 when
-// there is none (a stray byte, an overlong form, a surrogate, past U+10FFFF).
-std::size_t utf8_sequence(std::string_view s, std::size_t i, std::uint32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  std::size_t len = 0;
-  std::uint32_t min = 0;
-  if (b < 0x80) {
-    cp = b;
-    return 1;
-  } else if ((b & 0xE0) == 0xC0) {
-    len = 2, cp = b & 0x1F, min = 0x80;
-  } else if ((b & 0xF0) == 0xE0) {
-    len = 3, cp = b & 0x0F, min = 0x800;
-  } else if ((b & 0xF8) == 0xF0) {
-    len = 4, cp = b & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
 }
 
 bool is_control(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }

@@ -7,19 +7,19 @@
 #include "curvas/log_input.h"
 #include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
+#include "platform/platform.h"
 #include "report/analysis.h"
 #include "report/curves_csv.h"
 #include "report/html_report.h"
 #include "report/summary.h"
+#include "textio/write_all.h"
 
-void put_text(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
+int put_text(int fd, const std::string& text) { return write_all(fd, text); }
 
 namespace {
 
 void message(const std::string& text) {
-  put_text(stderr, "calcaixa-curvas: " + text + "\n");
+  put_text(platform::kStandardError, "calcaixa-curvas: " + text + "\n");
 }
 
 // A message about a file, its name shown in UTF-8.
@@ -80,8 +80,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
     message(failed, "não foi possível gravar: " + error);
     return false;
   }
-  put_text(stdout, console_summary(analysis, display_name(report_path)));
-  std::fflush(stdout);
+  put_text(platform::kStandardOutput, console_summary(analysis, display_name(report_path)));
   return true;
 }
 

@@ -3,13 +3,12 @@
 // standard error.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "curvas/command_line.h"
 
-// Every byte of `text` to `stream` (the console's streams).
-void put_text(std::FILE* stream, const std::string& text);
+// Every byte of `text` to the console's stream `fd`; 0 or the reason.
+int put_text(int fd, const std::string& text);
 
 // False when the log could not be reported (the message is out).
 bool report_log(const std::string& log_path, const CommandLine& cl);

@@ -3,7 +3,7 @@
 #include "dialogue/vented_dialogue.h"
 #include "logformat/log_texts.h"
 #include "textio/console.h"
-#include "textio/cp850.h"
+#include "charset/cp850.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"
 #include "textio/text_file.h"

@@ -2,12 +2,21 @@
 // descriptor, the standard streams, the stop signals and the temporary files
 // of the companion. The rest of the program sees only these plain types.
 // Unless said otherwise a failure returns -1 (or false) and leaves the
-// system's reason in errno, as the C library does.
+// system's reason in errno (EINTR, EISDIR, EEXIST, EACCES, ENOENT, EMFILE,
+// EPIPE, ENOSPC, EIO...), as the C library does.
+//
+// Names come in two kinds. The dialogue's files are named in code page 850,
+// its character set (`open_file`, `is_plain_file_name`); the companion's
+// names are what its command line gave (`command_line_arguments`). On POSIX
+// both are the bytes as they are; on Windows each becomes the UTF-16 name
+// of the same characters.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +26,22 @@ inline constexpr int kStandardError = 2;
 
 // ---- Files by descriptor ----
 
+// The program's arguments after its name: on Windows the command line's
+// characters in UTF-8, elsewhere argv as it is.
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// ---- Names ----
+
+// True when the dialogue may create `name` (code page 850) in the current
+// directory: no separator, nothing the system cannot hold in a name (on
+// Windows also `: * ? " < > |`, control characters and the device names
+// such as CON, NUL or COM1, which would leave the folder or open a device).
+bool is_plain_file_name(std::string_view name);
+
+// The characters that separate the folders of a companion's path ("/", and
+// on Windows also "\\").
+std::string_view path_separators();
+
 // How the dialogue's named files are opened.
 enum class OpenMode {
   read_write,
@@ -25,7 +50,7 @@ enum class OpenMode {
   create_new,  // write-only, made by this call (fails with EEXIST if there)
 };
 
-// Opens `name` with `mode`, refusing directories (EISDIR). Returns the
+// Opens `name` (code page 850) with `mode`, refusing directories (EISDIR). Returns the
 // descriptor, or -1 with the reason in `error`; `regular` tells whether
 // the file is a regular file (taken as one when that cannot be known).
 int open_file(const std::string& name, OpenMode mode, int& error, bool& regular);

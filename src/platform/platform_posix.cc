@@ -39,6 +39,15 @@ FileKind kind_of(const struct stat& st) {
 
 }  // namespace
 
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+  if (argc <= 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool is_plain_file_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
+
+std::string_view path_separators() { return "/"; }
+
 int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {
   const mode_t permissions = mode == OpenMode::create_new ? 0666 : 0;
   int fd = ::open(name.c_str(), open_flags(mode) | O_CLOEXEC, permissions);

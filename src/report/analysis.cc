@@ -11,7 +11,7 @@
 
 #include "model/driver_circuit.h"
 #include "report/number_text.h"
-#include "textio/cp850.h"
+#include "charset/cp850.h"
 
 namespace {
 

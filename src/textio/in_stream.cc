@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "textio/cp850.h"
+#include "charset/cp850.h"
 #include "textio/run_end.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "textio/console.h"
-#include "textio/cp850.h"
+#include "charset/cp850.h"
 #include "textio/render_real.h"
 #include "textio/text_file.h"
 

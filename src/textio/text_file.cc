@@ -11,7 +11,7 @@ RunFiles run_files;
 
 namespace {
 
-constexpr int kNotPlainName = -1000;  // f.error for a name with a '/'
+constexpr int kNotPlainName = -1000;  // f.error for a name outside the folder or unholdable
 constexpr int kEmptyName = -1001;     // f.error for a name of blanks only
 
 using platform::OpenMode;
@@ -88,7 +88,7 @@ bool open_named(TextFile& f, std::string_view name_text) {
     return false;
   }
   // The program's files live in the current directory and nowhere else.
-  if (name.find('/') != std::string::npos) {
+  if (!platform::is_plain_file_name(name)) {
     f.error = kNotPlainName;
     return false;
   }

@@ -1,4 +1,4 @@
-#include "textio/cp850.h"
+#include "charset/cp850.h"
 
 #include <cstdint>
 
@@ -49,6 +49,10 @@ std::string cp850_as_utf8(std::string_view text) {
   std::string out;
   append_cp850_as_utf8(out, text);
   return out;
+}
+
+std::uint32_t cp850_code_point(unsigned char byte) {
+  return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
 }
 
 int cp850_byte(std::uint32_t code_point) {

@@ -12,6 +12,9 @@ void append_cp850_as_utf8(std::string& out, std::string_view text);
 // `text` (code page 850) as UTF-8.
 std::string cp850_as_utf8(std::string_view text);
 
+// The Unicode character of a code page 850 byte.
+std::uint32_t cp850_code_point(unsigned char byte);
+
 // The code page 850 byte of a Unicode character, or '?' when the code page
 // does not have it.
 int cp850_byte(std::uint32_t code_point);
