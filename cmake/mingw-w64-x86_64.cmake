@@ -21,8 +21,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# A toolchain file is read again for every try-compile project; the search
-# for Wine is only done once and kept in the cache.
+# ctest (and gtest_discover_tests) run the .exe files through Wine.
 find_program(CALCAIXA_WINE wine)
 if(CALCAIXA_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CALCAIXA_WINE})
