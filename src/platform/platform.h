@@ -38,6 +38,10 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // such as CON, NUL or COM1, which would leave the folder or open a device).
 bool is_plain_file_name(std::string_view name);
 
+// True where a file's name is characters (Windows: UTF-16) rather than
+// bytes (POSIX). The dialogue's names are then the code page 850 text.
+bool names_are_characters();
+
 // The characters that separate the folders of a companion's path ("/", and
 // on Windows also "\\").
 std::string_view path_separators();
