@@ -87,7 +87,10 @@ int close_descriptor(int fd);
 
 bool is_terminal(int fd);
 
-// Opens /dev/null on each closed standard descriptor (0 to 2). Returns 0,
+// The name of the null device: "/dev/null", or "NUL" on Windows.
+std::string_view null_device_name();
+
+// Opens the null device on each closed standard descriptor (0 to 2). Returns 0,
 // or the reason when one cannot be opened.
 int open_closed_standard_descriptors();
 

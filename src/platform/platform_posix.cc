@@ -48,6 +48,8 @@ bool is_plain_file_name(std::string_view name) { return name.find('/') == std::s
 
 bool names_are_characters() { return false; }
 
+std::string_view null_device_name() { return "/dev/null"; }
+
 std::string_view path_separators() { return "/"; }
 
 int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {

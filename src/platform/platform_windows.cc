@@ -410,6 +410,8 @@ bool is_plain_file_name(std::string_view name) {
 
 bool names_are_characters() { return true; }
 
+std::string_view null_device_name() { return "NUL"; }
+
 std::string_view path_separators() { return "/\\"; }
 
 int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {
