@@ -4,6 +4,7 @@
 #include "logformat/log_texts.h"
 #include "textio/console.h"
 #include "charset/cp850.h"
+#include "platform/platform.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"
 #include "textio/text_file.h"
@@ -20,11 +21,12 @@ void open_or_end(TextFile& f, const std::string& name) {
   }
 }
 
-// The code as it goes into file names: in UTF-8 when it was typed at a
-// UTF-8 terminal, so that a file manager shows what the user typed;
-// otherwise the bytes as they came.
+// The code as it goes into file names. Where names are bytes: in UTF-8
+// when it was typed at a UTF-8 terminal, so that a file manager shows what
+// the user typed, otherwise the bytes as they came. Where names are
+// characters (Windows), the code's own characters, however it came.
 std::string code_in_names(const std::string& nome) {
-  return console.typed_utf8 ? cp850_as_utf8(nome) : nome;
+  return console.typed_utf8 && !platform::names_are_characters() ? cp850_as_utf8(nome) : nome;
 }
 
 void log_text(std::string_view text) { text_record(log_file(), text); }

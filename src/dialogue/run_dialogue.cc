@@ -7,6 +7,7 @@
 #include "dialogue/design_log.h"
 #include "dialogue/design_loop.h"
 #include "dialogue/driver_data.h"
+#include "platform/platform.h"
 #include "textio/console.h"
 #include "textio/run_end.h"
 
@@ -16,7 +17,8 @@ void prepare_process() {
   // Before anything else: no file of the run may take the number of a
   // standard stream that was closed.
   if (int error = open_closed_standard_descriptors(); error != 0) {
-    end_run_with_error(std::string("cannot open '/dev/null': ") + std::strerror(error));
+    end_run_with_error("cannot open '" + std::string(platform::null_device_name()) +
+                       "': " + std::strerror(error));
   }
   install_signal_handlers();
   console_ready();

@@ -38,6 +38,10 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // such as CON, NUL or COM1, which would leave the folder or open a device).
 bool is_plain_file_name(std::string_view name);
 
+// True where a file's name is characters (Windows: UTF-16) rather than
+// bytes (POSIX). The dialogue's names are then the code page 850 text.
+bool names_are_characters();
+
 // The characters that separate the folders of a companion's path ("/", and
 // on Windows also "\\").
 std::string_view path_separators();
@@ -83,7 +87,10 @@ int close_descriptor(int fd);
 
 bool is_terminal(int fd);
 
-// Opens /dev/null on each closed standard descriptor (0 to 2). Returns 0,
+// The name of the null device: "/dev/null", or "NUL" on Windows.
+std::string_view null_device_name();
+
+// Opens the null device on each closed standard descriptor (0 to 2). Returns 0,
 // or the reason when one cannot be opened.
 int open_closed_standard_descriptors();
 

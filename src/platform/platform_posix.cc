@@ -46,6 +46,10 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 
 bool is_plain_file_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
 
+bool names_are_characters() { return false; }
+
+std::string_view null_device_name() { return "/dev/null"; }
+
 std::string_view path_separators() { return "/"; }
 
 int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {

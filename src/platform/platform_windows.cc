@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "charset/cp850.h"
 #include "charset/utf8.h"
 #include "platform/console_events.h"
 
@@ -169,6 +170,7 @@ struct KeyboardReader {
   HANDLE request = nullptr;  // auto-reset: the run asks for one read
   HANDLE done = nullptr;     // auto-reset: the read has finished
   bool console = false;
+  bool console_shows = false;  // standard output is a console too
   // Filled by the reader thread between a request and its done.
   std::string got;
   bool ended = false;
@@ -209,6 +211,18 @@ void read_console_once(KeyboardReader& k, HANDLE h) {
     std::size_t kept = 0;
     while (kept < count && text[kept] != 0x1A) ++kept;
     k.got = utf8_of_utf16(utf16(text, kept));
+    // The dialogue decodes typed UTF-8 only when it also shows UTF-8, on a
+    // console; otherwise it takes the bytes as code page 850, so they come
+    // in that code page here ('?' for a character it lacks).
+    if (!k.console_shows) {
+      std::string bytes;
+      for (std::size_t i = 0, len = 0; i < k.got.size(); i += len) {
+        std::uint32_t cp = 0;
+        len = utf8_sequence(k.got, i, cp);
+        bytes.push_back(static_cast<char>(cp850_byte(cp)));
+      }
+      k.got = std::move(bytes);
+    }
     if (kept < count) {
       if (kept == 0) k.ended = true;
       else k.end_after = true;
@@ -259,6 +273,7 @@ bool start_keyboard_reader() {
   KeyboardReader& k = g_keyboard;
   if (k.thread != nullptr) return true;
   k.console = is_console(::GetStdHandle(STD_INPUT_HANDLE));
+  k.console_shows = is_console(::GetStdHandle(STD_OUTPUT_HANDLE));
   k.request = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
   k.done = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (k.request == nullptr || k.done == nullptr) return false;
@@ -392,6 +407,10 @@ bool is_plain_file_name(std::string_view name) {
   }
   return !is_device_name(name);
 }
+
+bool names_are_characters() { return true; }
+
+std::string_view null_device_name() { return "NUL"; }
 
 std::string_view path_separators() { return "/\\"; }
 

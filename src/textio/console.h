@@ -20,7 +20,7 @@ struct Console {
 
 extern Console console;
 
-// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// Opens the null device on each of the descriptors 0, 1 and 2 that is closed, so
 // that no file of the run can take the number of a standard stream. The
 // first thing a run does. Returns 0, or the errno of an open that failed.
 int open_closed_standard_descriptors();
