@@ -37,17 +37,14 @@ namespace {
 using e2e::ExpectSameBytes;
 using e2e::Visible;
 
-// Each run's bound: a run under Wine takes a tenth of a second once the
-// server is up, the unit tests a few seconds.
+// Each run's bound: a run under Wine takes a tenth of a second or so once
+// the server is up.
 constexpr auto kRunTimeout = std::chrono::seconds(30);
 // Making a new prefix takes some seconds, more on a busy machine.
 constexpr auto kStartTimeout = std::chrono::seconds(180);
 
 fs::path WindowsDirectory() {
-  std::string dir;
-#ifdef CALCAIXA_WINDOWS_DIR
-  dir = CALCAIXA_WINDOWS_DIR;
-#endif
+  std::string dir = CALCAIXA_WINDOWS_DIR;
   if (dir.empty()) {
     const char* from_env = std::getenv("CALCAIXA_WINDOWS_DIR");
     if (from_env != nullptr) dir = from_env;
@@ -182,9 +179,10 @@ std::string RandomSession(std::mt19937& rng, int index) {
   return keys;
 }
 
-class Wine : public testing::Test {
- public:
+struct Wine : testing::Test {
   static void SetUpTestSuite() {
+    skip_.clear();
+    broken_.clear();
     dir_ = WindowsDirectory();
     if (dir_.empty()) {
       skip_ = "no Windows build: this build made none (MinGW-w64 missing) and the environment "
@@ -226,7 +224,6 @@ class Wine : public testing::Test {
     prefix_.clear();
   }
 
- protected:
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
     ASSERT_TRUE(broken_.empty()) << broken_;
@@ -289,6 +286,7 @@ TEST_F(Wine, EndToEndCasesMatchTheirExpectedFiles) {
   }
 }
 
+// Random sessions give the Linux program's console, status and files.
 TEST_F(Wine, RandomSessionsMatchTheLinuxProgram) {
   std::mt19937 rng(20261213);
   for (int i = 0; i < 40; ++i) {
