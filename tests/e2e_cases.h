@@ -30,7 +30,9 @@ inline constexpr auto kTimeout = std::chrono::seconds(10);
 // A program that loops while writing is stopped before it fills the memory.
 inline constexpr std::size_t kOutputCap = 16u << 20;
 
-inline std::filesystem::path CasesRoot() { return std::filesystem::path(CALCAIXA_TESTDATA) / "e2e"; }
+inline std::filesystem::path CasesRoot() {
+  return std::filesystem::path(CALCAIXA_TESTDATA) / "e2e";
+}
 
 // Bytes shown so that blanks, line ends and code page 850 letters stay visible.
 inline std::string Visible(const std::string& bytes) {
@@ -75,9 +77,9 @@ inline std::string FirstDifference(const std::string& expected, const std::strin
   std::size_t i = 0;
   while (i < want.size() && i < got.size() && want[i] == got[i]) ++i;
   std::ostringstream msg;
-  msg << "first difference at line " << i + 1 << " (expected " << expected.size()
-      << " bytes in " << want.size() << " lines, got " << actual.size() << " bytes in "
-      << got.size() << " lines)\n";
+  msg << "first difference at line " << i + 1 << " (expected " << expected.size() << " bytes in "
+      << want.size() << " lines, got " << actual.size() << " bytes in " << got.size()
+      << " lines)\n";
   msg << "  expected: " << (i < want.size() ? Visible(want[i]) : "(no more lines)") << "\n";
   msg << "  actual:   " << (i < got.size() ? Visible(got[i]) : "(no more lines)");
   return msg.str();
@@ -170,10 +172,10 @@ inline void CheckCase(const std::string& name, const std::vector<std::string>& c
       << Visible(run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 400)));
 
   ExpectSameBytes("stdout", ReadNeededFile(expected / "stdout"), run.out);
-  ExpectSameBytes("stderr",
-                  fs::exists(expected / "stderr") ? ReadNeededFile(expected / "stderr")
-                                                  : std::string(),
-                  run.err);
+  ExpectSameBytes(
+      "stderr",
+      fs::exists(expected / "stderr") ? ReadNeededFile(expected / "stderr") : std::string(),
+      run.err);
 
   int want_status = 0;
   if (fs::exists(expected / "status")) {

@@ -10,9 +10,8 @@
 // The Windows build is the directory CALCAIXA_WINDOWS_DIR (set by the build
 // when it cross-builds one), else the environment variable of that name;
 // without one holding calcaixa.exe, or without wine, the suite is skipped.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <charconv>
@@ -141,18 +140,20 @@ std::string RandomSession(std::mt19937& rng, int index) {
   };
 
   std::vector<std::string> lines;
-  lines.push_back(pick({"abc", "WOOF8", "t" + std::to_string(index), "0123456789",
-                        "ABCDEFGHIJKLMN", "'a b'", "x_y-z", ","}));
+  lines.push_back(pick({"abc", "WOOF8", "t" + std::to_string(index), "0123456789", "ABCDEFGHIJKLMN",
+                        "'a b'", "x_y-z", ","}));
   const bool nan_table = index % 5 == 0;
   const bool long_table = index % 5 == 1;
   const bool negative_vas = nan_table && chance(0.5);
   const bool tiny_vas = long_table && chance(0.5);
-  lines.push_back(negative_vas ? "-" + number(5, 300) : tiny_vas ? "1E-30" : answer(5, 300));  // VAS
+  lines.push_back(negative_vas ? "-" + number(5, 300)
+                  : tiny_vas   ? "1E-30"
+                               : answer(5, 300));  // VAS
   lines.push_back(nan_table && !negative_vas ? "-" + number(0.1, 1.5)
                   : long_table && !tiny_vas  ? "0"
                                              : answer(0.15, 1.5));  // QTS
-  lines.push_back(answer(12, 90));                                                          // FS
-  lines.push_back(chance(0.2) ? "0" : answer(0.2, 2));                                      // QES
+  lines.push_back(answer(12, 90));                                 // FS
+  lines.push_back(chance(0.2) ? "0" : answer(0.2, 2));             // QES
   const int designs = std::uniform_int_distribution<int>(1, 3)(rng);
   for (int d = 0; d < designs; ++d) {
     if (chance(0.1)) lines.push_back(pick({"x", "?", "um"}));  // the menu is shown again
@@ -163,9 +164,9 @@ std::string RandomSession(std::mt19937& rng, int index) {
       lines.push_back(answer(0.5, 1.5));  // QTC
     } else {
       lines.push_back(chance(0.3) ? "," : answer(5, 200));  // volume, or the suggestion
-      lines.push_back(answer(4, 30));                      // duct diameter
-      lines.push_back(chance(0.1) ? pick({"0", "-1", ","}) : std::to_string(
-                                        std::uniform_int_distribution<int>(1, 4)(rng)));
+      lines.push_back(answer(4, 30));                       // duct diameter
+      lines.push_back(chance(0.1) ? pick({"0", "-1", ","})
+                                  : std::to_string(std::uniform_int_distribution<int>(1, 4)(rng)));
     }
     lines.push_back(d + 1 < designs ? "2" : "1");
   }
@@ -185,8 +186,9 @@ struct Wine : testing::Test {
     broken_.clear();
     dir_ = WindowsDirectory();
     if (dir_.empty()) {
-      skip_ = "no Windows build: this build made none (MinGW-w64 missing) and the environment "
-              "variable CALCAIXA_WINDOWS_DIR names none";
+      skip_ =
+          "no Windows build: this build made none (MinGW-w64 missing) and the environment "
+          "variable CALCAIXA_WINDOWS_DIR names none";
       return;
     }
     if (!fs::is_regular_file(dir_ / "calcaixa.exe")) {
@@ -208,9 +210,10 @@ struct Wine : testing::Test {
     // The first program also makes the prefix when it is new, and starts
     // Wine's own services, which then stay with the server (and never
     // again hold a test's pipes open).
-    const Outcome first = RunProgram({.argv = {wine_, (dir_ / "calcaixa.exe").string(), "--version"},
-                                      .env = Environment(),
-                                      .timeout = kStartTimeout});
+    const Outcome first =
+        RunProgram({.argv = {wine_, (dir_ / "calcaixa.exe").string(), "--version"},
+                    .env = Environment(),
+                    .timeout = kStartTimeout});
     if (!first.exited || first.status != 0 || !first.out.starts_with("calcaixa ")) {
       broken_ = "calcaixa.exe --version under Wine: " + first.failure + " status " +
                 std::to_string(first.status) + "\n" + first.out + first.err;
@@ -314,9 +317,9 @@ TEST_F(Wine, CurvasGivesTheSamePagesOnTheEndToEndLogs) {
     }
   }
   ASSERT_GT(logs.size(), 20u);
-  const std::vector<std::string> limits = {"--sd", "220", "--xmax", "6",     "--pe",
-                                           "100",  "--potencia", "50", "--re", "6.2",
-                                           "--corte", "150", "--ql", "inf"};
+  const std::vector<std::string> limits = {"--sd",    "220",        "--xmax", "6",    "--pe",
+                                           "100",     "--potencia", "50",     "--re", "6.2",
+                                           "--corte", "150",        "--ql",   "inf"};
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string name = logs[i].filename().string();
     SCOPED_TRACE(logs[i].string());
@@ -399,14 +402,14 @@ TEST_F(Wine, NamesWindowsCannotHoldEndTheRunAsAnUnopenableName) {
     bool refused;        // by the Windows program
   };
   const std::vector<Code> codes = {
-      {"'a\\b'", "a\\b", true},  {"a:b", "a:b", true},         {"a*b", "a*b", true},
-      {"a?b", "a?b", true},      {"a\"b", "a\"b", true},       {"a<b", "a<b", true},
-      {"a>b", "a>b", true},      {"a|b", "a|b", true},         {"a\x01z", "a\x01z", true},
-      {"x\x1f", "x\x1f", true},  {"CON", "CON", true},         {"nul", "nul", true},
-      {"COM1", "COM1", true},    {"lpt9", "lpt9", true},       {"Aux.x", "Aux.x", true},
+      {"'a\\b'", "a\\b", true},     {"a:b", "a:b", true},       {"a*b", "a*b", true},
+      {"a?b", "a?b", true},         {"a\"b", "a\"b", true},     {"a<b", "a<b", true},
+      {"a>b", "a>b", true},         {"a|b", "a|b", true},       {"a\x01z", "a\x01z", true},
+      {"x\x1f", "x\x1f", true},     {"CON", "CON", true},       {"nul", "nul", true},
+      {"COM1", "COM1", true},       {"lpt9", "lpt9", true},     {"Aux.x", "Aux.x", true},
       {"COM\xFB", "COM\xFB", true},  // COM and a superscript one
-      {"'../x'", "../x", true},  {"'..\\x'", "..\\x", true},
-      {"CONX", "CONX", false},   {"COM10", "COM10", false},    {"nula", "nula", false}};
+      {"'../x'", "../x", true},     {"'..\\x'", "..\\x", true}, {"CONX", "CONX", false},
+      {"COM10", "COM10", false},    {"nula", "nula", false}};
   const std::string rest = "\n50\n0.25\n20\n0.5\n1\n0.8\n1\n0\n";
 
   // The Linux program's end for a name outside the folder: its console
@@ -449,7 +452,8 @@ TEST_F(Wine, NamesWindowsCannotHoldEndTheRunAsAnUnopenableName) {
 // broken check of "the same file" would refuse as the log itself. Naming
 // the log as the output is refused on both systems alike.
 TEST_F(Wine, CurvasRunsTwiceInOneFolder) {
-  const fs::path source = e2e::CasesRoot() / "three_designs" / "expected" / "files" / "abc       .rtf";
+  const fs::path source =
+      e2e::CasesRoot() / "three_designs" / "expected" / "files" / "abc       .rtf";
   ASSERT_TRUE(fs::is_regular_file(source));
   const std::string log = "abc       .rtf";
   TempDir on_windows;
@@ -494,11 +498,12 @@ TEST_F(Wine, InterruptEndsAWaitingRead) {
     const char* where;
     std::string keys;    // typed before the stop
     std::string prompt;  // the end of the console output when it comes
+    bool logged;         // the log has been opened and written
   };
   const std::vector<Stop> stops = {
-      {"at the first prompt", "", "sem espa\x87o)\n"},
-      {"at the design menu", "abc\n50\n0.25\n20\n0.5\n", "2)-Bass-Reflex\n\n"},
-      {"at the QTC", "abc\n50\n0.25\n20\n0.5\n1\n", "(0.71 para resposta plana)\n"}};
+      {"at the first prompt", "", "sem espa\x87o)\n", false},
+      {"at the design menu", "abc\n50\n0.25\n20\n0.5\n", "2)-Bass-Reflex\n\n", true},
+      {"at the QTC", "abc\n50\n0.25\n20\n0.5\n1\n", "(0.71 para resposta plana)\n", true}};
   for (const Stop& stop : stops) {
     SCOPED_TRACE(stop.where);
     TempDir on_linux;
@@ -526,6 +531,10 @@ TEST_F(Wine, InterruptEndsAWaitingRead) {
     ExpectSameBytes("stderr", "Interrupt\n", w.err);
     ExpectSameBytes("stderr (Linux)", "Interrupt\n", l.err);
     ExpectSameBytes("stdout", l.out, w.out);
+    if (stop.logged) {
+      EXPECT_NE(ReadFile(on_windows.path / "abc       .rtf").find("VAS"), std::string::npos)
+          << "the log holds no driver data";
+    }
     e2e::ExpectSameFiles(on_linux.path, on_windows.path);
   }
 }
@@ -548,7 +557,8 @@ TEST_F(Wine, UnitTestsPass) {
   const auto [end, ec] = std::from_chars(count, r.out.data() + r.out.size(), ran);
   ASSERT_TRUE(ec == std::errc() && std::string_view(end).starts_with(" test")) << r.out.substr(at);
   EXPECT_GT(ran, 0) << r.out.substr(at);
-  EXPECT_NE(r.out.find("[  PASSED  ] " + std::to_string(ran) + " test"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[  PASSED  ] " + std::to_string(ran) + " test"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace
