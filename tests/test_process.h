@@ -355,7 +355,8 @@ struct LiveStart {
   // The working directory; the caller's when empty.
   std::filesystem::path dir{};
   // Standard input and output on a pseudo-terminal (a plain cooked one:
-  // echo, line editing, "\n" shown as "\r\n") instead of pipes ...
+  // echo, line editing, "\n" shown as "\r\n", Ctrl-C interrupts) instead of
+  // pipes ...
   bool terminal = false;
   // ... and the error stream too (else it stays a pipe).
   bool stderr_on_terminal = false;
@@ -424,6 +425,8 @@ struct LiveProgram {
       tio.c_oflag = OPOST | ONLCR;
       tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
       tio.c_cflag = CS8 | CREAD;
+      tio.c_cc[VINTR] = 0x03;  // Ctrl-C interrupts, as on any terminal
+      tio.c_cc[VMIN] = 1;
       cfsetispeed(&tio, B38400);
       cfsetospeed(&tio, B38400);
       pid_ = forkpty(&master, nullptr, &tio, nullptr);
@@ -480,6 +483,13 @@ struct LiveProgram {
   }
 
   pid_t pid() const { return pid_; }
+
+  // Whether the terminal still echoes what is typed and ends lines itself
+  // (a program that reads keys one by one switches that off; terminal only).
+  bool terminal_cooked() const {
+    termios tio{};
+    return in_ >= 0 && tcgetattr(in_, &tio) == 0 && (tio.c_lflag & (ICANON | ECHO)) != 0;
+  }
 
   // Reads the console output until `text` has arrived after the previous
   // match. False when it does not arrive within the bound or the output ends.

@@ -562,3 +562,45 @@ TEST_F(Wine, UnitTestsPass) {
 }
 
 }  // namespace
+
+// Started on a terminal, a Windows program under Wine gets a console: what
+// it shows goes out through WriteConsoleW and what is typed comes in through
+// ReadConsoleW, the paths of a real console window. Accents typed there are
+// stored in code page 850, shown back as typed, and name the files; Ctrl-C
+// typed at a prompt ends the run as an interrupt, with the log saved.
+TEST_F(Wine, AConsoleShowsAndTakesAccentsAndCtrlCInterrupts) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram w;
+  ASSERT_TRUE(w.start({.argv = Command("calcaixa.exe"),
+                       .dir = dir.path,
+                       .terminal = true,
+                       .stderr_on_terminal = true,
+                       .env = Environment()}))
+      << w.failure;
+  // The console's text is UTF-8 on the terminal: "até" and "espaço" of the
+  // first prompt, from the program's code page 850.
+  ASSERT_TRUE(w.expect("at\xC3\xA9 10 caracteres sem espa\xC3\xA7o)")) << Visible(w.out);
+  // Wine's console takes the terminal's keys raw once the program reads it;
+  // keys typed before would go through the terminal's own line editing.
+  ASSERT_TRUE(WaitUntil([&] { return !w.terminal_cooked(); })) << "the console never read keys";
+  ASSERT_TRUE(w.send("Falc\xC3\xA3o\r"));
+  for (const char* answer : {"50\r", "0.25\r", "20\r", "0.5\r"}) {
+    ASSERT_TRUE(w.expect("\n")) << Visible(w.out);
+    ASSERT_TRUE(w.send(answer));
+  }
+  ASSERT_TRUE(w.expect("2)-Bass-Reflex")) << Visible(w.out);
+  ASSERT_TRUE(w.send("1\r"));
+  ASSERT_TRUE(w.expect("(0.71 para resposta plana)")) << Visible(w.out);
+  ASSERT_TRUE(w.send("\x03"));  // Ctrl-C at the QTC prompt
+  ASSERT_TRUE(w.wait()) << "Ctrl-C did not end the run: " << Visible(w.out);
+  EXPECT_TRUE(w.exited_with(1)) << "wait status " << w.status;
+  EXPECT_NE(w.out.find("Interrupt"), std::string::npos) << Visible(w.out);
+  // The log is named with the characters typed (the Linux disk holds the
+  // name in UTF-8) and holds the code in code page 850.
+  const fs::path log = dir.path / "Falc\xC3\xA3o    .rtf";
+  ASSERT_TRUE(fs::exists(log)) << "files: " << testing::PrintToString(FileNames(dir.path));
+  const std::string logged = ReadFile(log);
+  EXPECT_NE(logged.find("Falc\xC6o    "), std::string::npos) << Visible(logged);
+  EXPECT_NE(logged.find("VAS"), std::string::npos) << "the log holds no driver data";
+}
