@@ -49,9 +49,7 @@ TEST(CommandLineParse, EachArgumentListGivesItsCommand) {
       {{""}, CommandKind::usage_error, ""},
   };
   for (const ParseCase& c : cases) {
-    std::vector<const char*> argv = {"calcaixa"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const CommandLine got = parse_command_line(static_cast<int>(argv.size()), argv.data());
+    const CommandLine got = parse_command_line(std::vector<std::string>(c.args.begin(), c.args.end()));
     std::string shown;
     for (const char* a : c.args) shown += std::string(" [") + a + "]";
     EXPECT_EQ(got.kind, c.kind) << "arguments:" << shown;

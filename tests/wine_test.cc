@@ -539,6 +539,39 @@ TEST_F(Wine, InterruptEndsAWaitingRead) {
   }
 }
 
+// Both programs take their arguments as the command line's characters, so
+// that an accented one (an option they do not know, a log's name) reaches
+// them as on Linux: the same message, the same status.
+TEST_F(Wine, ArgumentsAreTheCommandLinesCharacters) {
+  TempDir on_linux;
+  TempDir on_windows;
+  ASSERT_FALSE(on_linux.path.empty() || on_windows.path.empty());
+  struct Case {
+    const char* linux_program;
+    const char* windows_program;
+    std::vector<std::string> args;
+  } const cases[] = {
+      {CALCAIXA_BINARY, "calcaixa.exe", {"--vers\xC3\xA3o"}},
+      {CALCAIXA_BINARY, "calcaixa.exe", {"--help", "-\xE2\x82\xAC"}},
+      {CALCAIXA_CURVAS_BINARY, "calcaixa-curvas.exe", {"--op\xC3\xA7\xC3\xA3o"}},
+      {CALCAIXA_CURVAS_BINARY, "calcaixa-curvas.exe", {"Falc\xC3\xA3o    .rtf"}},  // missing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Visible(c.args.back()));
+    const Outcome l = RunLinux(c.linux_program, c.args, on_linux.path);
+    const Outcome w = RunWindows(c.windows_program, c.args, on_windows.path);
+    ASSERT_TRUE(l.exited && w.exited) << l.failure << w.failure;
+    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(w.status, l.status);
+    EXPECT_NE(l.err.find(c.args.back()), std::string::npos) << Visible(l.err);
+    ExpectSameBytes("stdout", l.out, w.out);
+    // The reason for a missing file is each C library's own text.
+    const std::string l_err = l.err.substr(0, l.err.rfind(':'));
+    const std::string w_err = w.err.substr(0, w.err.rfind(':'));
+    ExpectSameBytes("stderr", l_err, w_err);
+  }
+}
+
 // The unit tests built for Windows pass under Wine.
 TEST_F(Wine, UnitTestsPass) {
   ASSERT_TRUE(fs::is_regular_file(dir_ / "calcaixa_unit_tests.exe"))

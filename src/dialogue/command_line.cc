@@ -53,18 +53,17 @@ bool is_version(std::string_view arg) { return arg == "--version"; }
 
 }  // namespace
 
-CommandLine parse_command_line(int argc, const char* const* argv) {
+CommandLine parse_command_line(const std::vector<std::string>& args) {
   CommandLine result;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
+  for (const std::string& arg : args) {
     if (!is_help(arg) && !is_version(arg)) {
       result.kind = CommandKind::usage_error;
-      result.unknown = std::string(arg);
+      result.unknown = arg;
       return result;
     }
   }
-  if (argc > 1) {
-    result.kind = is_help(argv[1]) ? CommandKind::help : CommandKind::version;
+  if (!args.empty()) {
+    result.kind = is_help(args.front()) ? CommandKind::help : CommandKind::version;
   }
   return result;
 }

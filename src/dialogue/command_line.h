@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class CommandKind {
   session,      // no argument
@@ -22,7 +23,7 @@ struct CommandLine {
 
 // Every argument must be --help or --version, else the first other one is
 // the error; when all are understood, the first decides.
-CommandLine parse_command_line(int argc, const char* const* argv);
+CommandLine parse_command_line(const std::vector<std::string>& args);
 
 // "calcaixa 1.0.0" and one line of what the program is.
 std::string version_text();

@@ -3,9 +3,10 @@
 // is refused before anything else happens.
 #include "dialogue/command_line.h"
 #include "dialogue/run_dialogue.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
-  const CommandLine command = parse_command_line(argc, argv);
+  const CommandLine command = parse_command_line(platform::command_line_arguments(argc, argv));
   switch (command.kind) {
     case CommandKind::session:
       return run_dialogue();
