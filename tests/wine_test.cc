@@ -10,8 +10,12 @@
 // The Windows build is the directory CALCAIXA_WINDOWS_DIR (set by the build
 // when it cross-builds one), else the environment variable of that name;
 // without one holding calcaixa.exe, or without wine, the suite is skipped.
-#include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <charconv>
@@ -570,6 +574,54 @@ TEST_F(Wine, ArgumentsAreTheCommandLinesCharacters) {
     const std::string w_err = w.err.substr(0, w.err.rfind(':'));
     ExpectSameBytes("stderr", l_err, w_err);
   }
+}
+
+// Ctrl-C while the companion is blocked writing its CSV into a FIFO nobody
+// drains, with the report's temporary file already made: the console
+// handler removes the temporary file before the process ends, and the old
+// report stays as it was.
+TEST_F(Wine, CtrlCRemovesTheCompanionsTemporaryFiles) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const std::string log = "abc       .rtf";
+  fs::copy_file(e2e::CasesRoot() / "three_designs" / "expected" / "files" / log, dir.path / log);
+  const std::string old_report = "<p>the report of an earlier run</p>\n";
+  WriteFile(dir.path / "abc       .html", old_report);
+  const fs::path fifo = dir.path / "fila";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ::fcntl(reader, F_SETPIPE_SZ, 4096);  // smallest: the CSV can never fit
+
+  LiveProgram w;
+  std::vector<std::string> argv = Command("calcaixa-curvas.exe");
+  argv.insert(argv.end(), {"--csv", "fila", log});
+  ASSERT_TRUE(w.start({.argv = argv, .dir = dir.path, .env = Environment()})) << w.failure;
+  const auto temporary_present = [&] {
+    const std::set<std::string> names = FileNames(dir.path);
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& n) { return n.starts_with(".calcaixa-curvas-"); });
+  };
+  bool blocked = false;
+  bool ended = false;
+  WaitUntil(
+      [&] {
+        int queued = 0;
+        blocked = temporary_present() && ::ioctl(reader, FIONREAD, &queued) == 0 && queued > 0;
+        ended = w.ended();
+        return blocked || ended;
+      },
+      std::chrono::seconds(20));
+  ASSERT_TRUE(blocked) << (ended ? "the program ended before it blocked on the FIFO: " + w.err
+                                 : std::string("no temporary file and no CSV in the FIFO in time"));
+  ASSERT_TRUE(w.signal(SIGINT));  // Wine makes it the console's Ctrl-C
+  EXPECT_TRUE(w.wait()) << "Ctrl-C did not end the companion";
+  ::close(reader);
+  EXPECT_FALSE(temporary_present()) << testing::PrintToString(FileNames(dir.path));
+  EXPECT_EQ(ReadFile(dir.path / "abc       .html"), old_report);
+  // The status of a program stopped by Ctrl-C, STATUS_CONTROL_C_EXIT
+  // (0xC000013A), of which Wine keeps the low byte.
+  EXPECT_TRUE(w.exited_with(0x3A)) << "wait status " << w.status;
 }
 
 // The unit tests built for Windows pass under Wine.

@@ -697,7 +697,11 @@ BOOL WINAPI remove_temporaries_and_stop(DWORD event) {
   for (std::size_t i = 0; i < kTemporarySlots; ++i) {
     if (g_temporary_live[i]) ::DeleteFileW(g_temporary[i]);
   }
-  return FALSE;  // the system's own handler ends the process
+  // Ended as the system ends a program stopped by Ctrl-C, and at once: the
+  // run's own thread may be anywhere (and Wine's default handler would
+  // report the stop as a success).
+  ::TerminateProcess(::GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return TRUE;
 }
 
 }  // namespace
