@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/platform.h"
 #include "charset/cp850.h"
 #include "charset/utf8.h"
+#include "platform/platform.h"
 #include "textio/write_all.h"
 
 namespace {
@@ -34,9 +34,8 @@ std::string name_of(const std::string& path) {
 }
 
 std::string without_trailing_slashes(std::string path) {
-  while (path.size() > 1 && platform::path_separators().find(path.back()) != std::string_view::npos) {
-    path.pop_back();
-  }
+  const std::string_view separators = platform::path_separators();
+  while (path.size() > 1 && separators.find(path.back()) != std::string_view::npos) path.pop_back();
   return path;
 }
 

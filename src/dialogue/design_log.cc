@@ -2,9 +2,9 @@
 
 #include "dialogue/vented_dialogue.h"
 #include "logformat/log_texts.h"
-#include "textio/console.h"
 #include "charset/cp850.h"
 #include "platform/platform.h"
+#include "textio/console.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"
 #include "textio/text_file.h"

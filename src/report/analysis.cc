@@ -9,9 +9,9 @@
 #include <cmath>
 #include <limits>
 
+#include "charset/cp850.h"
 #include "model/driver_circuit.h"
 #include "report/number_text.h"
-#include "charset/cp850.h"
 
 namespace {
 

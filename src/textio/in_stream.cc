@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "charset/cp850.h"
+#include "platform/platform.h"
 #include "textio/run_end.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "textio/console.h"
 #include "charset/cp850.h"
+#include "textio/console.h"
 #include "textio/render_real.h"
 #include "textio/text_file.h"
 
