@@ -40,13 +40,28 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
   return files;
 }
 
-const std::vector<std::string> kInstalled = {
-    "bin/calcaixa",
-    "bin/calcaixa-curvas",
-    "share/doc/calcaixa/README.md",
-    "share/man/man1/calcaixa-curvas.1",
-    "share/man/man1/calcaixa.1",
-};
+// The documents the README links to, as they stand in the source's docs/.
+std::vector<std::string> SourceDocs() {
+  std::vector<std::string> docs;
+  for (const auto& entry : fs::directory_iterator(fs::path(CALCAIXA_SOURCE_DIR) / "docs"))
+    if (entry.is_regular_file()) docs.push_back(entry.path().filename().string());
+  std::sort(docs.begin(), docs.end());
+  return docs;
+}
+
+// What an install puts under its prefix, sorted.
+std::vector<std::string> Installed() {
+  std::vector<std::string> files = {
+      "bin/calcaixa",
+      "bin/calcaixa-curvas",
+      "share/doc/calcaixa/README.md",
+      "share/man/man1/calcaixa-curvas.1",
+      "share/man/man1/calcaixa.1",
+  };
+  for (const std::string& doc : SourceDocs()) files.push_back("share/doc/calcaixa/docs/" + doc);
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
@@ -76,7 +91,7 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
                   .dir = side.path});
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
-  EXPECT_EQ(FilesUnder(prefix.path), kInstalled);
+  EXPECT_EQ(FilesUnder(prefix.path), Installed());
   for (const char* program : {"bin/calcaixa", "bin/calcaixa-curvas"}) {
     EXPECT_EQ(access((prefix.path / program).c_str(), X_OK), 0) << program;
   }
@@ -86,6 +101,11 @@ TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
   EXPECT_EQ(ReadFile(prefix.path / "share/man/man1/calcaixa-curvas.1"),
             ReadFile(source / "man/calcaixa-curvas.1"));
   EXPECT_EQ(ReadFile(prefix.path / "share/doc/calcaixa/README.md"), ReadFile(source / "README.md"));
+  // The README's links to docs/ work where it is installed.
+  for (const std::string& doc : SourceDocs())
+    EXPECT_TRUE(ReadFile(prefix.path / "share/doc/calcaixa/docs" / doc) ==
+                ReadFile(source / "docs" / doc))
+        << doc;
   ExpectVersions(prefix.path / "bin", side.path);
 }
 
@@ -182,7 +202,7 @@ TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
       RunProgram({.argv = {dpkg_deb, "-x", deb.string(), root.string()}, .dir = side.path});
   ASSERT_EQ(unpack.status, 0) << unpack.err;
   std::vector<std::string> expected;
-  for (const std::string& file : kInstalled) expected.push_back("usr/" + file);
+  for (const std::string& file : Installed()) expected.push_back("usr/" + file);
   EXPECT_EQ(FilesUnder(root), expected);
   ExpectVersions(root / "usr/bin", side.path);
 

@@ -128,6 +128,11 @@ TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop
   ASSERT_EQ(error, "") << kZip;
   std::sort(names.begin(), names.end());
   std::vector<std::string> expected = {"README.md", "calcaixa-curvas.exe", "calcaixa.exe"};
+  // The documents the README links to, under docs/ as in the source.
+  std::vector<std::string> docs;
+  for (const auto& entry : fs::directory_iterator(fs::path(CALCAIXA_SOURCE_DIR) / "docs"))
+    if (entry.is_regular_file()) docs.push_back(entry.path().filename().string());
+  for (const std::string& doc : docs) expected.push_back("docs/" + doc);
   if (HaveMandoc()) {
     expected.insert(expected.end(), {"calcaixa-curvas.1.html", "calcaixa.1.html"});
   }
@@ -140,8 +145,15 @@ TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop
   const Outcome unzip = RunProgram(
       {.argv = {CALCAIXA_CMAKE_COMMAND, "-E", "tar", "xf", kZip.string()}, .dir = unpacked.path});
   ASSERT_EQ(unzip.status, 0) << unzip.out << unzip.err;
-  const std::set<std::string> unpacked_names = FileNames(unpacked.path);
+  std::set<std::string> unpacked_names;
+  for (const std::string& name : FileNames(unpacked.path))
+    if (name != "docs") unpacked_names.insert(name);
+  for (const std::string& doc : FileNames(unpacked.path / "docs")) unpacked_names.insert("docs/" + doc);
   EXPECT_EQ(std::vector<std::string>(unpacked_names.begin(), unpacked_names.end()), names);
+  for (const std::string& doc : docs)
+    EXPECT_TRUE(ReadFile(unpacked.path / "docs" / doc) ==
+                ReadNeededFile(fs::path(CALCAIXA_SOURCE_DIR) / "docs" / doc))
+        << doc;
   for (const std::string& program : kPrograms) {
     const std::string built = ReadNeededFile(kWindowsDir / program);
     ASSERT_FALSE(built.empty()) << program;
