@@ -15,6 +15,13 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 Driver driver_with_qts(double qts) { return Driver{30.0, qts, 40.0, qts * 1.2}; }
 
+// Where a Butterworth high-pass of order n, x^2n/(1+x^2n) at x = f/f0, is
+// -3 dB (not -3.01 dB): x = (k/(1-k))^(1/2n), k = 10^-0.3.
+double butterworth_f3_ratio(int n) {
+  const double k = std::pow(10.0, -0.3);
+  return std::pow(k / (1.0 - k), 1.0 / (2.0 * n));
+}
+
 TEST(Alignments, B4WithAndWithoutLosses) {
   const struct {
     double ql, qt, alpha;
@@ -33,7 +40,7 @@ TEST(Alignments, B4WithAndWithoutLosses) {
     EXPECT_NEAR(a.a1, 0.0, 1e-12);
     EXPECT_NEAR(a.a2, 0.0, 1e-12);
     EXPECT_NEAR(a.a3, 0.0, 1e-12);
-    // A driver of that QTS gets it, and its box is -3 dB at FS.
+    // A driver of that QTS gets it, and its box is -3.01 dB at FS.
     const Driver d = driver_with_qts(b4.qt);
     const Alignment al = flat_vented_alignment(d, c.ql);
     ASSERT_TRUE(al.exists);
@@ -41,7 +48,7 @@ TEST(Alignments, B4WithAndWithoutLosses) {
     EXPECT_STREQ(al.name, "B4");
     EXPECT_NEAR(al.box.vb, d.vas / c.alpha, 1e-3 * d.vas);
     EXPECT_DOUBLE_EQ(al.box.fb, d.fs);
-    EXPECT_NEAR(exact_f3(d, al.box, c.ql), d.fs, 1e-9 * d.fs);
+    EXPECT_NEAR(exact_f3(d, al.box, c.ql), d.fs * butterworth_f3_ratio(4), 1e-9 * d.fs);
     // Within 1 % of the B4 value it is still B4; beyond it not.
     EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 1.0099), c.ql).kind, AlignmentKind::b4);
     EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 0.9901), c.ql).kind, AlignmentKind::b4);
@@ -152,7 +159,7 @@ TEST(Alignments, SealedBoxesBySystemQ) {
   // The Butterworth box is -3.01 dB at fc.
   const Driver d = driver_with_qts(0.35);
   const Alignment bw = sealed_alignment(d, AlignmentKind::butterworth);
-  EXPECT_NEAR(exact_f3(d, bw.box, kInf), sealed_fc(d, bw.box.vb), 1e-3);
+  EXPECT_NEAR(exact_f3(d, bw.box, kInf), sealed_fc(d, bw.box.vb) * butterworth_f3_ratio(2), 1e-9);
 }
 
 TEST(Alignments, Sbb4AndTheWholeSet) {

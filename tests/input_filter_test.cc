@@ -58,8 +58,9 @@ TEST(InputFilter, HighPassScalesTheCircuit) {
           const CircuitPoint with = circuit_at(kWoof8, box, 7.0, 220.0, 30.0, f, filter);
           EXPECT_NEAR(with.spl_db, bare.spl_db + 20.0 * std::log10(mag), 1e-9);
           EXPECT_NEAR(with.excursion_mm, bare.excursion_mm * mag, 1e-12 * bare.excursion_mm);
-          if (box.kind == BoxKind::vented)
+          if (box.kind == BoxKind::vented) {
             EXPECT_NEAR(with.port_flow_m3s, bare.port_flow_m3s * mag, 1e-12 * bare.port_flow_m3s);
+          }
           EXPECT_NEAR(design_response_db(kWoof8, box, 7.0, filter, f),
                       response_db(kWoof8, box, 7.0, f) + 20.0 * std::log10(mag), 1e-9);
         }
