@@ -30,11 +30,7 @@ constexpr int kScanPerDecade = 50;
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 // The response as p^order / D(p); order 0 when the inputs are not physical.
-struct Response {
-  int order = 0;
-  double f0 = 0;      // normalising frequency, Hz: p = j f / f0
-  double c[5] = {};   // c[k] is the coefficient of p^k in D
-};
+using Response = BoxPolynomial;
 
 double alpha_of(const Driver& d, double vb) {
   if (!positive(d.fs) || !positive(d.qts) || !positive(d.vas) || !positive(vb))
@@ -121,6 +117,10 @@ double pole_bound(const Response& r) {
 bool valid_frequency(double f) { return positive(f); }
 
 }  // namespace
+
+BoxPolynomial box_polynomial(const Driver& d, const Box& b, double ql) {
+  return response_of(d, b, ql);
+}
 
 double sealed_fc(const Driver& d, double vb) {
   const double a = alpha_of(d, vb);

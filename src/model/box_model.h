@@ -29,6 +29,17 @@ struct Box {
 // a lossless box. A sealed box ignores it.
 inline constexpr double kDefaultQl = 7.0;
 
+// The box's response as a rational function G = p^order / D(p) of the
+// normalised frequency p = s/(2 pi f0), D(p) = c[0] + c[1] p + ... +
+// c[order] p^order with c[0] = c[order] = 1: order 2 (sealed, f0 = fc) or 4
+// (vented, f0 = sqrt(FS Fb)); order 0 when the inputs are not physical.
+struct BoxPolynomial {
+  int order = 0;
+  double f0 = 0;
+  double c[5] = {};
+};
+BoxPolynomial box_polynomial(const Driver& d, const Box& b, double ql);
+
 // Response magnitude in dB at frequency f (Hz), 0 dB at high frequency.
 double response_db(const Driver& d, const Box& b, double ql, double f);
 

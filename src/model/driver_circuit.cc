@@ -117,6 +117,20 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
   return out;
 }
 
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz, const InputFilter& filter) {
+  const CircuitPoint none{kNaN, kNaN, kNaN};
+  if (!input_filter_valid(filter)) return none;
+  CircuitPoint out = circuit_at(driver_through(d, filter), b, ql, sd_cm2, power_w, f_hz);
+  const double gain =
+      std::abs(filter_response(filter, f_hz)) * series_drive_factor(filter.series);
+  if (!positive(gain)) return none;
+  out.spl_db = finite_or_nan(out.spl_db + 20.0 * std::log10(gain));
+  out.excursion_mm = finite_or_nan(out.excursion_mm * gain);
+  out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * gain);
+  return out;
+}
+
 double port_air_speed_ms(double port_flow_m3s, long long qt, double dport_cm) {
   if (qt <= 0 || !positive(dport_cm) || !(std::isfinite(port_flow_m3s) && port_flow_m3s >= 0))
     return kNaN;

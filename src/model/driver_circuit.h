@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/box_model.h"
+#include "model/input_filter.h"
 
 // Every function returns a quiet NaN (never traps or loops) when an input is
 // not a finite number or is not physical: fs, qts, vas, qes, vb, the power
@@ -46,6 +47,14 @@ struct CircuitPoint {
 // Every field NaN for inputs that are not physical.
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
                         double f_hz);
+// The same with a filter in front of the driver: the circuit of
+// driver_through(d, filter) driven by the amplifier's voltage sqrt(P Re)
+// times H(f) = filter_response(filter, f), through Rs. The level moves by
+// 20 log10|H| + series_level_db (with the damping of Rs in the response),
+// the excursion and the port flow by |H| times the drive's fall. Every
+// field NaN when the filter is not valid (input_filter_valid).
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz, const InputFilter& filter);
 
 // Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
 // unless qt > 0, dport_cm is positive and finite and the flow is finite and

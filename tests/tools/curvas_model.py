@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Independent model of the power curves of calcaixa-curvas: sound pressure
 level for a given electrical power, cone excursion, port air speed and the
-largest level the driver and the box stand at each frequency.
+largest level the driver and the box stand at each frequency; the named
+alignments, the filters in front of the driver (Butterworth high-pass,
+Linkwitz transform, series resistance) and the step response.
 
 The driver and the box are the low-frequency equivalent circuit of a woofer
 (R. H. Small, closed box 1972, vented box 1973), without the voice-coil
@@ -30,6 +32,7 @@ Usage:
 """
 
 import argparse
+import cmath
 import math
 import re
 import struct
@@ -193,6 +196,258 @@ def frequencies():
     f = [10.0 * 10.0 ** (i / 100) for i in range(201)]
     f[0], f[200] = 10.0, 1000.0
     return f
+
+
+# ---------------------------------------------------------------------------
+# Alignments (Thiele 1971, Small 1972 and 1973)
+
+B4_A = math.sqrt(4 + 2 * math.sqrt(2))          # a1 = a3 of the B4 denominator
+
+
+def vented_a(alpha, h, qt, ql):
+    """(a1, a2, a3) of D(p) = p^4 + a1 p^3 + a2 p^2 + a3 p + 1."""
+    z = 0.0 if math.isinf(ql) else 1 / ql
+    u = math.sqrt(h)
+    return (1 / (u * qt) + u * z, z / qt + (alpha + 1 + h * h) / h, u / qt + z / u)
+
+
+def squared_a(a1, a2, a3):
+    """A1, A2, A3 of |D(jw)|^2 = w^8 + A1 w^6 + A2 w^4 + A3 w^2 + 1."""
+    return (a1 * a1 - 2 * a2, a2 * a2 + 2 - 2 * a1 * a3, a3 * a3 - 2 * a2)
+
+
+def box_of(a1, a2, a3, ql):
+    """(qt, alpha, h) of the vented box with denominator a1, a2, a3, or None."""
+    z = 0.0 if math.isinf(ql) else 1 / ql
+    if z == 0:
+        u = math.sqrt(a3 / a1)
+    else:
+        f = lambda v: z * v ** 4 - a1 * v ** 3 + a3 * v - z
+        grid = [10 ** (i / 40) for i in range(-160, 161)]
+        pair = next(((a, b) for a, b in zip(grid, grid[1:]) if f(a) > 0 >= f(b)), None)
+        if pair is None:
+            return None
+        lo, hi = pair
+        for _ in range(200):
+            mid = math.sqrt(lo * hi)
+            if f(mid) > 0:
+                lo = mid
+            else:
+                hi = mid
+        u = math.sqrt(lo * hi)
+    h = u * u
+    y = u * (a1 - u * z)
+    alpha = h * (a2 - y * z) - 1 - h * h
+    if not (h > 0 and y > 0 and alpha > 0):
+        return None
+    return 1 / y, alpha, h
+
+
+def c4_a(e):
+    """a1, a2, a3 of the Chebyshev C4 with e = eps^2/(1+eps^2): A1 = -16e/r,
+    A2 = 80e/r^2, A3 = -2r, r = (64e)^(1/4), factored by bisection on a1
+    (a2 and a3 follow from A1 and A2, and A3 must hold)."""
+    r = (64 * e) ** 0.25
+    big = (-16 * e / r, 80 * e / r ** 2, -2 * r)
+
+    def rest(a1):
+        a2 = (a1 * a1 - big[0]) / 2
+        a3 = (a2 * a2 + 2 - big[1]) / (2 * a1)
+        return a2, a3, a3 * a3 - 2 * a2 - big[2]
+    # The Hurwitz factor: scan a1 down from large values to the first root.
+    grid = [10 ** (i / 200) for i in range(400, -200, -1)]
+    prev = grid[0]
+    for a1 in grid[1:]:
+        if (rest(a1)[2] > 0) != (rest(prev)[2] > 0):
+            lo, hi = a1, prev
+            for _ in range(200):
+                mid = (lo + hi) / 2
+                if (rest(mid)[2] > 0) == (rest(lo)[2] > 0):
+                    lo = mid
+                else:
+                    hi = mid
+            a1 = (lo + hi) / 2
+            a2, a3, _ = rest(a1)
+            return a1, a2, a3
+        prev = a1
+    return None
+
+
+def flat_alignment(qts, ql):
+    """('QB3'|'B4'|'C4', alpha, h, ripple_db) or None."""
+    z = 0.0 if math.isinf(ql) else 1 / ql
+    b4_qt = 1 / (B4_A - z)
+    if abs(qts / b4_qt - 1) <= 0.01:
+        return 'B4', math.sqrt(2) - B4_A * z + z * z, 1.0, 0.0
+    if qts < b4_qt:
+        def qt_of(a1):
+            a2 = a1 * a1 / 2
+            return box_of(a1, a2, (a2 * a2 + 2) / (2 * a1), ql)
+        lo, hi, rising, name = B4_A, 100 * B4_A, False, 'QB3'
+    else:
+        def qt_of(e):
+            a = c4_a(e)
+            return box_of(*a, ql) if a else None
+        lo, hi, rising, name = 1e-14, 1 - 1e-12, True, 'C4'
+    for _ in range(200):
+        mid = math.sqrt(lo * hi) if name == 'QB3' else (lo + hi) / 2
+        b = qt_of(mid)
+        if b is None:
+            hi = mid
+        elif (b[0] < qts) == rising:
+            lo = mid
+        else:
+            hi = mid
+    t = math.sqrt(lo * hi) if name == 'QB3' else (lo + hi) / 2
+    b = qt_of(t)
+    if b is None or abs(b[0] / qts - 1) > 1e-8:
+        return None
+    ripple = -10 * math.log10(1 - t) if name == 'C4' else 0.0
+    return name, b[1], b[2], ripple
+
+
+# ---------------------------------------------------------------------------
+# Filters in front of the driver
+
+
+def highpass_h(order, fc, f):
+    """Butterworth high-pass of order 1..4 at fc: p^N / prod(p - p_k)."""
+    if not order:
+        return 1 + 0j
+    p = complex(0, f / fc)
+    h = 1 + 0j
+    for k in range(1, order + 1):
+        pk = complex(math.cos(math.pi * (2 * k + order - 1) / (2 * order)),
+                     math.sin(math.pi * (2 * k + order - 1) / (2 * order)))
+        h *= p / (p - pk)
+    return h
+
+
+def linkwitz_h(f0, q0, fp, qp, f):
+    s = complex(0, 2 * math.pi * f)
+    w0, wp = 2 * math.pi * f0, 2 * math.pi * fp
+    return (s * s + s * w0 / q0 + w0 * w0) / (s * s + s * wp / qp + wp * wp)
+
+
+def filtered_point(driver, box, f_hz, power_w, sd_cm2, h=1 + 0j, re=None, rs=0.0):
+    """Level, excursion (mm) and port flow (m^3/s, peak) with the drive
+    voltage sqrt(P Re) times h through Rs: force Bl V/(Re+Rs) against the
+    damping Bl^2/(Re+Rs), solved on the circuit directly."""
+    mech = Mechanics(driver, sd_cm2 * 1e-4)
+    acoustics = BoxAcoustics(box)
+    w = 2 * math.pi * f_hz
+    s = complex(0, w)
+    if rs:
+        bl2 = mech.bl2_re * re
+        rms = mech.rmt - mech.bl2_re
+        rmt = rms + bl2 / (re + rs)
+        force = math.sqrt(bl2) * math.sqrt(power_w * re) / (re + rs) * h
+    else:
+        rmt = mech.rmt
+        force = math.sqrt(mech.bl2_re * power_w) * h
+    y = acoustics.admittance(s)
+    zd = s * mech.mms + rmt + 1 / (s * mech.cms)
+    den = zd * y + mech.sd * mech.sd
+    u = force * y / den
+    p_b = force * mech.sd / den
+    u0 = s * acoustics.c_ab * p_b
+    p = RHO0 * w * abs(u0) / (2 * math.pi)
+    flow = SQRT2 * abs(p_b / (s * acoustics.m_ap)) if acoustics.m_ap else None
+    return 20 * math.log10(p / P_REF), SQRT2 * abs(u) / w * 1000, flow
+
+
+# ---------------------------------------------------------------------------
+# Step response: the product of rational sections N(p)/D(p), p = s/w0, in
+# series as one state-space system, stepped exactly with e^{AT}.
+
+
+def sections(driver, box, hp=None, lt=None):
+    """[(w0, num, den)] with ascending coefficients, leading ones 1."""
+    out = []
+    alpha = driver.vas / box.vb
+    if box.vented:
+        h = box.fb / driver.fs
+        out.append((2 * math.pi * math.sqrt(driver.fs * box.fb),
+                    [0, 0, 0, 0, 1],
+                    [1] + list(reversed(vented_a(alpha, h, driver.qts, box.ql))) + [1]))
+    else:
+        k = math.sqrt(1 + alpha)
+        out.append((2 * math.pi * driver.fs * k, [0, 0, 1], [1, 1 / (driver.qts * k), 1]))
+    if hp:
+        order, fc = hp
+        poly = [1 + 0j]
+        for k in range(1, order + 1):
+            pk = complex(math.cos(math.pi * (2 * k + order - 1) / (2 * order)),
+                         math.sin(math.pi * (2 * k + order - 1) / (2 * order)))
+            poly = [0j] + poly
+            for i in range(len(poly) - 1):
+                poly[i] -= pk * poly[i + 1]
+        out.append((2 * math.pi * fc, [0] * order + [1], [c.real for c in poly]))
+    if lt:
+        f0, q0, fp, qp = lt
+        r = f0 / fp
+        out.append((2 * math.pi * fp, [r * r, r / q0, 1], [1, 1 / qp, 1]))
+    return out
+
+
+def mat_mul(a, b):
+    n = len(a)
+    return [[sum(a[i][k] * b[k][j] for k in range(n)) for j in range(n)] for i in range(n)]
+
+
+def mat_exp(m):
+    n = len(m)
+    norm = max(sum(abs(x) for x in row) for row in m)
+    sq = 0
+    while norm > 0.5:
+        norm /= 2
+        sq += 1
+    m = [[x / 2 ** sq for x in row] for row in m]
+    result = [[float(i == j) for j in range(n)] for i in range(n)]
+    term = [row[:] for row in result]
+    for k in range(1, 21):
+        term = [[x / k for x in row] for row in mat_mul(term, m)]
+        result = [[result[i][j] + term[i][j] for j in range(n)] for i in range(n)]
+    for _ in range(sq):
+        result = mat_mul(result, result)
+    return result
+
+
+def step_response(secs, end_ms=100.0, step_ms=0.1):
+    """Samples at 0, step_ms, ... end_ms, normalised to the passband gain.
+    Observable canonical form of each section (unlike the program's
+    controllable one), in series."""
+    a_rows, b, c, d = [], [], [], 1.0
+    for w0, num, den in secs:
+        n = len(den) - 1
+        r = [num[i] - den[i] for i in range(n)]
+        base = len(b)
+        size = base + n
+        a_rows = [row + [0.0] * n for row in a_rows]
+        # The transpose of the controllable form: A = w0 Ac^T, B = w0 r,
+        # output the last state plus the section's input u_s = c x + d u.
+        for i in range(n):
+            row = [0.0] * size
+            # Ac^T: row i has Ac[j][i]; Ac[i-1][i] = 1 (i>0), Ac[n-1][i] = -den[i].
+            if i > 0:
+                row[base + i - 1] = w0
+            row[base + n - 1] += -w0 * den[i]
+            # input u_s = c x_prev + d u
+            for j in range(base):
+                row[j] = w0 * r[i] * c[j]
+            a_rows.append(row)
+        b = b + [w0 * r[i] * d for i in range(n)]
+        c = c + [0.0] * (n - 1) + [1.0]
+    n = len(b)
+    t = step_ms / 1000
+    m = [[a_rows[i][j] * t for j in range(n)] + [b[i] * t] for i in range(n)] + [[0.0] * (n + 1)]
+    e = mat_exp(m)
+    x = [0.0] * n
+    out = []
+    for k in range(int(end_ms / step_ms + 1e-9) + 1):
+        out.append((k * step_ms, d + sum(c[i] * x[i] for i in range(n))))
+        x = [e[i][n] + sum(e[i][j] * x[j] for j in range(n)) for i in range(n)]
+    return out
 
 
 # ---------------------------------------------------------------------------
@@ -499,6 +754,69 @@ def selfcheck():
             'logged designs (the cut-short third left out)')
     ck.true((ds[1].fb, ds[1].ducts, ds[1].duct_cm) == (f32(31.6921139), 2, 7.5),
             'logged tuning and duct')
+
+    # Alignments: B4 at QL 7 (Qt 0.4048, alpha 1.0613); Thiele's lossless
+    # rows (Qt, Fb/FS, Vb/VAS); QB3 and C4 boxes give their polynomials.
+    name, alpha, h, _ = flat_alignment(1 / (B4_A - 1 / 7), 7.0)
+    ck.true(name == 'B4' and abs(alpha - 1.0613) < 1e-4 and h == 1.0, 'B4 at QL 7')
+    for kind, qt, h_t, vb_t in (('QB3', 0.180, 2.0, 0.0954), ('QB3', 0.259, 1.42, 0.2242),
+                                ('QB3', 0.303, 1.23, 0.3390), ('C4', 0.415, 0.927, 0.9479),
+                                ('C4', 0.518, 0.757, 1.790), ('C4', 0.557, 0.716, 2.062)):
+        name, alpha, h, ripple = flat_alignment(qt, math.inf)
+        ck.true(name == kind and abs(h / h_t - 1) < 0.01 and abs(1 / alpha / vb_t - 1) < 0.01,
+                'Thiele row Qt %g: %s h %r Vb/VAS %r' % (qt, name, h, 1 / alpha))
+    for ql in (math.inf, 7.0):
+        for qt in (0.25, 0.35, 0.45, 0.6):
+            name, alpha, h, ripple = flat_alignment(qt, ql)
+            big = squared_a(*vented_a(alpha, h, qt, ql))
+            if name == 'QB3':
+                ck.true(abs(big[0]) < 1e-8 and abs(big[1]) < 1e-8 * big[2],
+                        'QB3 Qt %g QL %g: %r' % (qt, ql, big))
+            else:
+                e = 1 - 10 ** (-ripple / 10)
+                r = (64 * e) ** 0.25
+                want = (-16 * e / r, 80 * e / r ** 2, -2 * r)
+                ck.true(all(abs(x - y) < 1e-8 for x, y in zip(big, want)),
+                        'C4 Qt %g QL %g: %r, want %r' % (qt, ql, big, want))
+
+    # Filters: the level with a high-pass is the level without plus
+    # 20 log10|H| (|H|^2 = x^2N/(1+x^2N)); Rs lowers the passband by
+    # 20 log10(Re/(Re+Rs)).
+    b = Box(34.0, 32.0, DEFAULT_QL, 1, 5.0)
+    for order in (1, 2, 3, 4):
+        for f in (10.0, 20.0, 31.0, 200.0):
+            x2n = (f / 20.0) ** (2 * order)
+            ck.close(abs(highpass_h(order, 20.0, f)) ** 2, x2n / (1 + x2n), 1e-12,
+                     'high-pass %d at %g Hz' % (order, f))
+            ck.close(filtered_point(WOOF8, b, f, 30.0, 220.0, highpass_h(order, 20.0, f))[0],
+                     point(WOOF8, b, f, 30.0, 220.0)['spl_db'] + 10 * math.log10(x2n / (1 + x2n)),
+                     0.0, 'level with high-pass %d at %g Hz' % (order, f), abs_tol=1e-9)
+    ck.close(filtered_point(WOOF8, Box(20.0), 5000.0, 1.0, 220.0, re=6.0, rs=1.5)[0],
+             sensitivity_db(WOOF8) + 20 * math.log10(6 / 7.5), 0.0, 'Rs in the passband',
+             abs_tol=2e-3)
+    # A Linkwitz transform from the sealed box's (fc, Qtc) to (20 Hz, 0.707).
+    k = math.sqrt(1 + WOOF8.vas / 20.0)
+    fc, qtc = WOOF8.fs * k, WOOF8.qts * k
+    for f in (8.0, 20.0, 45.0):
+        s_ = complex(0, 2 * math.pi * f)
+        wp = 2 * math.pi * 20.0
+        target = abs(s_ * s_ / (s_ * s_ + s_ * wp / 0.707 + wp * wp))
+        ck.close(filtered_point(WOOF8, Box(20.0), f, 1.0, 220.0,
+                                linkwitz_h(fc, qtc, 20.0, 0.707, f))[0],
+                 sensitivity_db(WOOF8) + 20 * math.log10(target), 0.0,
+                 'Linkwitz at %g Hz' % f, abs_tol=1e-6)
+
+    # Step response: a sealed box's is the second-order high-pass step.
+    for vb in (10.0, 60.0):
+        k = math.sqrt(1 + WOOF8.vas / vb)
+        w = 2 * math.pi * WOOF8.fs * k
+        sigma = w / (2 * WOOF8.qts * k)
+        wd = (complex(w * w - sigma * sigma)) ** 0.5
+        steps = step_response(sections(WOOF8, Box(vb)), 20.0, 0.1)
+        worst = max(abs(y - (math.exp(-sigma * t / 1000) *
+                             (cmath.cos(wd * t / 1000) - sigma / wd * cmath.sin(wd * t / 1000))).real)
+                    for t, y in steps)
+        ck.true(worst < 1e-10, 'sealed %g L step: off by %r' % (vb, worst))
 
     for msg in ck.failures:
         print('FAIL', msg)

@@ -1,0 +1,114 @@
+// The filters in front of the driver: a Butterworth high-pass from its
+// polynomial, a Linkwitz transform as its biquad, and the series resistance
+// as a driver with less electrical damping and a smaller drive force.
+#include "model/input_filter.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const Complex kNaNComplex(kNaN, kNaN);
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+bool highpass_valid(const ButterworthHighPass& hp) {
+  return hp.order == 0 || (hp.order >= 1 && hp.order <= 4 && positive(hp.f_hz));
+}
+
+bool linkwitz_valid(const LinkwitzTransform& lt) {
+  return !lt.present ||
+         (positive(lt.f0_hz) && positive(lt.q0) && positive(lt.fp_hz) && positive(lt.qp));
+}
+
+bool series_valid(const SeriesResistance& s) {
+  if (s.rs_ohm == 0) return true;
+  return std::isfinite(s.rs_ohm) && s.rs_ohm > 0 && positive(s.re_ohm);
+}
+
+}  // namespace
+
+bool butterworth_polynomial(int order, double c[5]) {
+  if (order < 1 || order > 4) return false;
+  // Multiply out prod (p - p_k) with complex arithmetic; the result is real.
+  Complex poly[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
+  for (int k = 1; k <= order; ++k) {
+    const Complex root = std::polar(1.0, std::numbers::pi * (2 * k + order - 1) / (2.0 * order));
+    for (int i = k; i >= 1; --i) poly[i] = poly[i - 1] - root * poly[i];
+    poly[0] = -root * poly[0];
+  }
+  for (int i = 0; i <= 4; ++i) c[i] = i <= order ? poly[i].real() : 0.0;
+  c[0] = 1.0;
+  c[order] = 1.0;
+  return true;
+}
+
+Complex highpass_response(const ButterworthHighPass& hp, double f_hz) {
+  if (!highpass_valid(hp) || !positive(f_hz)) return kNaNComplex;
+  if (hp.order == 0) return 1.0;
+  double c[5];
+  butterworth_polynomial(hp.order, c);
+  const Complex p(0.0, f_hz / hp.f_hz);
+  Complex den = c[hp.order];
+  Complex num = 1.0;
+  for (int k = hp.order - 1; k >= 0; --k) den = den * p + c[k];
+  for (int k = 0; k < hp.order; ++k) num *= p;
+  return num / den;
+}
+
+Complex linkwitz_response(const LinkwitzTransform& lt, double f_hz) {
+  if (!linkwitz_valid(lt) || !positive(f_hz)) return kNaNComplex;
+  if (!lt.present) return 1.0;
+  const double w = 2.0 * std::numbers::pi * f_hz;
+  const double w0 = 2.0 * std::numbers::pi * lt.f0_hz;
+  const double wp = 2.0 * std::numbers::pi * lt.fp_hz;
+  const Complex s(0.0, w);
+  return (s * s + s * (w0 / lt.q0) + w0 * w0) / (s * s + s * (wp / lt.qp) + wp * wp);
+}
+
+double linkwitz_boost_db(const LinkwitzTransform& lt) {
+  if (!linkwitz_valid(lt)) return kNaN;
+  if (!lt.present) return 0.0;
+  return 40.0 * std::log10(lt.f0_hz / lt.fp_hz);
+}
+
+Complex filter_response(const InputFilter& filter, double f_hz) {
+  return highpass_response(filter.highpass, f_hz) * linkwitz_response(filter.linkwitz, f_hz);
+}
+
+bool input_filter_valid(const InputFilter& filter) {
+  return highpass_valid(filter.highpass) && linkwitz_valid(filter.linkwitz) &&
+         series_valid(filter.series);
+}
+
+Driver driver_through(const Driver& d, const SeriesResistance& series) {
+  const Driver none{kNaN, kNaN, kNaN, kNaN};
+  if (!series_valid(series)) return none;
+  if (series.rs_ohm == 0) return d;
+  const double qms = mechanical_q(d);
+  if (std::isnan(qms)) return none;
+  const double qes = d.qes * (series.re_ohm + series.rs_ohm) / series.re_ohm;
+  const double qts = 1.0 / (1.0 / qms + 1.0 / qes);
+  if (!positive(qes) || !positive(qts)) return none;
+  return Driver{d.fs, qts, d.vas, qes};
+}
+
+Driver driver_through(const Driver& d, const InputFilter& filter) {
+  return driver_through(d, filter.series);
+}
+
+double series_drive_factor(const SeriesResistance& series) {
+  if (!series_valid(series)) return kNaN;
+  if (series.rs_ohm == 0) return 1.0;
+  return std::sqrt(series.re_ohm / (series.re_ohm + series.rs_ohm));
+}
+
+double series_level_db(const SeriesResistance& series) {
+  if (!series_valid(series)) return kNaN;
+  if (series.rs_ohm == 0) return 0.0;
+  return 20.0 * std::log10(series.re_ohm / (series.re_ohm + series.rs_ohm));
+}

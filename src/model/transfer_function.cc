@@ -1,0 +1,98 @@
+#include "model/transfer_function.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+bool positive(double v) { return std::isfinite(v) && v > 0; }
+
+// P(p) and P'(p) by Horner's rule.
+void evaluate(const double* c, int order, Complex p, Complex& value, Complex& slope) {
+  value = c[order];
+  slope = 0.0;
+  for (int k = order - 1; k >= 0; --k) {
+    slope = slope * p + value;
+    value = value * p + c[k];
+  }
+}
+
+}  // namespace
+
+std::vector<RationalSection> design_sections(const Driver& d, const Box& b, double ql,
+                                             const InputFilter& filter) {
+  if (!input_filter_valid(filter)) return {};
+  const BoxPolynomial box = box_polynomial(driver_through(d, filter), b, ql);
+  if (box.order == 0) return {};
+  std::vector<RationalSection> out;
+  RationalSection s;
+  s.order = box.order;
+  s.f0_hz = box.f0;
+  for (int k = 0; k <= box.order; ++k) s.den[k] = box.c[k];
+  s.num[box.order] = 1.0;
+  out.push_back(s);
+  if (filter.highpass.order > 0) {
+    RationalSection h;
+    h.order = filter.highpass.order;
+    h.f0_hz = filter.highpass.f_hz;
+    butterworth_polynomial(h.order, h.den);
+    h.num[h.order] = 1.0;
+    out.push_back(h);
+  }
+  if (filter.linkwitz.present) {
+    // In p = s/wp: (p^2 + (r/Q0) p + r^2) / (p^2 + p/QP + 1), r = F0/FP.
+    const LinkwitzTransform& lt = filter.linkwitz;
+    const double r = lt.f0_hz / lt.fp_hz;
+    RationalSection l;
+    l.order = 2;
+    l.f0_hz = lt.fp_hz;
+    l.num[0] = r * r;
+    l.num[1] = r / lt.q0;
+    l.num[2] = 1.0;
+    l.den[0] = 1.0;
+    l.den[1] = 1.0 / lt.qp;
+    l.den[2] = 1.0;
+    out.push_back(l);
+  }
+  return out;
+}
+
+Complex sections_response(const std::vector<RationalSection>& sections, double f_hz) {
+  if (sections.empty() || !positive(f_hz)) return Complex(kNaN, kNaN);
+  Complex h = 1.0;
+  for (const RationalSection& s : sections) {
+    const Complex p(0.0, f_hz / s.f0_hz);
+    Complex n, dn, d, dd;
+    evaluate(s.num, s.order, p, n, dn);
+    evaluate(s.den, s.order, p, d, dd);
+    h *= n / d;
+  }
+  return h;
+}
+
+double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                          double f_hz) {
+  const double m = std::abs(sections_response(design_sections(d, b, ql, filter), f_hz));
+  return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+}
+
+double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                             double f_hz) {
+  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+  if (sections.empty() || !positive(f_hz)) return kNaN;
+  double tau = 0;
+  for (const RationalSection& s : sections) {
+    const Complex p(0.0, f_hz / s.f0_hz);
+    Complex n, dn, dv, dd;
+    evaluate(s.num, s.order, p, n, dn);
+    evaluate(s.den, s.order, p, dv, dd);
+    tau += std::real(dd / dv - dn / n) / (kTwoPi * s.f0_hz);
+  }
+  return std::isfinite(tau) ? 1000.0 * tau : kNaN;
+}

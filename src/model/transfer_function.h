@@ -1,0 +1,39 @@
+// A design's transfer function from the amplifier to the sound pressure,
+// normalised to 1 at high frequency: the box's response (with the driver as
+// the series resistance leaves it) times the filters in front of it, kept
+// as a product of rational sections so that each stays well conditioned.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "model/box_model.h"
+#include "model/input_filter.h"
+
+// N(p)/D(p) with p = s/(2 pi f0_hz); num and den hold the coefficients of
+// p^0 .. p^order, both of degree `order` with a leading coefficient of 1
+// (so the section is 1 at high frequency).
+struct RationalSection {
+  int order = 0;
+  double f0_hz = 0;
+  double num[5] = {};
+  double den[5] = {};
+};
+
+// The box first, then the high-pass, then the Linkwitz transform (absent
+// filters give no section). Empty when the inputs are not physical or the
+// filter is not valid. The series resistance's fall in level is not in it.
+std::vector<RationalSection> design_sections(const Driver& d, const Box& b, double ql,
+                                             const InputFilter& filter);
+
+// The product of the sections at f_hz; NaN for no sections or an f_hz that
+// is not positive and finite.
+std::complex<double> sections_response(const std::vector<RationalSection>& sections, double f_hz);
+
+// The design's normalised response in dB (0 dB at high frequency) and its
+// group delay in ms, -d arg H / dw, summed exactly over the sections as
+// Re(D'/D - N'/N)/w0. NaN as design_sections and sections_response.
+double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                          double f_hz);
+double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                             double f_hz);

@@ -1,0 +1,168 @@
+// The filters in front of the driver against their closed forms: the
+// Butterworth high-pass's |H|^2 = x^2N/(1+x^2N), a Linkwitz transform that
+// turns a sealed box into the second-order high-pass it aims at, and the
+// series resistance worked out on the mechanical circuit by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <numbers>
+
+#include "model/box_model.h"
+#include "model/driver_circuit.h"
+#include "model/input_filter.h"
+#include "model/transfer_function.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = std::numbers::pi;
+constexpr Driver kWoof8{30.0, 0.38, 40.0, 0.42};
+const Box kVented{BoxKind::vented, 34.0, 32.0};
+const Box kSealed{BoxKind::sealed, 20.0, 0.0};
+
+InputFilter highpass(int order, double f) {
+  InputFilter filter;
+  filter.highpass = ButterworthHighPass{order, f};
+  return filter;
+}
+
+TEST(InputFilter, ButterworthPolynomials) {
+  const double r2 = std::sqrt(2.0);
+  const double b4a = std::sqrt(4.0 + 2.0 * r2);
+  const double expected[4][5] = {
+      {1, 1}, {1, r2, 1}, {1, 2, 2, 1}, {1, b4a, 2 + r2, b4a, 1}};
+  for (int n = 1; n <= 4; ++n) {
+    double c[5];
+    ASSERT_TRUE(butterworth_polynomial(n, c));
+    for (int k = 0; k <= n; ++k) EXPECT_NEAR(c[k], expected[n - 1][k], 1e-14) << n << " " << k;
+  }
+  double c[5];
+  EXPECT_FALSE(butterworth_polynomial(0, c));
+  EXPECT_FALSE(butterworth_polynomial(5, c));
+}
+
+// SPL with the high-pass = SPL without + 20 log10|H|, excursion and port
+// flow times |H|, at every order, in both boxes.
+TEST(InputFilter, HighPassScalesTheCircuit) {
+  for (const Box& box : {kVented, kSealed}) {
+    for (int order = 1; order <= 4; ++order) {
+      for (double fc : {18.0, 25.0}) {
+        const InputFilter filter = highpass(order, fc);
+        for (double f : {10.0, 17.0, 25.0, 40.0, 120.0, 1000.0}) {
+          SCOPED_TRACE(::testing::Message() << order << " " << fc << " " << f);
+          const double x2n = std::pow(f / fc, 2 * order);
+          const double mag = std::sqrt(x2n / (1.0 + x2n));
+          const CircuitPoint bare = circuit_at(kWoof8, box, 7.0, 220.0, 30.0, f);
+          const CircuitPoint with = circuit_at(kWoof8, box, 7.0, 220.0, 30.0, f, filter);
+          EXPECT_NEAR(with.spl_db, bare.spl_db + 20.0 * std::log10(mag), 1e-9);
+          EXPECT_NEAR(with.excursion_mm, bare.excursion_mm * mag, 1e-12 * bare.excursion_mm);
+          if (box.kind == BoxKind::vented) {
+            EXPECT_NEAR(with.port_flow_m3s, bare.port_flow_m3s * mag, 1e-12 * bare.port_flow_m3s);
+          }
+          EXPECT_NEAR(design_response_db(kWoof8, box, 7.0, filter, f),
+                      response_db(kWoof8, box, 7.0, f) + 20.0 * std::log10(mag), 1e-9);
+        }
+      }
+    }
+  }
+  // No filter at all is the plain circuit, bit for bit.
+  const CircuitPoint a = circuit_at(kWoof8, kVented, 7.0, 220.0, 30.0, 33.0);
+  const CircuitPoint b = circuit_at(kWoof8, kVented, 7.0, 220.0, 30.0, 33.0, InputFilter{});
+  EXPECT_EQ(a.spl_db, b.spl_db);
+  EXPECT_EQ(a.excursion_mm, b.excursion_mm);
+  EXPECT_EQ(a.port_flow_m3s, b.port_flow_m3s);
+}
+
+// A sealed box at (fc, Qtc) behind a Linkwitz transform from (fc, Qtc) to
+// (FP, QP) is the high-pass s^2/(s^2 + s wp/QP + wp^2); its boost is
+// 40 log10(fc/FP).
+TEST(InputFilter, LinkwitzTransformGivesItsTarget) {
+  const double fc = sealed_fc(kWoof8, kSealed.vb);
+  const double qtc = sealed_qtc(kWoof8, kSealed.vb);
+  for (const auto& [fp, qp] : {std::pair{20.0, 0.707}, std::pair{25.0, 0.5}}) {
+    InputFilter filter;
+    filter.linkwitz = LinkwitzTransform{true, fc, qtc, fp, qp};
+    EXPECT_NEAR(linkwitz_boost_db(filter.linkwitz), 40.0 * std::log10(fc / fp), 1e-12);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(linkwitz_response(filter.linkwitz, 1e-3))),
+                linkwitz_boost_db(filter.linkwitz), 1e-6);
+    for (double f : {5.0, 15.0, 20.0, 31.0, 60.0, 400.0}) {
+      const std::complex<double> s(0.0, 2.0 * kPi * f);
+      const double wp = 2.0 * kPi * fp;
+      const double target = 20.0 * std::log10(std::abs(s * s / (s * s + s * wp / qp + wp * wp)));
+      EXPECT_NEAR(design_response_db(kWoof8, kSealed, kInf, filter, f), target, 1e-9) << f;
+      // The circuit's level follows the same curve.
+      EXPECT_NEAR(circuit_at(kWoof8, kSealed, kInf, 220.0, 1.0, f, filter).spl_db,
+                  sensitivity_db(kWoof8) + target, 1e-6)
+          << f;
+    }
+  }
+}
+
+// Rs: QES' = QES (Re+Rs)/Re, QTS' with the same QMS; the cone driven by
+// F = Bl V/(Re+Rs), V = sqrt(P Re), against Zm = s Mms + Rms + Bl^2/(Re+Rs)
+// + 1/(s Cms) + Sd^2/(s C_AB).
+TEST(InputFilter, SeriesResistanceInTheCircuit) {
+  const SeriesResistance series{6.0, 1.5};
+  const Driver through = driver_through(kWoof8, series);
+  EXPECT_NEAR(through.qes, 0.42 * 7.5 / 6.0, 1e-15);
+  const double qms = 0.42 * 0.38 / (0.42 - 0.38);
+  EXPECT_NEAR(1.0 / through.qts, 1.0 / qms + 1.0 / through.qes, 1e-12);
+  EXPECT_NEAR(series_level_db(series), 20.0 * std::log10(6.0 / 7.5), 1e-14);
+
+  InputFilter filter;
+  filter.series = series;
+  const DriverMechanics m = driver_mechanics(kWoof8, 220.0);
+  const double bl2 = m.bl2_over_re * 6.0;
+  const double rms = m.rmt - m.bl2_over_re;
+  const double c = sound_speed_m_per_s();
+  const double cab = kSealed.vb * 1e-3 / (kAirDensity * c * c);
+  const double power = 30.0;
+  const double force = std::sqrt(bl2) * std::sqrt(power * 6.0) / 7.5;
+  for (double f : {15.0, 40.0, 70.0, 300.0}) {
+    const std::complex<double> s(0.0, 2.0 * kPi * f);
+    const std::complex<double> zm =
+        s * m.mms + rms + bl2 / 7.5 + 1.0 / (s * m.cms) + m.sd_m2 * m.sd_m2 / (s * cab);
+    const double x_mm = std::sqrt(2.0) * std::abs(force / zm) / (2.0 * kPi * f) * 1000.0;
+    EXPECT_NEAR(circuit_at(kWoof8, kSealed, kInf, 220.0, power, f, filter).excursion_mm, x_mm,
+                1e-9 * x_mm)
+        << f;
+  }
+  // High up the level falls by 20 log10(Re/(Re+Rs)).
+  EXPECT_NEAR(circuit_at(kWoof8, kSealed, kInf, 220.0, 1.0, 5000.0, filter).spl_db,
+              sensitivity_db(kWoof8) + series_level_db(series), 2e-3);
+}
+
+TEST(InputFilter, RefusesWhatIsNotAFilter) {
+  const InputFilter bad[] = {
+      highpass(5, 20.0), highpass(2, 0.0), highpass(-1, 20.0),
+      [] { InputFilter f; f.linkwitz = LinkwitzTransform{true, 30.0, 0.0, 20.0, 0.7}; return f; }(),
+      [] { InputFilter f; f.series = SeriesResistance{0.0, 1.0}; return f; }(),
+      [] { InputFilter f; f.series = SeriesResistance{6.0, -1.0}; return f; }(),
+  };
+  for (const InputFilter& f : bad) {
+    EXPECT_FALSE(input_filter_valid(f));
+    EXPECT_TRUE(std::isnan(circuit_at(kWoof8, kVented, 7.0, 220.0, 30.0, 40.0, f).spl_db));
+    EXPECT_TRUE(std::isnan(design_response_db(kWoof8, kVented, 7.0, f, 40.0)));
+  }
+  // Rs needs QMS, which needs QES > QTS.
+  InputFilter rs;
+  rs.series = SeriesResistance{6.0, 1.0};
+  EXPECT_TRUE(std::isnan(driver_through(Driver{30.0, 0.4, 40.0, 0.4}, rs).qts));
+}
+
+// The group delay with a filter adds the filter's own: the phase of a
+// first-order high-pass jw/(jw + wc) is atan(wc/w), whose -d/dw is
+// wc/(w^2 + wc^2).
+TEST(InputFilter, GroupDelayAddsTheFilters) {
+  const double fc = 20.0;
+  for (double f : {10.0, 30.0, 90.0}) {
+    const double w = 2.0 * kPi * f, wc = 2.0 * kPi * fc;
+    EXPECT_NEAR(design_group_delay_ms(kWoof8, kVented, 7.0, highpass(1, fc), f),
+                group_delay_ms(kWoof8, kVented, 7.0, f) + 1000.0 * wc / (w * w + wc * wc), 1e-9)
+        << f;
+  }
+}
+
+}  // namespace
