@@ -17,7 +17,6 @@ using text_scan::equal_ignoring_case;
 using text_scan::lower_ascii;
 using text_scan::trim;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // ---------------------------------------------------------------------------
 // Fields, names and units
