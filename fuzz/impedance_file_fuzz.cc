@@ -3,7 +3,7 @@
 // points, rising positive frequencies, positive magnitudes, a phase for
 // every point or none; on a fault no points and a line inside the input.
 // A successful read is then fitted (vented and sealed) for a fixed driver:
-// the fit must end, whatever the points.
+// the fit must end, whatever the points (a dense band is thinned).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(std::isfinite(m.f_hz[i]) && m.f_hz[i] > 0 && std::isfinite(m.ohm[i]) && m.ohm[i] > 0);
     if (i > 0) check(m.f_hz[i] > m.f_hz[i - 1]);
   }
-  // The fit costs a few milliseconds per thousand points: only small inputs.
-  if (m.f_hz.size() > 2000) return 0;
   const Driver d{30.0, 0.38, 40.0, 0.42, 5.6, 0.9};
   const VentedFit v = fit_vented(d, Box{BoxKind::vented, 40.0, 30.0}, m.f_hz, m.ohm,
                                  dialogue_duct_rule(1, 7.0));

@@ -181,6 +181,18 @@ TEST(ImpedanceFit, ABoxTunedLowGetsAShorterDuct) {
   const double want = (length + 5.18) * (27.6 / 30.0) * (27.6 / 30.0) - 5.18;
   EXPECT_NEAR(fit.duct_length_cm, want, 1e-3);
   EXPECT_EQ(fit.advice, DuctAdvice::shorten);
+  // A dense sweep (2000 points an octave) is thinned to about 2000 points
+  // in the band and fits the same.
+  std::vector<double> fd, zd;
+  for (double x = 10.0; x < 500.0; x *= std::pow(2.0, 1.0 / 2000.0)) {
+    fd.push_back(x);
+    zd.push_back(d.re_ohm * impedance_ratio(d, built, 5.0, x));
+  }
+  const VentedFit dense = fit_vented(d, design, fd, zd, rule);
+  ASSERT_EQ(dense.status, FitStatus::ok);
+  EXPECT_LE(dense.points, 2000);
+  EXPECT_GT(dense.points, 1000);
+  EXPECT_NEAR(dense.fb_hz, 27.6, 1e-4);
   // Built as designed: the duct is right.
   for (std::size_t i = 0; i < f.size(); ++i) z[i] = d.re_ohm * impedance_ratio(d, design, 7.0, f[i]);
   const VentedFit same = fit_vented(d, design, f, z, rule, length);

@@ -17,6 +17,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::size_t kMinBandPoints = 20;
+// A denser measurement is thinned to about this many points for the fit,
+// which bounds its time (a measuring program gives a few hundred).
+constexpr std::size_t kMaxFitPoints = 2000;
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 
@@ -48,6 +51,18 @@ Band band_of(const std::vector<double>& f, const std::vector<double>& ohm, doubl
     b.log_ohm.push_back(std::log(ohm[i]));
   }
   return b;
+}
+
+// Every k-th point, k the smallest that leaves at most kMaxFitPoints.
+Band thinned(Band b) {
+  const std::size_t k = (b.f.size() + kMaxFitPoints - 1) / kMaxFitPoints;
+  if (k <= 1) return b;
+  Band out;
+  for (std::size_t i = 0; i < b.f.size(); i += k) {
+    out.f.push_back(b.f[i]);
+    out.log_ohm.push_back(b.log_ohm[i]);
+  }
+  return out;
 }
 
 // ln|Z| smoothed: the mean over the points within +-3 % of each frequency.
@@ -231,7 +246,7 @@ VentedFit fit_vented(const Driver& d, const Box& design, const std::vector<doubl
     return out;
   // The peaks are looked for a little wider than the band fitted.
   const Band wide = band_of(f_hz, ohm, 0.1 * d.fs, 6.0 * d.fs);
-  const Band band = band_of(f_hz, ohm, 0.3 * d.fs, 3.0 * d.fs);
+  const Band band = thinned(band_of(f_hz, ohm, 0.3 * d.fs, 3.0 * d.fs));
   out.points = static_cast<int>(band.f.size());
   if (band.f.size() < kMinBandPoints) {
     out.status = FitStatus::too_few_points;
@@ -294,7 +309,7 @@ SealedFit fit_sealed(const Driver& d, double vb_design_litres, const std::vector
     return out;
   const double fc_design = sealed_fc(d, vb_design_litres);
   if (!positive(fc_design)) return out;
-  const Band band = band_of(f_hz, ohm, 0.3 * d.fs, 3.0 * fc_design);
+  const Band band = thinned(band_of(f_hz, ohm, 0.3 * d.fs, 3.0 * fc_design));
   out.points = static_cast<int>(band.f.size());
   if (band.f.size() < kMinBandPoints) {
     out.status = FitStatus::too_few_points;

@@ -38,7 +38,7 @@ struct VentedFit {
   double ql = kNaN;             // fitted leakage Q
   double vb_litres = kNaN;      // fitted effective net volume
   double rms_percent = kNaN;    // rms of the fit's residuals, 100 ln(model/measured)
-  int points = 0;               // measured points in the band fitted
+  int points = 0;               // measured points fitted (a dense band thinned to about 2000)
   double duct_length_cm = kNaN;  // the length that gives the design's Fb
   double duct_change_cm = kNaN;  // duct_length_cm - built length
   DuctAdvice advice = DuctAdvice::none;
@@ -66,7 +66,7 @@ struct SealedFit {
   double qec = kNaN;         // electrical Q in the box
   double vb_litres = kNaN;   // effective volume VAS/((fc/FS)^2 - 1); NaN when fc <= FS
   double rms_percent = kNaN;
-  int points = 0;
+  int points = 0;  // as in VentedFit
 };
 
 // Fits a second-order resonance Z = Re (1 + (Qmc/Qec) (s/(Qmc wc)) /
