@@ -14,9 +14,16 @@ flags=(-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -fno-omit-frame-pointer
 
 "$cxx" "${flags[@]}" -o "$out/answer_reader_fuzz" fuzz/answer_reader_fuzz.cc \
   src/textio/answer_reader.cc src/textio/in_stream.cc src/textio/out_stream.cc src/textio/run_end.cc \
-  src/textio/cp850.cc src/textio/text_file.cc src/textio/console.cc src/textio/write_all.cc \
+  src/charset/cp850.cc src/charset/utf8.cc src/textio/text_file.cc src/textio/console.cc src/textio/write_all.cc \
   src/platform/platform_posix.cc
 
 "$cxx" "${flags[@]}" -o "$out/render_real_fuzz" fuzz/render_real_fuzz.cc src/textio/render_real.cc
 
-echo "built $out/answer_reader_fuzz and $out/render_real_fuzz"
+"$cxx" "${flags[@]}" -o "$out/driver_file_fuzz" fuzz/driver_file_fuzz.cc \
+  src/datafile/driver_file.cc src/datafile/text_scan.cc
+
+"$cxx" "${flags[@]}" -o "$out/impedance_file_fuzz" fuzz/impedance_file_fuzz.cc \
+  src/datafile/impedance_file.cc src/datafile/text_scan.cc src/model/impedance_fit.cc \
+  src/model/box_model.cc
+
+echo "built $out/answer_reader_fuzz, $out/render_real_fuzz, $out/driver_file_fuzz and $out/impedance_file_fuzz"

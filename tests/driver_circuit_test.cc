@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -271,3 +273,86 @@ TEST(DriverCircuit, NonPhysicalInputsGiveNaN) {
 }
 
 }  // namespace
+
+// The voice coil's inductance in series with the coil: the electrical side
+// is Re + j w Le. Checked against the closed forms of the electrical side,
+// which the circuit does not use (it works on the mechanical side).
+Driver with_coil(Driver d, double re_ohm, double le_mh) {
+  d.re_ohm = re_ohm;
+  d.le_mh = le_mh;
+  return d;
+}
+
+TEST(DriverCircuit, InductanceInSeriesWithTheCoil) {
+  using Complex = std::complex<double>;
+  for (const Design& c : designs()) {
+    for (double le_mh : {0.2, 0.9, 3.0}) {
+      const double re = 5.6;
+      const Driver coil = with_coil(c.driver, re, le_mh);
+      for (double f = 2.0; f < 5000.0; f *= 1.13) {
+        const double w = 2.0 * kPi * f;
+        // Z = Re + j w Le + Zmot, Zmot what the box model gives without Le.
+        const Complex z0 = re * impedance_ratio_complex(c.driver, c.box, c.ql, f);
+        const Complex z = z0 + Complex(0.0, w * le_mh * 1e-3);
+        const Complex got = re * impedance_ratio_complex(coil, c.box, c.ql, f);
+        ASSERT_NEAR(got.real(), z.real(), 1e-9 * std::abs(z)) << c.name << " at " << f;
+        ASSERT_NEAR(got.imag(), z.imag(), 1e-9 * std::abs(z)) << c.name << " at " << f;
+        ASSERT_NEAR(impedance_ratio(coil, c.box, c.ql, f), std::abs(z) / re, 1e-12 * std::abs(z))
+            << c.name << " at " << f;
+        // The current falls by Z0/(Z0 + j w Le), and with it the force,
+        // the cone's velocity, the port's flow and the level.
+        const double drop = std::abs(1.0 + Complex(0.0, w * le_mh * 1e-3) / z0);
+        const CircuitPoint without = circuit_at(c.driver, c.box, c.ql, 220.0, 20.0, f);
+        const CircuitPoint with = circuit_at(coil, c.box, c.ql, 220.0, 20.0, f);
+        ASSERT_NEAR(with.spl_db, without.spl_db - 20.0 * std::log10(drop), 1e-9)
+            << c.name << " at " << f << ", Le " << le_mh;
+        ASSERT_NEAR(with.excursion_mm, without.excursion_mm / drop, 1e-9 * without.excursion_mm)
+            << c.name << " at " << f;
+        if (c.box.kind == BoxKind::vented) {
+          ASSERT_NEAR(with.port_flow_m3s, without.port_flow_m3s / drop,
+                      1e-9 * without.port_flow_m3s) << c.name << " at " << f;
+        }
+      }
+    }
+  }
+  // An 8" woofer with 0.9 mH and Re 5.6 ohm reads about 36 % higher at
+  // 1 kHz: |5.6 + j 5.655| / 5.6 = 1.42, the motional part adds little.
+  const Box sealed{BoxKind::sealed, 40.0, 0.0};
+  const double ratio = impedance_ratio(with_coil(kWoof8, 5.6, 0.9), sealed, kInf, 1000.0) /
+                       impedance_ratio(kWoof8, sealed, kInf, 1000.0);
+  EXPECT_GT(ratio, 1.3);
+  EXPECT_LT(ratio, 1.5);
+}
+
+TEST(DriverCircuit, WithoutInductanceEveryFigureIsUnchangedToTheBit) {
+  const auto same = [](double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  for (const Design& c : designs()) {
+    for (const Driver& d : {with_coil(c.driver, 5.6, 0.0), with_coil(c.driver, 5.6, kNaN),
+                            with_coil(c.driver, kNaN, 0.0)}) {
+      for (double f = 2.0; f < 5000.0; f *= 1.31) {
+        const CircuitPoint a = circuit_at(c.driver, c.box, c.ql, 220.0, 20.0, f);
+        const CircuitPoint b = circuit_at(d, c.box, c.ql, 220.0, 20.0, f);
+        ASSERT_TRUE(same(a.spl_db, b.spl_db) && same(a.excursion_mm, b.excursion_mm) &&
+                    same(a.port_flow_m3s, b.port_flow_m3s)) << c.name << " at " << f;
+        ASSERT_TRUE(same(impedance_ratio(c.driver, c.box, c.ql, f),
+                         impedance_ratio(d, c.box, c.ql, f))) << c.name << " at " << f;
+      }
+    }
+  }
+  // A negative or infinite inductance, or one without Re, is not physical.
+  const Box box{BoxKind::vented, 30.0, 31.7};
+  for (const Driver& d : {with_coil(kWoof8, 5.6, -0.5), with_coil(kWoof8, 5.6, kInf),
+                          with_coil(kWoof8, kNaN, 0.9), with_coil(kWoof8, 0.0, 0.9)}) {
+    EXPECT_TRUE(std::isnan(impedance_ratio(d, box, 7.0, 50.0)));
+    EXPECT_TRUE(std::isnan(circuit_at(d, box, 7.0, 220.0, 20.0, 50.0).spl_db));
+  }
+  // With the inductance the circuit needs QMS (QES > QTS).
+  EXPECT_TRUE(std::isnan(
+      circuit_at(with_coil({30.0, 0.5, 40.0, 0.45}, 5.6, 0.9), box, 7.0, 220.0, 20.0, 50.0).spl_db));
+  // The spread keeps the coil.
+  const Driver spread = spread_driver(with_coil(kWoof8, 5.6, 0.9), 10.0, 0);
+  EXPECT_EQ(spread.re_ohm, 5.6);
+  EXPECT_EQ(spread.le_mh, 0.9);
+}

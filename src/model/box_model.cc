@@ -154,6 +154,12 @@ double mechanical_q(const Driver& d) {
   return positive(qms) ? qms : kNaN;
 }
 
+InductanceUse inductance_use(const Driver& d) {
+  if (std::isnan(d.le_mh) || d.le_mh == 0) return InductanceUse::none;
+  if (!positive(d.le_mh) || !positive(d.re_ohm)) return InductanceUse::invalid;
+  return InductanceUse::used;
+}
+
 // With q = s / ws and the motional branch written as an acoustic loop
 // Ras + s Mas + 1/(s Cas) + Zbox, normalised to Ras:
 //   Z/Re = 1 + (Qms/Qes) / (1 + Qms (q + 1/q) + Zbox/Ras).
@@ -162,10 +168,13 @@ double mechanical_q(const Driver& d) {
 //   Zbox/Ras = a Qms q / (q^2 + (h/QL) q + h^2).
 // Multiplied out so that the lossless vented box at q = j h (where the
 // parallel network's admittance is zero) gives exactly 1.
-double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
+Complex impedance_ratio_complex(const Driver& d, const Box& b, double ql, double f) {
+  const Complex none(kNaN, kNaN);
   const double qms = mechanical_q(d);
   const double a = alpha_of(d, b.vb);
-  if (std::isnan(qms) || std::isnan(a) || !valid_frequency(f)) return kNaN;
+  const InductanceUse le = inductance_use(d);
+  if (std::isnan(qms) || std::isnan(a) || !valid_frequency(f) || le == InductanceUse::invalid)
+    return none;
   const double ratio = qms / d.qes;
   const Complex q(0.0, f / d.fs);
   const Complex motional = qms * (q * q + 1.0) + q;  // q (1 + Qms (q + 1/q))
@@ -175,13 +184,22 @@ double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
       z = 1.0 + ratio * q / (motional + a * qms);
       break;
     case BoxKind::vented: {
-      if (!positive(b.fb) || !vented_losses_valid(ql)) return kNaN;
+      if (!positive(b.fb) || !vented_losses_valid(ql)) return none;
       const double h = b.fb / d.fs;
       const Complex box = q * q + (h / ql) * q + h * h;
       z = 1.0 + ratio * box * q / (box * motional + a * qms * q * q);
       break;
     }
   }
+  // The coil's inductance in series: j w Le / Re.
+  if (le == InductanceUse::used) z += Complex(0.0, kTwoPi * f * d.le_mh * 1e-3 / d.re_ohm);
+  if (!std::isfinite(z.real()) || !std::isfinite(z.imag())) return none;
+  return z;
+}
+
+double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
+  const Complex z = impedance_ratio_complex(d, b, ql, f);
+  if (std::isnan(z.real())) return kNaN;
   const double m = std::abs(z);
   return std::isfinite(m) ? m : kNaN;
 }
@@ -285,5 +303,5 @@ Driver spread_driver(const Driver& d, double percent, int index) {
   const double kfs = factor[index / 9];
   const double kqts = factor[index / 3 % 3];
   const double kvas = factor[index % 3];
-  return Driver{d.fs * kfs, d.qts * kqts, d.vas * kvas, d.qes * kqts};
+  return Driver{d.fs * kfs, d.qts * kqts, d.vas * kvas, d.qes * kqts, d.re_ohm, d.le_mh};
 }

@@ -4,17 +4,35 @@
 // precision; nothing here is the dialogue's bit-exact arithmetic.
 #pragma once
 
+#include <complex>
+#include <limits>
+
 // Every function returns a quiet NaN (never traps or loops) when an input is
 // not a finite number or is not physical: fs, qts, vas, vb, a vented box's fb
 // and f must be positive, and a vented box's ql positive or +infinity.
 
 // Thiele-Small data of the driver.
+//
+// The voice-coil inductance counts only when le_mh is positive and finite:
+// then the electrical side is Re + j w Le and re_ohm must be positive and
+// finite (a NaN result otherwise), and the driven circuit also needs
+// qes > qts (the mechanical losses apart from the electrical damping). A
+// le_mh of 0 or NaN leaves every figure exactly as without it; a negative
+// one is not physical.
 struct Driver {
   double fs = 0;   // free-air resonance, Hz
   double qts = 0;  // total Q
   double vas = 0;  // equivalent compliance volume, litres
   double qes = 0;  // electrical Q (the motional branch is drawn only when qes > qts)
+  double re_ohm = std::numeric_limits<double>::quiet_NaN();  // voice coil's resistance, ohm
+  double le_mh = 0;  // voice coil's inductance, mH; 0 or NaN: left out
 };
+
+// Whether the driver's inductance counts (le_mh positive and finite), is
+// left out (0 or NaN) or makes every figure NaN (negative or infinite, or
+// counting without a positive finite re_ohm).
+enum class InductanceUse { none, used, invalid };
+InductanceUse inductance_use(const Driver& d);
 
 enum class BoxKind { sealed, vented };
 
@@ -48,7 +66,11 @@ double group_delay_ms(const Driver& d, const Box& b, double ql, double f);
 
 // Voice-coil impedance at f normalised to Re (|Z|/Re). A quiet NaN when
 // qes <= qts, where the driver's mechanical Q cannot be derived.
+// With the inductance, |Re + j w Le + Zmot|/Re.
 double impedance_ratio(const Driver& d, const Box& b, double ql, double f);
+// The same impedance as a complex number (Z/Re, its phase that of Z); NaN
+// in both parts where impedance_ratio is NaN.
+std::complex<double> impedance_ratio_complex(const Driver& d, const Box& b, double ql, double f);
 
 // QMS = QES*QTS/(QES-QTS); NaN when qes <= qts.
 double mechanical_q(const Driver& d);
@@ -75,7 +97,7 @@ Peak response_peak(const Driver& d, const Box& b, double ql);
 // Index = 9*i_fs + 3*i_qts + i_vas with i = 0, 1, 2 for -, 0, +; index 13
 // is the data-sheet driver. The count is 0 for a percent that is not a
 // number, negative, or 100 and above; an index outside 0 .. count-1 gives
-// a driver of NaNs.
+// a driver of NaNs. re_ohm and le_mh are the data sheet's in every one.
 int spread_driver_count(double percent);
 Driver spread_driver(const Driver& d, double percent, int index);
 

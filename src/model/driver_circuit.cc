@@ -90,10 +90,13 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
   const DriverMechanics m = driver_mechanics(d, has_sd ? sd_cm2 : kNominalSdCm2);
   if (std::isnan(m.sd_m2)) return none;
 
+  const InductanceUse le = inductance_use(d);
+  if (le == InductanceUse::invalid || (le == InductanceUse::used && std::isnan(mechanical_q(d))))
+    return none;
+
   const double c = sound_speed_m_per_s();
   const double w = kTwoPi * f_hz;
   const Complex s(0.0, w);
-  const double force = std::sqrt(m.bl2_over_re * power_w);  // RMS
   const double cab = b.vb * 1e-3 / (kAirDensity * c * c);
   double map = kNaN;
   Complex y = s * cab;
@@ -103,18 +106,32 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
     y += 1.0 / (s * map);
     if (!std::isinf(ql)) y += wb * cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
   }
-  const Complex zd = s * m.mms + m.rmt + 1.0 / (s * m.cms);
-  const Complex den = zd * y + m.sd_m2 * m.sd_m2;
-  const Complex u = force * y / den;            // cone velocity, RMS
-  const Complex pb = m.sd_m2 * force / den;     // box pressure, RMS
-  const Complex u0 = pb * s * cab;              // Ud - Up - UL
-  const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
+  // The same steps for a real force (no inductance: the figures stay those
+  // of the circuit without it, to the bit) and a complex one.
+  const auto solve = [&](auto force, Complex zd) {
+    const Complex den = zd * y + m.sd_m2 * m.sd_m2;
+    const Complex u = force * y / den;            // cone velocity, RMS
+    const Complex pb = m.sd_m2 * force / den;     // box pressure, RMS
+    const Complex u0 = pb * s * cab;              // Ud - Up - UL
+    const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
 
-  CircuitPoint out;
-  out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
-  out.excursion_mm = has_sd ? finite_or_nan(std::sqrt(2.0) * std::abs(u) / w * 1000.0) : kNaN;
-  out.port_flow_m3s = vented ? finite_or_nan(std::sqrt(2.0) * std::abs(pb / (s * map))) : kNaN;
-  return out;
+    CircuitPoint out;
+    out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
+    out.excursion_mm = has_sd ? finite_or_nan(std::sqrt(2.0) * std::abs(u) / w * 1000.0) : kNaN;
+    out.port_flow_m3s = vented ? finite_or_nan(std::sqrt(2.0) * std::abs(pb / (s * map))) : kNaN;
+    return out;
+  };
+  if (le == InductanceUse::none) {
+    const double force = std::sqrt(m.bl2_over_re * power_w);  // RMS
+    return solve(force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
+  }
+  // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and damps
+  // it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are what is
+  // left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
+  const Complex ze = Complex(1.0, w * d.le_mh * 1e-3 / d.re_ohm);  // Ze/Re
+  const Complex force = std::sqrt(m.bl2_over_re * power_w) / ze;
+  const double rms = m.rmt - m.bl2_over_re;
+  return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
 }
 
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,

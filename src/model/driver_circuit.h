@@ -1,5 +1,5 @@
-// The woofer in its box driven by a sine: the equivalent circuit without the
-// voice-coil inductance, in SI units, giving the sound pressure level at
+// The woofer in its box driven by a sine: the equivalent circuit, with the
+// voice-coil inductance when the driver has one (see Driver), in SI units, giving the sound pressure level at
 // 1 m in half space, the peak cone excursion and the peak volume velocity
 // through the ducts. Everything is in double precision.
 #pragma once
@@ -44,7 +44,8 @@ struct CircuitPoint {
 };
 // The design at f_hz driven with power_w watts RMS into Re. The SPL and the
 // port flow do not depend on the cone area, so they are given without it.
-// Every field NaN for inputs that are not physical.
+// Every field NaN for inputs that are not physical. The power is V^2/Re
+// for the drive voltage V, with or without the inductance.
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
                         double f_hz);
 // The same with a filter in front of the driver: the circuit of

@@ -6,9 +6,8 @@ alignments, the filters in front of the driver (Butterworth high-pass,
 Linkwitz transform, series resistance) and the step response.
 
 The driver and the box are the low-frequency equivalent circuit of a woofer
-(R. H. Small, closed box 1972, vented box 1973), without the voice-coil
-inductance, solved here directly as complex phasors in the mechanical and
-acoustic domains:
+(R. H. Small, closed box 1972, vented box 1973), solved here directly as
+complex phasors in the mechanical and acoustic domains:
 
     diaphragm:  Zd = s Mms + Rmt + 1/(s Cms)   (Rmt includes the electrical
                 damping Bl^2/Re of the amplifier's low source impedance)
@@ -18,11 +17,16 @@ acoustic domains:
     port flow   Up = p_B/(s M_AP), leak UL = p_B/R_AL, radiated U0 = s C_AB p_B
     pressure at 1 m, half space: |p| = rho0 w |U0| / (2 pi)
 
+With the voice coil's inductance Le (and its resistance Re) the circuit is
+solved on the electrical side instead: the coil's current
+I = V / (Re + s Le + Bl^2 / Zm), V = sqrt(P Re), Zm = Zd - Bl^2/Re + Sd^2/Y
+the mechanical load without the electrical damping, and F = Bl I.
+
 Excursion and air speed are peak values (sqrt(2) times RMS).
 
 Usage:
     curvas_model.py LOG --potencia W [--sd CM2] [--xmax MM] [--pe W]
-                    [--ql QL] [--vel-max M_S]
+                    [--ql QL] [--vel-max M_S] [--re OHM --le MH]
         prints f_hz and the new columns of `calcaixa-curvas --csv` for the
         designs of the log (CR LF lines, an empty cell where the program
         draws no value)
@@ -51,10 +55,16 @@ DEFAULT_VEL_MAX = 17.0                             # m/s, peak
 
 
 class Driver:
-    """Thiele-Small data: FS (Hz), QTS, QES, VAS (litres)."""
+    """Thiele-Small data: FS (Hz), QTS, QES, VAS (litres); the voice coil's
+    resistance re (ohm) and inductance le_mh (mH), None when not given."""
 
-    def __init__(self, fs, qts, qes, vas):
+    def __init__(self, fs, qts, qes, vas, re=None, le_mh=None):
         self.fs, self.qts, self.qes, self.vas = fs, qts, qes, vas
+        self.re, self.le_mh = re, le_mh
+
+    @property
+    def has_inductance(self):
+        return self.le_mh is not None and self.le_mh > 0
 
 
 class Box:
@@ -108,6 +118,41 @@ class State:
     """Phasors (RMS) at one frequency: cone velocity u (m/s), volume
     velocities ud (diaphragm), up (port), ul (leak), u0 (radiated), box
     pressure p_b; w the angular frequency."""
+
+
+def solve_electrical(driver, mech, acoustics, f_hz, power_w):
+    """The circuit driven through the coil Re + s Le: the current sets the
+    force; the same State as solve()."""
+    w = 2 * math.pi * f_hz
+    s = complex(0, w)
+    y = acoustics.admittance(s)
+    bl = math.sqrt(mech.bl2_re * driver.re)
+    rms = mech.rmt - mech.bl2_re                # mechanical losses alone
+    zm_open = s * mech.mms + rms + 1 / (s * mech.cms)
+    # Motional impedance Bl^2 / (zm_open + sd^2/Y), written over Y.
+    z_mot = bl * bl * y / (zm_open * y + mech.sd * mech.sd)
+    z_in = driver.re + s * driver.le_mh * 1e-3 + z_mot
+    current = math.sqrt(power_w * driver.re) / z_in
+    force = bl * current
+    den = zm_open * y + mech.sd * mech.sd
+    st = State()
+    st.w = w
+    st.u = force * y / den
+    st.p_b = force * mech.sd / den
+    st.ud = mech.sd * st.u
+    st.up = st.p_b / (s * acoustics.m_ap) if acoustics.m_ap is not None else 0j
+    st.ul = st.p_b / acoustics.r_al if acoustics.r_al is not None else 0j
+    st.u0 = s * acoustics.c_ab * st.p_b
+    st.z_in = z_in
+    return st
+
+
+def electrical_impedance(driver, box, f_hz, with_inductance=True):
+    """The coil's input impedance in ohm (complex), Re + s Le + Bl^2/Zm."""
+    re_only = Driver(driver.fs, driver.qts, driver.qes, driver.vas, driver.re,
+                     driver.le_mh if with_inductance else 0.0)
+    mech = Mechanics(driver, 0.02)
+    return solve_electrical(re_only, mech, BoxAcoustics(box), f_hz, 1.0).z_in
 
 
 def solve(mech, acoustics, f_hz, power_w):
@@ -173,7 +218,10 @@ def point(driver, box, f_hz, power_w, sd_cm2=1.0, pe=None, xmax_mm=None,
     vel_ms (None sealed), p_lim_w and spl_max_db. The level does not depend
     on the diaphragm area; excursion and maximum level do."""
     mech = Mechanics(driver, sd_cm2 * 1e-4)
-    st = solve(mech, BoxAcoustics(box), f_hz, power_w)
+    if driver.has_inductance:
+        st = solve_electrical(driver, mech, BoxAcoustics(box), f_hz, power_w)
+    else:
+        st = solve(mech, BoxAcoustics(box), f_hz, power_w)
     spl = spl_db(st)
     x = excursion_m(st)
     v = port_speed(st, box)
@@ -732,6 +780,34 @@ def selfcheck():
     ck.true(len(f) == 201 and f[0] == 10.0 and f[100] == 100.0 and f[200] == 1000.0,
             'grid ends %r %r %r' % (f[0], f[100], f[200]))
 
+    # The voice coil's inductance: the current, and with it the level, falls
+    # by Z0/(Z0 + s Le), Z0 the impedance without Le; at 1 kHz an 8" woofer's
+    # 0.9 mH with Re 5.6 ohm reads about 36 % higher.
+    for d in drivers:
+        coil = Driver(d.fs, d.qts, d.qes, d.vas, 5.6, 0.9)
+        plain = Driver(d.fs, d.qts, d.qes, d.vas, 5.6, None)
+        for b in boxes:
+            for f in (5.0, 20.0, 31.7, 60.0, 200.0, 1000.0):
+                z0 = electrical_impedance(plain, b, f, with_inductance=False)
+                z = electrical_impedance(coil, b, f)
+                ck.close(abs(z - z0 - 2j * math.pi * f * 0.9e-3), 0.0, 0.0,
+                         'Le in series at %g Hz' % f, abs_tol=1e-9 * abs(z))
+                drop = abs(1 + 2j * math.pi * f * 0.9e-3 / z0)
+                ck.close(point(coil, b, f, 20.0, 220.0)['spl_db'],
+                         point(plain, b, f, 20.0, 220.0)['spl_db'] - 20 * math.log10(drop),
+                         0.0, 'level with Le at %g Hz, Vb %g' % (f, b.vb), abs_tol=1e-9)
+    big = Box(40.0)
+    w8 = Driver(30.0, 0.38, 0.42, 40.0, 5.6, 0.9)
+    z1k = abs(electrical_impedance(w8, big, 1000.0)) / abs(
+        electrical_impedance(w8, big, 1000.0, with_inductance=False))
+    ck.true(1.33 < z1k < 1.39, 'impedance at 1 kHz with 0.9 mH: %r times' % z1k)
+    # Without Le the electrical and the mechanical solutions agree.
+    for b in boxes:
+        plain = Driver(30.0, 0.38, 0.42, 40.0, 5.6, 1e-15)
+        ck.close(point(plain, b, 45.0, 20.0, 220.0)['spl_db'],
+                 point(WOOF8, b, 45.0, 20.0, 220.0)['spl_db'], 0.0,
+                 'electrical and mechanical solutions, Vb %g' % b.vb, abs_tol=1e-9)
+
     # The log reader on a log as calcaixa writes it.
     log = ('\r\n'.join([
         ' Se voce estiver tendo dificuldades em compreender', ' ', ' WOOF8     ', ' ',
@@ -838,9 +914,12 @@ def main(argv):
     ap.add_argument('--pe', type=float)
     ap.add_argument('--ql', type=float, default=DEFAULT_QL)
     ap.add_argument('--vel-max', type=float, default=DEFAULT_VEL_MAX)
+    ap.add_argument('--re', type=float)
+    ap.add_argument('--le', type=float)
     a = ap.parse_args(argv[1:])
     with open(a.log, 'rb') as fh:
         driver, designs = read_log(fh.read())
+    driver.re, driver.le_mh = a.re, a.le
     header, rows = columns(driver, designs, a.potencia, a.sd, a.xmax, a.pe,
                           a.ql, a.vel_max)
     out = ','.join(header) + '\r\n'

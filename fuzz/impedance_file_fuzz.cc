@@ -1,0 +1,47 @@
+// libFuzzer target for the impedance measurement reader and the fit behind
+// it. The reader's result must keep its own rules: on success at least 20
+// points, rising positive frequencies, positive magnitudes, a phase for
+// every point or none; on a fault no points and a line inside the input.
+// A successful read is then fitted (vented and sealed) for a fixed driver:
+// the fit must end, whatever the points (a dense band is thinned).
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "datafile/impedance_file.h"
+#include "model/impedance_fit.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const ImpedanceFileResult r = parse_impedance_file(text);
+  const ImpedanceMeasurement& m = r.measurement;
+  if (r.error != ImpedanceFileError::none) {
+    check(m.f_hz.empty() && m.ohm.empty() && m.phase_deg.empty());
+    std::size_t lines = 1;
+    for (char c : text) lines += (c == '\n' || c == '\r') ? 1 : 0;
+    check(r.line >= 0 && static_cast<std::size_t>(r.line) <= lines);
+    return 0;
+  }
+  check(m.f_hz.size() >= kMinImpedancePoints && m.ohm.size() == m.f_hz.size());
+  check(m.phase_deg.empty() || m.phase_deg.size() == m.f_hz.size());
+  for (std::size_t i = 0; i < m.f_hz.size(); ++i) {
+    check(std::isfinite(m.f_hz[i]) && m.f_hz[i] > 0 && std::isfinite(m.ohm[i]) && m.ohm[i] > 0);
+    if (i > 0) check(m.f_hz[i] > m.f_hz[i - 1]);
+  }
+  const Driver d{30.0, 0.38, 40.0, 0.42, 5.6, 0.9};
+  const VentedFit v = fit_vented(d, Box{BoxKind::vented, 40.0, 30.0}, m.f_hz, m.ohm,
+                                 dialogue_duct_rule(1, 7.0));
+  if (v.status == FitStatus::ok) check(v.fb_hz > 0 && v.ql > 0 && v.vb_litres > 0);
+  const SealedFit s = fit_sealed(d, 40.0, m.f_hz, m.ohm);
+  if (s.status == FitStatus::ok) check(s.fc_hz > 0 && s.qtc > 0);
+  return 0;
+}

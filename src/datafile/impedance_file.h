@@ -1,0 +1,42 @@
+// An impedance measurement as text, as the measuring programs export it:
+// frequency in Hz, magnitude in ohm and, optionally, phase in degrees, one
+// point a line.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+// The fewest points a measurement may have.
+inline constexpr std::size_t kMinImpedancePoints = 20;
+
+struct ImpedanceMeasurement {
+  std::vector<double> f_hz;       // strictly rising, positive
+  std::vector<double> ohm;        // positive
+  std::vector<double> phase_deg;  // empty unless every point has a phase
+};
+
+enum class ImpedanceFileError {
+  none,
+  bad_line,          // a line that is neither a comment or header nor a point
+  bad_number,        // a column that is not a number
+  too_few_columns,   // a point without its magnitude
+  not_physical,      // a frequency or magnitude not positive, a phase beyond +-360
+  not_rising,        // a frequency not above the one before it
+  too_few_points,    // under kMinImpedancePoints
+};
+
+struct ImpedanceFileResult {
+  ImpedanceFileError error = ImpedanceFileError::none;
+  int line = 0;  // 1-based line of the fault; 0 for too_few_points
+  ImpedanceMeasurement measurement;
+};
+
+// Lines that begin (after blanks) with '*', '#', ';', '"', '\'' or a letter
+// (or any byte above ASCII) are comments or headers, anywhere in the file;
+// blank lines are skipped; a point's line begins with a digit, a sign or a
+// point. Columns are split by blanks, tabs or commas; a line with a
+// semicolon is split by semicolons alone and takes a decimal comma (or
+// point). Columns
+// past the third are ignored. A UTF-8 byte order mark is skipped.
+ImpedanceFileResult parse_impedance_file(std::string_view text);

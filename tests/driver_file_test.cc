@@ -1,0 +1,306 @@
+// Driver files: the four kinds written by hand from their field lists give
+// the same driver in the program's units; several drivers give a list to
+// choose from; faults give their line; the unit and consistency checks give
+// their findings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datafile/driver_file.h"
+#include "datafile/small_file.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::string kDir = std::string(CALCAIXA_TESTDATA) + "/driverfiles/";
+
+std::string fixture(const std::string& name) {
+  const SmallFileResult r = read_small_file(kDir + name);
+  EXPECT_EQ(r.error, SmallFileError::none) << name;
+  return r.text;
+}
+
+// WOOF8 of the test logs with its data sheet: QMS = 0.42 0.38/0.04, Mms and
+// Cms those the model derives from FS, VAS and Sd 220 cm^2.
+DriverFileData woof8() {
+  DriverFileData d;
+  d.fs_hz = 30;
+  d.qts = 0.38;
+  d.qes = 0.42;
+  d.qms = 3.99;
+  d.vas_l = 40;
+  d.sd_cm2 = 220;
+  d.xmax_mm = 6;
+  d.pe_w = 80;
+  d.re_ohm = 5.6;
+  d.le_mh = 0.9;
+  d.bl_tm = 10.946;
+  d.mms_g = 47.67;
+  d.cms_mm_per_n = 0.5904;
+  d.brand = "Acme";
+  d.model = "WOOF8";
+  return d;
+}
+
+void expect_same(const DriverFileData& got, const DriverFileData& want, const std::string& what) {
+  for (int i = 0; i < kDriverFieldCount; ++i) {
+    const DriverField f = static_cast<DriverField>(i);
+    const double g = driver_field(got, f), w = driver_field(want, f);
+    if (std::isnan(w))
+      EXPECT_TRUE(std::isnan(g)) << what << " field " << i << ": " << g;
+    else
+      EXPECT_NEAR(g, w, 1e-12 * w) << what << " field " << i;
+  }
+  EXPECT_EQ(got.brand, want.brand) << what;
+  EXPECT_EQ(got.model, want.model) << what;
+}
+
+TEST(DriverFile, EachKindGivesTheDriverInTheProgramsUnits) {
+  struct Case {
+    const char* file;
+    const char* model;
+    DriverFileKind kind;
+  };
+  for (const Case& c : {Case{"woof8.wdr", "", DriverFileKind::wdr},
+                        Case{"drivers.txt", "WOOF8", DriverFileKind::tab_list},
+                        Case{"woof8.json", "", DriverFileKind::json_record},
+                        Case{"speakers.xml", "WOOF8", DriverFileKind::xml_speakers}}) {
+    const DriverFileResult r = parse_driver_file(fixture(c.file), c.model);
+    ASSERT_EQ(r.outcome, DriverFileOutcome::ok) << c.file << " line " << r.line;
+    EXPECT_EQ(r.kind, c.kind) << c.file;
+    DriverFileData want = woof8();
+    if (c.kind == DriverFileKind::json_record) want.pe_w = kNaN;  // the record has no Pe
+    expect_same(r.driver, want, c.file);
+  }
+}
+
+TEST(DriverFile, SeveralDriversAreListedOrChosen) {
+  const std::string list = fixture("drivers.txt");
+  DriverFileResult r = parse_driver_file(list);
+  EXPECT_EQ(r.outcome, DriverFileOutcome::choose_model);
+  EXPECT_EQ(r.models, (std::vector<std::string>{"Acme WOOF8", "Acme WOOF10", "Other Co SUB12"}));
+
+  r = parse_driver_file(list, "Other Co SUB12");  // brand and model
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  EXPECT_EQ(r.driver.model, "SUB12");
+  EXPECT_DOUBLE_EQ(r.driver.vas_l, 110.0);
+  r = parse_driver_file(list, "woof10");  // ASCII case ignored when nothing is exact
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  EXPECT_DOUBLE_EQ(r.driver.fs_hz, 25.0);
+  r = parse_driver_file(list, "WOOF9");
+  EXPECT_EQ(r.outcome, DriverFileOutcome::error);
+  EXPECT_EQ(r.error, DriverFileError::model_not_found);
+  EXPECT_EQ(r.models.size(), 3u);
+
+  r = parse_driver_file(fixture("speakers.xml"));
+  EXPECT_EQ(r.outcome, DriverFileOutcome::choose_model);
+  EXPECT_EQ(r.models, (std::vector<std::string>{"Acme WOOF8", "B&W Parts MID6"}));
+  r = parse_driver_file(fixture("speakers.xml"), "MID6");
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  EXPECT_NEAR(r.driver.sd_cm2, 133.0, 1e-9);  // m^2 in the database
+  EXPECT_NEAR(r.driver.mms_g, 14.0, 1e-12);
+
+  // Two drivers of one model name: ambiguous, both named.
+  r = parse_driver_file("[Driver]\nBrand=A\nModel=X\nFs=30\n[Driver]\nBrand=B\nModel=X\nFs=40\n",
+                        "X");
+  EXPECT_EQ(r.error, DriverFileError::ambiguous_model);
+  EXPECT_EQ(r.models, (std::vector<std::string>{"A X", "B X"}));
+  // A JSON array of records.
+  r = parse_driver_file(R"([{"model":"A","fs":"30"},{"model":"B","fs":"40"}])", "B");
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  EXPECT_DOUBLE_EQ(r.driver.fs_hz, 40.0);
+}
+
+TEST(DriverFile, UnitsWrittenInTheFileAreConverted) {
+  struct Case {
+    const char* text;
+    DriverField field;
+    double value;
+  };
+  const Case cases[] = {
+      {"Model\tVas [m3]\tFs\nA\t\t30\n", DriverField::vas, kNaN},  // an empty cell is absent
+      {"Model\tVas [m3]\tSd [m2]\nA\t0,04\t0.022\n", DriverField::vas, 40.0},  // decimal comma
+      {"Model\tVas [m3]\tSd [mm2]\nA\t0.04\t22000\n", DriverField::sd, 220.0},
+      {"Model\tLe [uH]\nA\t900\n", DriverField::le, 0.9},
+      {"Model\tLe [\xC2\xB5H]\nA\t900\n", DriverField::le, 0.9},
+      {"Model\tCms [\xC2\xB5m/N]\nA\t590\n", DriverField::cms, 0.59},
+      {"Model\tXmax\nA\t6\n", DriverField::xmax, 6.0},  // the program's unit without a bracket
+      {R"({"model":"A","le":"900 uH"})", DriverField::le, 0.9},
+      {R"({"model":"A","fs":30.5})", DriverField::fs, 30.5},  // a JSON number
+      {R"(<speaker model="A" vas="0.04 m3"/>)", DriverField::vas, 40.0},
+      {R"(<speaker model='A' cms='0.0006 m/N'/>)", DriverField::cms, 0.6},
+      {"[Driver]\nModel=A\nVas=0.04\nMms=0.02\n", DriverField::mms, 20.0},
+  };
+  for (const Case& c : cases) {
+    const DriverFileResult r = parse_driver_file(c.text);
+    ASSERT_EQ(r.outcome, DriverFileOutcome::ok) << c.text;
+    const double got = driver_field(r.driver, c.field);
+    if (std::isnan(c.value))
+      EXPECT_TRUE(std::isnan(got)) << c.text;
+    else
+      EXPECT_NEAR(got, c.value, 1e-12 * c.value) << c.text;
+  }
+}
+
+TEST(DriverFile, FaultsGiveTheirLine) {
+  struct Case {
+    const char* text;
+    DriverFileError error;
+    int line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"", DriverFileError::empty, 0, ""},
+      {"  \n\n", DriverFileError::empty, 0, ""},
+      {"just some words\n", DriverFileError::unknown_kind, 1, ""},
+      {"[Driver]\nFs=30\nQts 0.38\n", DriverFileError::malformed, 3, ""},
+      {"; c\n[Driver]\nFs=30\nQts=abc\n", DriverFileError::bad_number, 4, "qts"},
+      {"[Driver]\nFs=30 Hz\n", DriverFileError::bad_number, 2, "fs"},  // SI file: no units
+      {"[Driver]\nFs=inf\n", DriverFileError::bad_number, 2, "fs"},
+      {"[Driver]\nFs=1e999\n", DriverFileError::bad_number, 2, "fs"},
+      {"[Other]\nFs=30\n[Driver]\n", DriverFileError::none, 0, ""},  // empty driver is one
+      {"Model\tFs [Hz]\nA\t30\nB\t30\t1\n", DriverFileError::malformed, 3, ""},
+      {"Model\tVas [gallons]\nA\t3\n", DriverFileError::malformed, 1, "Vas"},
+      {"Model\tFs [Hz\nA\t3\n", DriverFileError::malformed, 1, "Fs [Hz"},
+      {"Name\tColour\nA\tred\n", DriverFileError::unknown_kind, 1, ""},
+      {"Model\tFs\nA\t30\nB\tthirty\n", DriverFileError::bad_number, 3, "fs"},
+      {"{\n\"model\": \"A\",\n\"fs\": \"30\",\n\"qts\": \"0.3x\"\n}", DriverFileError::bad_number, 4,
+       "qts"},
+      {"{\n\"model\": \"A\",\n\"fs\": [1]\n}", DriverFileError::bad_number, 3, "fs"},
+      {"{\n\"model\": \"A\",\n\"fs\": \"30\"\n", DriverFileError::malformed, 4, ""},
+      {"{\"fs\": \"30\"} x", DriverFileError::malformed, 1, ""},
+      {"{\"notes\": \"no driver here\"}", DriverFileError::no_driver, 0, ""},
+      {"<speakers>\n<speaker model=\"A\"\n fs=\"30 kHz\"/>", DriverFileError::bad_number, 3, "fs"},
+      {"<speakers>\n<speaker model=\"A\" fs=30/>", DriverFileError::malformed, 2, ""},
+      {"<speakers>\n<!-- never closed", DriverFileError::malformed, 2, ""},
+      {"<speakers>\n<speaker model=\"A\" fs=\"30\"", DriverFileError::malformed, 2, ""},
+      {"<speakers></speakers>", DriverFileError::no_driver, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const DriverFileResult r = parse_driver_file(c.text);
+    EXPECT_EQ(r.error, c.error) << c.text;
+    EXPECT_EQ(r.line, c.line) << c.text;
+    EXPECT_EQ(r.detail, c.detail) << c.text;
+    EXPECT_EQ(r.outcome == DriverFileOutcome::error, c.error != DriverFileError::none) << c.text;
+  }
+  // Nesting beyond what a record needs.
+  std::string deep(100, '[');
+  deep += std::string(100, ']');
+  EXPECT_EQ(parse_driver_file(deep).error, DriverFileError::too_deep);
+}
+
+TEST(DriverFile, ValuesThatGiveTheirUnitAway) {
+  struct Case {
+    DriverField field;
+    double value;
+    FieldUnit unit, likely;
+  };
+  const Case cases[] = {
+      {DriverField::sd, 0.022, FieldUnit::cm2, FieldUnit::m2},
+      {DriverField::sd, 22000, FieldUnit::cm2, FieldUnit::mm2},
+      {DriverField::xmax, 0.006, FieldUnit::mm, FieldUnit::m},
+      {DriverField::xmax, 45, FieldUnit::mm, FieldUnit::none},
+      {DriverField::xmax, 6000, FieldUnit::mm, FieldUnit::um},
+      {DriverField::vas, 0.04, FieldUnit::litre, FieldUnit::m3},
+      {DriverField::vas, 40000, FieldUnit::litre, FieldUnit::cm3},
+      {DriverField::le, 0.0009, FieldUnit::mh, FieldUnit::h},
+      {DriverField::le, 900, FieldUnit::mh, FieldUnit::uh},
+      {DriverField::mms, 0.04767, FieldUnit::g, FieldUnit::kg},
+      {DriverField::cms, 0.00059, FieldUnit::mm_per_n, FieldUnit::m_per_n},
+      {DriverField::cms, 590, FieldUnit::mm_per_n, FieldUnit::um_per_n},
+  };
+  EXPECT_TRUE(unit_suspicions(woof8()).empty());
+  for (const Case& c : cases) {
+    DriverFileData d = woof8();
+    switch (c.field) {
+      case DriverField::sd: d.sd_cm2 = c.value; break;
+      case DriverField::xmax: d.xmax_mm = c.value; break;
+      case DriverField::vas: d.vas_l = c.value; break;
+      case DriverField::le: d.le_mh = c.value; break;
+      case DriverField::mms: d.mms_g = c.value; break;
+      default: d.cms_mm_per_n = c.value; break;
+    }
+    const std::vector<UnitSuspicion> s = unit_suspicions(d);
+    ASSERT_EQ(s.size(), 1u) << c.value;
+    EXPECT_EQ(s[0].field, c.field) << c.value;
+    EXPECT_EQ(s[0].value, c.value);
+    EXPECT_EQ(s[0].unit, c.unit) << c.value;
+    EXPECT_EQ(s[0].likely, c.likely) << c.value;
+  }
+  // A whole SI file typed into a list of the program's units.
+  const DriverFileResult r = parse_driver_file("Model\tSd [cm2]\tXmax [mm]\tVas [l]\nA\t0.022\t0.006\t0.04\n");
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  const std::vector<UnitSuspicion> s = unit_suspicions(r.driver);
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[0].likely, FieldUnit::m2);
+  EXPECT_EQ(s[1].likely, FieldUnit::m);
+  EXPECT_EQ(s[2].likely, FieldUnit::m3);
+}
+
+TEST(DriverFile, DataSheetAgainstItselfAndTheLog) {
+  // rho0 c^2 with the model's air: 1.18 * 23600 * 16000 * pi / 10^4.
+  EXPECT_NEAR(air_stiffness_pa(), 1.18 * 23600.0 * 16000.0 * 3.141592653589793 / 1e4, 1e-6);
+  // The fixture's data sheet agrees with itself within rounding.
+  std::vector<ConsistencyFinding> f = consistency_checks(woof8());
+  ASSERT_EQ(f.size(), 3u);
+  for (const ConsistencyFinding& c : f) {
+    EXPECT_LT(std::abs(c.difference_percent), 0.1) << static_cast<int>(c.check);
+    EXPECT_FALSE(c.beyond);
+  }
+  // Each inconsistency by hand: QTS 0.45 against 0.42 3.99/4.41 = 0.38:
+  // +18.42 %; FS 33 against 30.00: +10 %; VAS 44 against
+  // 139979 0.022^2 0.5904e-3 m^3 = 40.00 L: +10 %.
+  DriverFileData d = woof8();
+  d.qts = 0.45;
+  d.fs_hz = 33.0;
+  d.vas_l = 44.0;
+  f = consistency_checks(d);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].check, ConsistencyCheck::qts_from_qes_qms);
+  EXPECT_NEAR(f[0].against, 0.38, 1e-12);
+  EXPECT_NEAR(f[0].difference_percent, 100.0 * (0.45 / 0.38 - 1.0), 1e-9);
+  EXPECT_EQ(f[1].check, ConsistencyCheck::fs_from_mms_cms);
+  EXPECT_NEAR(f[1].against, 1.0 / (2.0 * 3.141592653589793 * std::sqrt(0.04767 * 0.0005904)),
+              1e-9);
+  EXPECT_NEAR(f[1].difference_percent, 10.0, 0.05);
+  EXPECT_EQ(f[2].check, ConsistencyCheck::vas_from_sd_cms);
+  EXPECT_NEAR(f[2].difference_percent, 10.0, 0.05);
+  for (const ConsistencyFinding& c : f) EXPECT_TRUE(c.beyond);
+  // Without Mms or Cms only the Q check is made.
+  d.cms_mm_per_n = kNaN;
+  EXPECT_EQ(consistency_checks(d).size(), 1u);
+
+  // Against the log: 30 against 30.5 is -1.64 % (within 2 %), 0.38 against
+  // 0.40 is -5 %; the log's missing VAS is no check.
+  LogDriverValues log;
+  log.fs_hz = 30.5;
+  log.qts = 0.40;
+  log.qes = 0.42;
+  f = compare_with_log(woof8(), log);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].check, ConsistencyCheck::fs_against_log);
+  EXPECT_NEAR(f[0].difference_percent, 100.0 * (30.0 / 30.5 - 1.0), 1e-9);
+  EXPECT_FALSE(f[0].beyond);
+  EXPECT_EQ(f[1].check, ConsistencyCheck::qts_against_log);
+  EXPECT_NEAR(f[1].difference_percent, -5.0, 1e-9);
+  EXPECT_TRUE(f[1].beyond);
+  EXPECT_EQ(f[2].check, ConsistencyCheck::qes_against_log);
+  EXPECT_FALSE(f[2].beyond);
+  EXPECT_TRUE(compare_with_log(woof8(), log, 1.0)[0].beyond);
+}
+
+TEST(DriverFile, SmallFileReadHasALimit) {
+  const SmallFileResult whole = read_small_file(kDir + "woof8.wdr", 258);
+  EXPECT_EQ(whole.error, SmallFileError::none);
+  EXPECT_EQ(whole.text.size(), 258u);
+  EXPECT_EQ(read_small_file(kDir + "woof8.wdr", 257).error, SmallFileError::too_big);
+  // A device without end is cut at the limit.
+  EXPECT_EQ(read_small_file("/dev/zero", 4096).error, SmallFileError::too_big);
+  const SmallFileResult missing = read_small_file(kDir + "no such file");
+  EXPECT_EQ(missing.error, SmallFileError::cannot_open);
+  EXPECT_NE(missing.system_error, 0);
+}
+
+}  // namespace

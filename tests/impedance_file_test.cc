@@ -1,0 +1,105 @@
+// The impedance measurement reader: the layouts the measuring programs
+// export give the same points; faults give their line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafile/impedance_file.h"
+
+namespace {
+
+// 24 points: f = 10 + 5 i Hz, |Z| = 6 + i/4 ohm, phase = i - 12 degrees,
+// written with the separator (and decimal sign) given.
+std::string points(const std::string& sep, bool comma, bool phase, const std::string& eol) {
+  std::string out;
+  for (int i = 0; i < 24; ++i) {
+    std::string f = std::to_string(10 + 5 * i) + (comma ? ",5" : ".5");
+    std::string z = std::to_string(6 + i / 4) + (comma ? ",25" : ".25");
+    out += f + sep + z;
+    if (phase) out += sep + std::to_string(i - 12);
+    out += eol;
+  }
+  return out;
+}
+
+TEST(ImpedanceFile, LayoutsGiveTheSamePoints) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool phase;
+  };
+  const Case cases[] = {
+      {"blanks, star comments", "* measured with a jig\n* Freq(Hz) Ohm Deg\n" +
+                                    points("  ", false, true, "\n"), true},
+      {"tabs, hash comment, CR LF", "# impedance\r\n" + points("\t", false, true, "\r\n"), true},
+      {"commas, word header", "Frequency,Impedance,Phase\n" + points(",", false, true, "\n"), true},
+      {"commas and blanks", "\"Freq\", \"Ohm\"\n" + points(", ", false, false, "\n"), false},
+      {"semicolons, decimal comma", "; exported\nFreq;Ohm;Deg\n" + points(";", true, true, "\n"),
+       true},
+      {"semicolons with points, byte order mark",
+       "\xEF\xBB\xBF" "Hz;Ohm\n" + points(";", false, false, "\n"), false},
+      {"comments between points, blank lines, more columns",
+       "Freq Ohm Deg Extra\n\n" + points(" ", false, true, " 1 2\n# note\n"), true},
+  };
+  for (const Case& c : cases) {
+    const ImpedanceFileResult r = parse_impedance_file(c.text);
+    ASSERT_EQ(r.error, ImpedanceFileError::none) << c.name << " line " << r.line;
+    const ImpedanceMeasurement& m = r.measurement;
+    ASSERT_EQ(m.f_hz.size(), 24u) << c.name;
+    ASSERT_EQ(m.ohm.size(), 24u) << c.name;
+    ASSERT_EQ(m.phase_deg.size(), c.phase ? 24u : 0u) << c.name;
+    for (int i = 0; i < 24; ++i) {
+      EXPECT_EQ(m.f_hz[i], 10.5 + 5 * i) << c.name;
+      EXPECT_EQ(m.ohm[i], 6.25 + i / 4) << c.name;
+      if (c.phase) {
+        EXPECT_EQ(m.phase_deg[i], i - 12) << c.name;
+      }
+    }
+  }
+  // One point without a phase: no phase at all.
+  const ImpedanceFileResult r = parse_impedance_file(points(" ", false, true, "\n") + "500 9\n");
+  ASSERT_EQ(r.error, ImpedanceFileError::none);
+  EXPECT_EQ(r.measurement.f_hz.size(), 25u);
+  EXPECT_TRUE(r.measurement.phase_deg.empty());
+}
+
+TEST(ImpedanceFile, FaultsGiveTheirLine) {
+  const std::string good = points(" ", false, true, "\n");  // lines 1 to 24, up to 125.5 Hz
+  struct Case {
+    std::string text;
+    ImpedanceFileError error;
+    int line;
+  };
+  const Case cases[] = {
+      {"* header\n@ 20 5\n" + good, ImpedanceFileError::bad_line, 2},
+      {good + "200 abc 3\n", ImpedanceFileError::bad_number, 25},
+      {good + "200 5.0.1\n", ImpedanceFileError::bad_number, 25},
+      {good + "200 nan\n", ImpedanceFileError::bad_number, 25},
+      {good + "200;5,5,5\n", ImpedanceFileError::bad_number, 25},
+      {good + "200\n", ImpedanceFileError::too_few_columns, 25},
+      {good + "200;\n", ImpedanceFileError::too_few_columns, 25},
+      {good + "200 -5\n", ImpedanceFileError::not_physical, 25},
+      {good + "200 0\n", ImpedanceFileError::not_physical, 25},
+      {good + "200 5 400\n", ImpedanceFileError::not_physical, 25},
+      {"0 5\n" + good, ImpedanceFileError::not_physical, 1},
+      {good + "125.5 5\n", ImpedanceFileError::not_rising, 25},
+      {good + "100 5\n", ImpedanceFileError::not_rising, 25},
+      {"# only a header\n", ImpedanceFileError::too_few_points, 0},
+      {"", ImpedanceFileError::too_few_points, 0},
+  };
+  for (const Case& c : cases) {
+    const ImpedanceFileResult r = parse_impedance_file(c.text);
+    EXPECT_EQ(r.error, c.error) << c.text.substr(c.text.size() > 40 ? c.text.size() - 40 : 0);
+    EXPECT_EQ(r.line, c.line) << c.text.substr(c.text.size() > 40 ? c.text.size() - 40 : 0);
+    EXPECT_TRUE(r.measurement.f_hz.empty());
+  }
+  // 19 points are too few, 20 enough.
+  std::string nineteen, twenty;
+  for (int i = 1; i <= 20; ++i) (i < 20 ? nineteen : twenty) += std::to_string(10 * i) + " 6\n";
+  twenty = nineteen + twenty;
+  EXPECT_EQ(parse_impedance_file(nineteen).error, ImpedanceFileError::too_few_points);
+  EXPECT_EQ(parse_impedance_file(twenty).error, ImpedanceFileError::none);
+}
+
+}  // namespace
