@@ -12,9 +12,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// A baffle narrower inside than this many cone diameters leaves no room for
-// the driver's frame.
-constexpr double kBaffleMargin = 1.2;
 
 bool positive(double v) { return std::isfinite(v) && v > 0; }
 bool not_negative(double v) { return std::isfinite(v) && v >= 0; }

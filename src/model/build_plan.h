@@ -5,6 +5,10 @@
 
 #include <limits>
 
+// A baffle narrower inside than this many cone diameters leaves no room for
+// the driver's frame.
+inline constexpr double kBaffleMargin = 1.2;
+
 enum class DuctFit { none, straight, along_width, along_height, needs_bend };
 
 struct Panel {
@@ -36,7 +40,7 @@ struct BuildPlan {
   Panel sides;       // between front and back, full height: inner depth x outer height
   Panel top_bottom;  // between the sides and between front and back: inner depth x inner width
   double cone_diameter_cm = kNaN;  // 2 sqrt(Sd/pi); NaN without sd
-  bool baffle_narrow = false;      // inner width < 1.2 * cone diameter
+  bool baffle_narrow = false;      // inner width < kBaffleMargin * cone diameter
   // Vented: the duct runs from the baffle toward the back wall and needs
   // L + d of inner depth (straight); otherwise the first of the inner width
   // and height that holds L + d; otherwise needs_bend. none for a sealed
