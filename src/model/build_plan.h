@@ -3,7 +3,7 @@
 // the baffle and the duct fit.
 #pragma once
 
-#include <limits>
+#include "model/finite.h"
 
 // A baffle narrower inside than this many cone diameters leaves no room for
 // the driver's frame.
@@ -12,8 +12,8 @@ inline constexpr double kBaffleMargin = 1.2;
 enum class DuctFit { none, straight, along_width, along_height, needs_bend };
 
 struct Panel {
-  double width_cm = std::numeric_limits<double>::quiet_NaN();
-  double height_cm = std::numeric_limits<double>::quiet_NaN();
+  double width_cm = kNaN;
+  double height_cm = kNaN;
   int count = 2;
 };
 
@@ -30,7 +30,6 @@ struct BuildInput {
 
 // Every figure is NaN and every flag false until build_plan fills them.
 struct BuildPlan {
-  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double duct_volume_litres = kNaN;  // qt pi (d/2)^2 L / 1000 for L > 0; 0 for sealed or L <= 0
   double gross_litres = kNaN;        // net + ducts + displacement
   // 0.618 : 1 : 1.618 of the gross volume (depth smallest, height largest).

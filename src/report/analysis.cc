@@ -11,16 +11,12 @@
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kPointsPerDecade = 100;
 constexpr int kDecades = 2;  // 10 Hz to 1 kHz
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-double finite_or_nan(double v) { return std::isfinite(v) ? v : kNaN; }
 
 // A finding about design `a`, its figures still to be filled in.
 Finding& add(std::vector<Finding>& to, const DesignAnalysis& a, FindingKind kind) {

@@ -3,7 +3,6 @@
 // figures and the builder's checks, or the reason it cannot be drawn.
 #pragma once
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,11 +10,12 @@
 #include "model/box_model.h"
 #include "model/build_plan.h"
 #include "model/builder_checks.h"
+#include "model/finite.h"
 #include "model/power_limits.h"
 #include "report/finding.h"
 
 // NaN: not given.
-inline constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kNotGiven = kNaN;
 
 struct CurveOptions {
   double ql = kDefaultQl;      // box losses of vented boxes; infinity: lossless

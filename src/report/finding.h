@@ -7,7 +7,7 @@
 // the place in report/analysis.cc that pushes it.
 #pragma once
 
-#include <limits>
+#include "model/finite.h"
 
 // The driver's and the box's values a design needs before it can be drawn.
 enum class Quantity { driver_fs, driver_qts, driver_vas, vb, qtc, fb };
@@ -41,17 +41,16 @@ enum class FindingKind {
 };
 
 struct Finding {
-  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   FindingKind kind = FindingKind::no_exact_f3;
   int design = 0;  // the design's number in the log
   Quantity quantity = Quantity::vb;  // the value a reason of not drawing is about
   // The figures, each as FindingKind says; NaN (or 0) where a kind has none.
-  double value = kNone;
-  double reference = kNone;
-  double frequency_hz = kNone;
-  double power_w = kNone;
-  double length_cm = kNone;
-  double diameter_cm = kNone;
-  double needed_cm = kNone;
+  double value = kNaN;
+  double reference = kNaN;
+  double frequency_hz = kNaN;
+  double power_w = kNaN;
+  double length_cm = kNaN;
+  double diameter_cm = kNaN;
+  double needed_cm = kNaN;
   long long count = 0;
 };
