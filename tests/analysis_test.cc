@@ -19,6 +19,7 @@
 #include "report/html_report.h"
 #include "report/number_text.h"
 #include "report/summary.h"
+#include "report/wording.h"
 #include "test_process.h"
 
 namespace {
@@ -75,6 +76,16 @@ LoggedDesign Vented(double vb, double fb, double dport, long long qt, double lpo
   return d;
 }
 
+// What the page and the summary say of a design: its warnings, why it is
+// not drawn, its legend.
+std::vector<std::string> Warnings(const DesignAnalysis& d) {
+  std::vector<std::string> out;
+  for (const Finding& f : d.findings) out.push_back(finding_text(f));
+  return out;
+}
+std::string Problem(const DesignAnalysis& d) { return not_drawn_text(d.not_drawn); }
+std::string Label(const DesignAnalysis& d) { return design_label(d.logged); }
+
 bool FiniteOrNan(double v) { return std::isfinite(v) || std::isnan(v); }
 
 bool AllNan(const std::vector<double>& v) {
@@ -100,10 +111,10 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   ASSERT_EQ(a.designs.size(), 2u);
   const DesignAnalysis& s = a.designs[0];
   const DesignAnalysis& v = a.designs[1];
-  EXPECT_EQ(s.label, "PROJETO 1 — selada, QTC 0.71, Vb 10.0 L");
-  EXPECT_EQ(v.label, "PROJETO 2 — dutada, Vb 50.0 L, Fb 34.3 Hz");
-  EXPECT_EQ(s.problem, "");
-  EXPECT_EQ(v.problem, "");
+  EXPECT_EQ(Label(s), "PROJETO 1 — selada, QTC 0.71, Vb 10.0 L");
+  EXPECT_EQ(Label(v), "PROJETO 2 — dutada, Vb 50.0 L, Fb 34.3 Hz");
+  EXPECT_EQ(Problem(s), "");
+  EXPECT_EQ(Problem(v), "");
 
   // Sealed: VAS/Vb = 3, so fc = 2 FS = 80 Hz and Qtc = 2 QTS.
   EXPECT_NEAR(s.fc, 80.0, 1e-12);
@@ -119,7 +130,7 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   EXPECT_NEAR(s.f3, ClosedFormSealedF3(80, 2 * static_cast<double>(0.355f)), 1e-9 * 80);
   for (int k = 0; k < 2; ++k) {
     const DesignAnalysis* d = k == 0 ? &s : &v;
-    SCOPED_TRACE(d->label);
+    SCOPED_TRACE(Label(*d));
     EXPECT_NEAR(d->f3, ClosedFormF3(driver, boxes[k], 7), 1e-9 * d->f3);
     EXPECT_LE(d->f3_min, d->f3);
     EXPECT_GE(d->f3_max, d->f3);
@@ -153,7 +164,7 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   EXPECT_NEAR(v.duct.effective_length_cm, 6.33685493 + 0.74 * 5, 1e-6);
   EXPECT_EQ(v.plan.duct_fit, DuctFit::straight);
   EXPECT_NEAR(v.fb_duct, 34.288002, 34.288002 * 1e-5);
-  for (const std::string& w : v.warnings) EXPECT_EQ(w.find("Fb"), std::string::npos) << w;
+  for (const std::string& w : Warnings(v)) EXPECT_EQ(w.find("Fb"), std::string::npos) << w;
 }
 
 TEST(Analysis, DesignsThatCannotBeDrawnGiveTheirReasonAndNoCurve) {
@@ -188,9 +199,9 @@ TEST(Analysis, DesignsThatCannotBeDrawnGiveTheirReasonAndNoCurve) {
     const LogAnalysis a = analyse_log(OneDesign(c.driver, c.design), CurveOptions{});
     ASSERT_EQ(a.designs.size(), 1u);
     const DesignAnalysis& d = a.designs[0];
-    EXPECT_EQ(d.problem, c.problem);
-    EXPECT_TRUE(d.label.starts_with("PROJETO 1 — ")) << d.label;
-    EXPECT_TRUE(d.warnings.empty()) << c.problem;
+    EXPECT_EQ(Problem(d), c.problem);
+    EXPECT_TRUE(Label(d).starts_with("PROJETO 1 — ")) << Label(d);
+    EXPECT_TRUE(d.findings.empty()) << c.problem;
     for (const std::vector<double>* curve : {&d.db, &d.db_min, &d.db_max, &d.delay_ms, &d.z}) {
       EXPECT_EQ(curve->size(), 201u);
       EXPECT_TRUE(AllNan(*curve)) << c.problem;
@@ -214,6 +225,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     o.crossover_hz = crossover;
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(10, 40, 5, 1, 100)), o);
     const DesignAnalysis& d = a.designs[0];
+    const std::vector<std::string> warnings = Warnings(d);
     ASSERT_TRUE(d.duct_checked);
     const double resonance = sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
     ASSERT_GT(resonance, 160);
@@ -222,33 +234,34 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     const std::string pipe = "ressonância de tubo do duto em " +
                              std::to_string(std::lround(resonance)) +
                              " Hz, abaixo de 2 × o corte (200 Hz): o duto pode soar";
-    EXPECT_EQ(std::count(d.warnings.begin(), d.warnings.end(), pipe), crossover == 200 ? 1 : 0);
-    EXPECT_EQ(std::count_if(d.warnings.begin(), d.warnings.end(),
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), pipe), crossover == 200 ? 1 : 0);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
                             [](const std::string& w) { return w.starts_with("ressonância"); }),
               crossover == 200 ? 1 : 0);
-    // 105 cm of duct and room fits in none of the inner sides of 12 L.
+    // 105 cm of duct and room fits in none of the inner sides of 12 L: the
+    // gross 10 + pi 2.5^2 100 / 1000 = 11.9635 L is 14.1 x 22.9 x 37.0 cm
+    // inside (0.618 : 1 : 1.618).
     ASSERT_EQ(d.plan.duct_fit, DuctFit::needs_bend);
     const std::string fit = "o duto não cabe reto em nenhuma medida interna: precisa de 105.0 cm "
-                            "(L 100.0 cm + um diâmetro) e a maior é " +
-                            shown_text(d.plan.inner_height_cm, 1) +
-                            " cm; use curvas ou um duto de fenda dobrado";
-    EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), fit), d.warnings.end()) << fit;
+                            "(L 100.0 cm + um diâmetro) e a maior é 37.0 cm; use curvas ou um "
+                            "duto de fenda dobrado";
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), fit), warnings.end()) << fit;
     // The duct's own tuning is far from the logged 40 Hz.
     const double fb_duct =
         std::sqrt(23600 * 25 / (10 * (100 + 0.74 * 5)));  // the dialogue's length rule, inverted
     EXPECT_NEAR(d.fb_duct, fb_duct, fb_duct * 1e-6);
-    EXPECT_NE(std::find_if(d.warnings.begin(), d.warnings.end(),
+    EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
                            [](const std::string& w) {
                              return w.starts_with("o Fb registrado (40.0 Hz) difere em mais de 10 %");
                            }),
-              d.warnings.end());
+              warnings.end());
   }
   // A duct that cannot be checked.
   {
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 30, 7.5, 0, 20)), {});
-    ASSERT_EQ(a.designs[0].problem, "");
+    ASSERT_EQ(Problem(a.designs[0]), "");
     EXPECT_FALSE(a.designs[0].duct_checked);
-    EXPECT_EQ(a.designs[0].warnings.back(),
+    EXPECT_EQ(Warnings(a.designs[0]).back(),
               "o duto registrado não pode ser verificado (0 X 7.5 cm, L 20.0 cm)");
   }
   // The logged F3 against the exact one: 5 % off passes, 20 % off is told.
@@ -258,7 +271,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     const double exact = ClosedFormSealedF3(30 * std::sqrt(3.0), 0.38 * std::sqrt(3.0));
     s.f3 = exact * off;
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), s), {});
-    const std::vector<std::string>& w = a.designs[0].warnings;
+    const std::vector<std::string> w = Warnings(a.designs[0]);
     const bool told = std::any_of(w.begin(), w.end(), [](const std::string& t) {
       return t.starts_with("o F3 registrado (");
     });
@@ -272,14 +285,15 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     no_spread.tolerance_pct = 0;
     const LogAnalysis a = analyse_log(OneDesign(low_qes, Sealed(20, 0.7)), no_spread);
     const DesignAnalysis& d = a.designs[0];
-    EXPECT_EQ(d.problem, "");
+    EXPECT_EQ(Problem(d), "");
     EXPECT_TRUE(AllNan(d.z));
     EXPECT_FALSE(AllNan(d.db));
     EXPECT_TRUE(AllNan(d.db_min));
     EXPECT_TRUE(AllNan(d.db_max));
     EXPECT_TRUE(std::isnan(d.f3_min) && std::isnan(d.f3_max));
     const std::string expected = "impedância não desenhada: é preciso QES > QTS (QES 0.380, QTS 0.380)";
-    EXPECT_NE(std::find(d.warnings.begin(), d.warnings.end(), expected), d.warnings.end());
+    const std::vector<std::string> warnings = Warnings(d);
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), expected), warnings.end());
     const std::string summary = console_summary(a, "x.html");
     EXPECT_EQ(summary.find("com ±"), std::string::npos) << summary;
     EXPECT_NE(summary.find("    aviso: impedância não desenhada"), std::string::npos) << summary;
@@ -314,7 +328,7 @@ TEST(Analysis, ExtremeValuesGiveOnlyFiniteNumbersOrNan) {
       options.ql = ql;
       const LogAnalysis a = analyse_log(OneDesign(driver, d), options);
       const DesignAnalysis& x = a.designs[0];
-      SCOPED_TRACE(x.label + " " + x.problem);
+      SCOPED_TRACE(Label(x) + " " + Problem(x));
       for (double v : {x.f3, x.f3_min, x.f3_max, x.peak.db, x.peak.f, x.fc, x.qtc, x.fb_duct,
                        x.duct.pipe_resonance_hz, x.duct.effective_length_cm,
                        x.duct.cube_side_cm, x.dimensions.inner_cm[0], x.dimensions.outer_cm[2]}) {
@@ -396,7 +410,8 @@ TEST(Analysis, SummaryOfAnEmptyAndOfACutShortLog) {
 namespace {
 
 bool HasWarning(const DesignAnalysis& d, const std::string& start) {
-  return std::any_of(d.warnings.begin(), d.warnings.end(),
+  const std::vector<std::string> warnings = Warnings(d);
+  return std::any_of(warnings.begin(), warnings.end(),
                      [&](const std::string& w) { return w.starts_with(start); });
 }
 
@@ -435,7 +450,7 @@ TEST(Analysis, DuctsOfNegativeLengthOrHugeCountAreToldNotHidden) {
   {
     const LogAnalysis a = analyse_log(
         OneDesign(Woofer(), Vented(30, 31.7, 5, std::numeric_limits<long long>::max(), 20)), {});
-    EXPECT_EQ(a.designs[0].warnings.back(),
+    EXPECT_EQ(Warnings(a.designs[0]).back(),
               "o duto registrado não pode ser verificado (mais de 2147483647 X 5.0 cm, L 20.0 cm)");
   }
 }
@@ -450,8 +465,10 @@ TEST(Analysis, BuildPlanWarnings) {
   const DesignAnalysis& d = a.designs[0];
   EXPECT_TRUE(HasWarning(d, "o duto (L 0.8 cm) é mais curto que a parede (1.8 cm)"));
   EXPECT_TRUE(HasWarning(d, "o duto (L 0.8 cm) é mais curto que o próprio diâmetro (1.5 cm)"));
-  EXPECT_TRUE(HasWarning(d, "o defletor é estreito para o cone: largura interna " +
-                                shown_text(d.plan.inner_width_cm, 1) + " cm, cone 39.1 cm"));
+  // The gross 30 + pi 0.75^2 0.8 / 1000 L is 31.1 cm wide inside; the cone
+  // 2 sqrt(1200 / pi) = 39.1 cm across, 46.9 cm with its margin.
+  EXPECT_TRUE(HasWarning(d, "o defletor é estreito para o cone: largura interna 31.1 cm, cone 39.1 "
+                            "cm + 20 % = 46.9 cm"));
 
   // The five-design session's first vented box: 38.5 cm of 7.5 cm duct in
   // 30 L goes along the height, not front to back.

@@ -61,7 +61,6 @@ DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) 
   d.box = {BoxKind::sealed, d.logged.vb, 0};
   d.fc = kDriver.fs * ratio;
   d.qtc = qtc;
-  d.label = "PROJETO " + std::to_string(number) + " — selada, QTC " + fixed_text(qtc, 2);
   const double qms = kDriver.qes * kDriver.qts / (kDriver.qes - kDriver.qts);
   for (double f : freqs) {
     d.db.push_back(HighPassDb(f, d.fc, qtc));
@@ -72,6 +71,12 @@ DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) 
     d.z.push_back(ImpedanceRatio(f, d.fc, qms, kDriver.qes));
   }
   return d;
+}
+
+// The start of a sealed design's legend: "PROJETO 2 — selada, QTC 0.71, Vb ".
+std::string LegendStart(const DesignAnalysis& d) {
+  return "PROJETO " + std::to_string(d.logged.number) + " — selada, QTC " + fixed_text(d.logged.qtc, 2) +
+         ", Vb ";
 }
 
 LogAnalysis Analysis(const std::vector<double>& qtcs) {
@@ -385,7 +390,7 @@ TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
   EXPECT_EQ(AttributeValues(impedance, "polyline", "stroke"), colours);
   for (const std::string& colour : colours)
     EXPECT_NE(legend.find("stroke=\"" + colour + "\""), std::string::npos) << colour;
-  for (const DesignAnalysis& d : a.designs) EXPECT_NE(legend.find(d.label), std::string::npos);
+  for (const DesignAnalysis& d : a.designs) EXPECT_NE(legend.find(LegendStart(d)), std::string::npos);
   // The legend is as tall as the layout says, so the plots sit where the
   // layout puts them.
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(3, 0)) + "\""),
@@ -414,12 +419,17 @@ TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
 
 TEST(HtmlReport, DesignsWithAProblemAreListedButNotDrawn) {
   LogAnalysis a = Analysis({0.6, 0.8, 1.0});
-  a.designs[1].problem = "o volume Vb não é positivo";
   a.designs[1].logged.vb = -5;
+  Finding reason;
+  reason.kind = FindingKind::not_positive;
+  reason.design = 2;
+  reason.quantity = Quantity::vb;
+  reason.value = -5;
+  a.designs[1].not_drawn = {reason};
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   const std::string legend = Picture(html, "Legenda");
-  EXPECT_NE(legend.find("PROJETO 2 — não desenhado: o volume Vb não é positivo"),
+  EXPECT_NE(legend.find("PROJETO 2 — não desenhado: Vb ≤ 0 (-5.00)"),
             std::string::npos);
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(2, 1)) + "\""),
             std::string::npos);
@@ -429,7 +439,7 @@ TEST(HtmlReport, DesignsWithAProblemAreListedButNotDrawn) {
     EXPECT_EQ(AttributeValues(Picture(html, plot), "polyline", "stroke"), colours) << plot;
   EXPECT_EQ(Count(legend, "<line"), 2u);
   EXPECT_EQ(Count(html, "<article class=\"projeto problema\">"), 1u);
-  EXPECT_NE(html.find("Não desenhado: o volume Vb não é positivo"), std::string::npos);
+  EXPECT_NE(html.find("Não desenhado: Vb ≤ 0 (-5.00)"), std::string::npos);
   EXPECT_NE(html.find("-5.00 L"), std::string::npos);
 }
 
@@ -461,9 +471,9 @@ TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
   const std::string delay = Picture(html, "Atraso");
   EXPECT_NE(delay.find(">100</text>"), std::string::npos);
   EXPECT_EQ(delay.find(">120</text>"), std::string::npos);
-  // The figures the reader sees say what they are.
-  EXPECT_NE(html.find("VAS não é número L"), std::string::npos);
-  EXPECT_NE(html.find("EBP infinito"), std::string::npos);
+  // The figures the reader sees say what they are, as the log writes them.
+  EXPECT_NE(html.find("VAS NAN L"), std::string::npos);
+  EXPECT_NE(html.find("EBP INF"), std::string::npos);
   EXPECT_NE(html.find("não cai a -3 dB"), std::string::npos);
   EXPECT_NE(html.find("sem pico (menos de 0.1 dB acima de 0 dB)"), std::string::npos);
 }
@@ -506,7 +516,7 @@ TEST(HtmlReport, FiguresReadAsNumbers) {
   EXPECT_NE(html.find("VAS 2.00e-07 L ·"), std::string::npos);
   EXPECT_NE(html.find("<th>Pico da resposta (R)</th><td>0.00 dB</td>"), std::string::npos);
   EXPECT_NE(html.find("<th>Volume escolhido Vb</th><td>1.00e+30 L</td>"), std::string::npos);
-  EXPECT_NE(html.find("<th>F3 (-3 dB)</th><td>-infinito Hz</td>"), std::string::npos);
+  EXPECT_NE(html.find("<th>F3 (-3 dB)</th><td>-INF Hz</td>"), std::string::npos);
 }
 
 TEST(HtmlReport, OptionsAreShown) {
@@ -538,7 +548,12 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   d.duct_checked = true;
   d.plan.duct_fit = DuctFit::along_height;
   d.plan.inner_height_cm = 65.7;
-  d.warnings = {"o duto < 1 cm & mais"};
+  Finding warning;  // a warning whose text needs escaping
+  warning.kind = FindingKind::impedance_not_drawn;
+  warning.design = 1;
+  warning.value = 0.38;
+  warning.reference = 0.38;
+  d.findings = {warning};
   a.options.crossover_hz = 200;
   d.pipe_resonance_audible = true;  // what the analysis finds for 249.4 Hz against 200 Hz
   const std::string html = html_report(a);
@@ -554,7 +569,8 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
             std::string::npos);
   EXPECT_NE(html.find("25.1 × 40.6 × 65.7\u00a0cm"), std::string::npos);
   EXPECT_NE(html.find("28.7 × 44.2 × 69.3\u00a0cm"), std::string::npos);
-  EXPECT_NE(html.find("<li>o duto &lt; 1 cm &amp; mais</li>"), std::string::npos);
+  EXPECT_NE(html.find("<li>impedância não desenhada: é preciso QES &gt; QTS (QES 0.380, QTS 0.380)</li>"),
+            std::string::npos);
   EXPECT_EQ(html.find("Ressonância da caixa FC"), std::string::npos);
 }
 
@@ -580,7 +596,7 @@ TEST(HtmlReport, TwentyDesignsEachKeepTheirOwnLook) {
     std::string swatch = "stroke=\"" + s.colour + "\" stroke-width=\"4\"";
     if (!s.dash.empty()) swatch += " stroke-dasharray=\"" + s.dash + "\"";
     EXPECT_NE(legend.find(swatch + "/>\n<text"), std::string::npos) << i;
-    EXPECT_NE(legend.find(a.designs[i].label), std::string::npos) << i;
+    EXPECT_NE(legend.find(LegendStart(a.designs[i])), std::string::npos) << i;
   }
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(20, 0)) + "\""),
             std::string::npos);

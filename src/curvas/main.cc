@@ -8,6 +8,7 @@
 #include "curvas/output_file.h"
 #include "curvas/report_log.h"
 #include "platform/platform.h"
+#include "report/wording.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = platform::command_line_arguments(argc, argv);
@@ -18,8 +19,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::version:
       return put_text(platform::kStandardOutput, version_text()) == 0 ? 0 : 2;
     case CommandLine::Action::usage_error:
-      put_text(platform::kStandardError, "calcaixa-curvas: " + cl.error + "\n" +
-                           "Use 'calcaixa-curvas --help' para ver as opções.\n");
+      put_text(platform::kStandardError, usage_error_text(cl.error));
       return 2;
     case CommandLine::Action::report:
       break;

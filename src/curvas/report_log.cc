@@ -12,19 +12,16 @@
 #include "report/curves_csv.h"
 #include "report/html_report.h"
 #include "report/summary.h"
+#include "report/wording.h"
 #include "textio/write_all.h"
 
 int put_text(int fd, const std::string& text) { return write_all(fd, text); }
 
 namespace {
 
-void message(const std::string& text) {
-  put_text(platform::kStandardError, "calcaixa-curvas: " + text + "\n");
-}
-
 // A message about a file, its name shown in UTF-8.
 void message(const std::string& path, const std::string& text) {
-  message(display_name(path) + ": " + text);
+  put_text(platform::kStandardError, error_line(file_error_text(display_name(path), text)));
 }
 
 }  // namespace
@@ -43,9 +40,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
       log_chunks(input), [&](const LoggedDesign& d) { offer_design(selection, d); });
   close_log_input(input);
   if (!scan.ok) {
-    message(log_path,
-            scan.error +
-                (scan.error_line > 0 ? " (linha " + std::to_string(scan.error_line) + ")" : ""));
+    message(log_path, log_error_text(scan.error, scan.error_line));
     return false;
   }
   const std::string note = selection_note(selection, scan.design_count);
@@ -57,17 +52,16 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
   for (const std::string* out : {&report_path, &cl.csv}) {
     if (!out->empty() && same_target(*out, log_path)) {
-      message(*out, "não foi possível gravar: é o próprio registro lido");
+      message(*out, output_is_the_log_text());
       return false;
     }
   }
   if (!cl.csv.empty() && same_target(cl.csv, report_path)) {
-    message(cl.csv, "não foi possível gravar: o CSV e o relatório teriam o mesmo nome");
+    message(cl.csv, csv_is_the_report_text());
     return false;
   }
   if (log.cut_short_line > 0) {
-    message(log_path, "aviso: o último projeto está incompleto (linha " +
-                          std::to_string(log.cut_short_line) + ")");
+    message(log_path, cut_short_text(log.cut_short_line, Medium::error_stream));
   }
 
   LogAnalysis analysis = analyse_log(log, cl.options);
@@ -77,7 +71,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
   std::string failed;
   if (!write_output_files(outputs, failed, error)) {
-    message(failed, "não foi possível gravar: " + error);
+    message(failed, cannot_write_text(error));
     return false;
   }
   put_text(platform::kStandardOutput, console_summary(analysis, display_name(report_path)));

@@ -13,11 +13,12 @@
 #include <limits>
 #include <numbers>
 
+#include "model/finite.h"
+
 namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
@@ -26,8 +27,6 @@ constexpr double kF3Db = -3.0;
 constexpr double kPeakEpsilonDb = 1e-6;
 // Scan density of the searches, points per decade of frequency.
 constexpr int kScanPerDecade = 50;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 // The response as p^order / D(p); order 0 when the inputs are not physical.
 using Response = BoxPolynomial;

@@ -8,18 +8,7 @@
 #include <numbers>
 
 #include "model/builder_checks.h"
-
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// A baffle narrower inside than this many cone diameters leaves no room for
-// the driver's frame.
-constexpr double kBaffleMargin = 1.2;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-bool not_negative(double v) { return std::isfinite(v) && v >= 0; }
-
-}  // namespace
+#include "model/finite.h"
 
 BuildPlan build_plan(const BuildInput& in) {
   BuildPlan p{};

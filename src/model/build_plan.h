@@ -3,13 +3,17 @@
 // the baffle and the duct fit.
 #pragma once
 
-#include <limits>
+#include "model/finite.h"
+
+// A baffle narrower inside than this many cone diameters leaves no room for
+// the driver's frame.
+inline constexpr double kBaffleMargin = 1.2;
 
 enum class DuctFit { none, straight, along_width, along_height, needs_bend };
 
 struct Panel {
-  double width_cm = std::numeric_limits<double>::quiet_NaN();
-  double height_cm = std::numeric_limits<double>::quiet_NaN();
+  double width_cm = kNaN;
+  double height_cm = kNaN;
   int count = 2;
 };
 
@@ -26,7 +30,6 @@ struct BuildInput {
 
 // Every figure is NaN and every flag false until build_plan fills them.
 struct BuildPlan {
-  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double duct_volume_litres = kNaN;  // qt pi (d/2)^2 L / 1000 for L > 0; 0 for sealed or L <= 0
   double gross_litres = kNaN;        // net + ducts + displacement
   // 0.618 : 1 : 1.618 of the gross volume (depth smallest, height largest).
@@ -36,7 +39,7 @@ struct BuildPlan {
   Panel sides;       // between front and back, full height: inner depth x outer height
   Panel top_bottom;  // between the sides and between front and back: inner depth x inner width
   double cone_diameter_cm = kNaN;  // 2 sqrt(Sd/pi); NaN without sd
-  bool baffle_narrow = false;      // inner width < 1.2 * cone diameter
+  bool baffle_narrow = false;      // inner width < kBaffleMargin * cone diameter
   // Vented: the duct runs from the baffle toward the back wall and needs
   // L + d of inner depth (straight); otherwise the first of the inner width
   // and height that holds L + d; otherwise needs_bend. none for a sealed

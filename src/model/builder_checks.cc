@@ -9,14 +9,13 @@
 #include <limits>
 #include <numbers>
 
+#include "model/finite.h"
+
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEndCorrection = 0.74;       // times the equivalent diameter
 constexpr double kShortSide = 0.618;          // box sides relative to the middle one
 constexpr double kLongSide = 1.618;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 }  // namespace
 

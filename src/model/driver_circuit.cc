@@ -15,21 +15,17 @@
 #include <numbers>
 
 #include "model/builder_checks.h"
+#include "model/finite.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPi = std::numbers::pi;
 // The SPL and the port flow do not depend on the cone area; without one the
 // circuit is solved with this one (cm^2) and the excursion is not given.
 constexpr double kNominalSdCm2 = 100.0;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-double finite_or_nan(double v) { return std::isfinite(v) ? v : kNaN; }
 
 bool driver_usable(const Driver& d) {
   return positive(d.fs) && positive(d.qts) && positive(d.vas) && positive(d.qes);

@@ -8,18 +8,16 @@
 #include <numbers>
 
 #include "model/driver_circuit.h"
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // The quiet duct's diameter steps (cm) and the largest diameter tried.
 constexpr double kStepsPerCm = 10.0;
 constexpr long long kMaxSteps = 10000;  // 10 m
 constexpr double kDuctFactor = 23600.0;
 constexpr double kEndCorrection = 0.74;
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 // The power at which a value that is `at_p` at power p reaches `limit`;
 // infinity when it never does (a zero value), NaN when either is unknown.

@@ -11,53 +11,39 @@
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
-#include "report/number_text.h"
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kPointsPerDecade = 100;
 constexpr int kDecades = 2;  // 10 Hz to 1 kHz
-// A response that rises less than this above its passband is shown as
-// having no peak: a Butterworth box's few thousandths of a dB are rounding.
-constexpr double kPeakShownDb = 0.1;
-// A duct's pipe resonance is flagged below this multiple of the crossover.
-constexpr double kPipeResonanceCrossoverRatio = 2.0;
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
+// A finding about design `a`, its figures still to be filled in.
+Finding& add(std::vector<Finding>& to, const DesignAnalysis& a, FindingKind kind) {
+  Finding f;
+  f.kind = kind;
+  f.design = a.logged.number;
+  to.push_back(f);
+  return to.back();
+}
 
-double finite_or_nan(double v) { return std::isfinite(v) ? v : kNaN; }
+Finding& add(DesignAnalysis& a, FindingKind kind) { return add(a.findings, a, kind); }
 
-// Appends to `reasons` why `v` cannot be used: not a number, infinite, or
-// (when it must be positive) zero or below.
-void check_value(std::vector<std::string>& reasons, const std::string& name, double v,
-                 bool positive) {
+// Adds to the design's reasons of not drawing why `v` cannot be used: not a
+// number, infinite, or (when it must be positive) zero or below.
+void check_value(DesignAnalysis& a, Quantity q, double v, bool positive) {
+  const auto reason = [&](FindingKind kind) {
+    Finding& f = add(a.not_drawn, a, kind);
+    f.quantity = q;
+    f.value = v;
+  };
   if (std::isnan(v)) {
-    reasons.push_back(name + " não é um número");
+    reason(FindingKind::not_a_number);
   } else if (std::isinf(v)) {
-    reasons.push_back(name + " é infinito");
+    reason(FindingKind::infinite);
   } else if (positive && v <= 0) {
-    reasons.push_back(name + " ≤ 0 (" + shown_text(v, 2) + ")");
+    reason(FindingKind::not_positive);
   }
-}
-
-std::string join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (!out.empty()) out += "; ";
-    out += p;
-  }
-  return out;
-}
-
-std::string design_label(const LoggedDesign& d) {
-  std::string s = "PROJETO " + std::to_string(d.number) + " — ";
-  if (d.kind == LoggedKind::sealed) {
-    s += "selada, QTC " + shown_text(d.qtc, 2) + ", Vb " + shown_text(d.vb, 1) + " L";
-  } else {
-    s += "dutada, Vb " + shown_text(d.vb, 1) + " L, Fb " + shown_text(d.fb, 1) + " Hz";
-  }
-  return s;
 }
 
 std::string code_for_display(const std::string& code) {
@@ -71,27 +57,27 @@ std::string code_for_display(const std::string& code) {
   return shown;
 }
 
-// Why a design cannot be drawn, or empty.
-std::string design_problem(const Driver& driver, const LoggedDesign& d) {
-  std::vector<std::string> reasons;
-  check_value(reasons, "FS do alto-falante", driver.fs, true);
-  check_value(reasons, "QTS do alto-falante", driver.qts, true);
-  check_value(reasons, "VAS do alto-falante", driver.vas, true);
-  check_value(reasons, "Vb", d.vb, true);
+// Why a design cannot be drawn, into a.not_drawn (empty when it can).
+void check_drawable(DesignAnalysis& a) {
+  const Driver& driver = a.driver;
+  const LoggedDesign& d = a.logged;
+  check_value(a, Quantity::driver_fs, driver.fs, true);
+  check_value(a, Quantity::driver_qts, driver.qts, true);
+  check_value(a, Quantity::driver_vas, driver.vas, true);
+  check_value(a, Quantity::vb, d.vb, true);
   if (d.kind == LoggedKind::sealed) {
-    check_value(reasons, "QTC", d.qtc, false);
+    check_value(a, Quantity::qtc, d.qtc, false);
     if (std::isfinite(d.qtc) && std::isfinite(driver.qts) && driver.qts > 0 && d.qtc <= driver.qts) {
-      reasons.push_back("QTC ≤ QTS (" + shown_text(d.qtc, 3) + " ≤ " +
-                        shown_text(driver.qts, 3) +
-                        "): nenhuma caixa selada chega a esse QTC");
+      Finding& f = add(a.not_drawn, a, FindingKind::qtc_not_above_qts);
+      f.value = d.qtc;
+      f.reference = driver.qts;
     }
   } else {
-    check_value(reasons, "Fb", d.fb, true);
+    check_value(a, Quantity::fb, d.fb, true);
   }
-  if (reasons.empty() && !std::isfinite(driver.vas / d.vb)) {
-    reasons.push_back("VAS/Vb fora do alcance do cálculo");
+  if (a.not_drawn.empty() && !std::isfinite(driver.vas / d.vb)) {
+    add(a.not_drawn, a, FindingKind::vas_ratio_out_of_range);
   }
-  return join(reasons);
 }
 
 // Whether a logged figure is more than kLoggedFigureTolerance away from
@@ -100,24 +86,16 @@ bool far_from(double logged, double exact) {
   return std::fabs(logged - exact) > kLoggedFigureTolerance * std::fabs(exact);
 }
 
-std::string percent_text() {
-  return fixed_text(kLoggedFigureTolerance * 100, 0) + " %";
-}
-
-std::string duct_count_text(long long qt) {
-  return qt > std::numeric_limits<int>::max() ? "mais de " + std::to_string(std::numeric_limits<int>::max())
-                                              : std::to_string(qt);
-}
-
 void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   a.fb_duct = kNaN;
   const bool usable = d.qt > 0 && d.qt <= std::numeric_limits<int>::max() &&
                       std::isfinite(d.dport) && d.dport > 0 && std::isfinite(d.lport);
   if (!usable) {
-    a.warnings.push_back("o duto registrado não pode ser verificado (" + duct_count_text(d.qt) +
-                         " X " + shown_text(d.dport, 1) + " cm, L " + shown_text(d.lport, 1) +
-                         " cm)");
+    Finding& f = add(a, FindingKind::duct_not_checkable);
+    f.count = d.qt;
+    f.diameter_cm = d.dport;
+    f.length_cm = d.lport;
     return;
   }
   a.duct = check_duct(d.dport, static_cast<int>(d.qt), d.lport, d.vb);
@@ -132,9 +110,9 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   a.pipe_resonance_audible = positive(opt.crossover_hz) &&
                             c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * opt.crossover_hz;
   if (a.pipe_resonance_audible) {
-    a.warnings.push_back("ressonância de tubo do duto em " + shown_text(c.pipe_resonance_hz, 0) +
-                         " Hz, abaixo de 2 × o corte (" + shown_text(opt.crossover_hz, 0) +
-                         " Hz): o duto pode soar");
+    Finding& f = add(a, FindingKind::pipe_resonance_audible);
+    f.frequency_hz = c.pipe_resonance_hz;
+    f.reference = opt.crossover_hz;
   }
   // Helmholtz tuning of the duct: fb = c/(2 pi) * sqrt(S / (V * Leff)).
   const double pi = std::acos(-1.0);
@@ -146,9 +124,9 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
     a.fb_duct = kNaN;
   }
   if (std::isfinite(a.fb_duct) && far_from(d.fb, a.fb_duct)) {
-    a.warnings.push_back("o Fb registrado (" + shown_text(d.fb, 1) +
-                         " Hz) difere em mais de " + percent_text() + " do Fb do duto (" +
-                         shown_text(a.fb_duct, 1) + " Hz)");
+    Finding& f = add(a, FindingKind::logged_fb_differs);
+    f.value = d.fb;
+    f.reference = a.fb_duct;
   }
 }
 
@@ -173,28 +151,23 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
                                {finite_or_nan(p.outer_depth_cm), finite_or_nan(p.outer_width_cm),
                                 finite_or_nan(p.outer_height_cm)}};
   if (p.baffle_narrow) {
-    a.warnings.push_back("o defletor é estreito para o cone: largura interna " +
-                         shown_text(p.inner_width_cm, 1) + " cm, cone " +
-                         shown_text(p.cone_diameter_cm, 1) + " cm + 20 % = " +
-                         shown_text(1.2 * p.cone_diameter_cm, 1) + " cm");
+    Finding& f = add(a, FindingKind::baffle_narrow);
+    f.value = p.inner_width_cm;
+    f.diameter_cm = p.cone_diameter_cm;
   }
   if (!is_vented(a) || !a.duct_checked) return;
-  const std::string length = "L " + shown_text(d.lport, 1) + " cm";
+  const auto duct = [&](FindingKind kind) -> Finding& {
+    Finding& f = add(a, kind);
+    f.length_cm = d.lport;
+    return f;
+  };
   if (p.duct_negative) {
-    a.warnings.push_back("o comprimento do duto é negativo (" + length +
-                         "): esse duto não existe; use um diâmetro maior");
+    duct(FindingKind::duct_negative);
     return;
   }
-  if (p.duct_shorter_than_wall) {
-    a.warnings.push_back("o duto (" + length + ") é mais curto que a parede (" +
-                         shown_text(opt.wall_mm / 10, 1) + " cm)");
-  }
-  if (p.duct_shorter_than_diameter) {
-    a.warnings.push_back("o duto (" + length + ") é mais curto que o próprio diâmetro (" +
-                         shown_text(d.dport, 1) + " cm)");
-  }
-  const std::string need = "precisa de " + shown_text(p.duct_needs_cm, 1) + " cm (" + length +
-                           " + um diâmetro)";
+  if (p.duct_shorter_than_wall) duct(FindingKind::duct_shorter_than_wall).reference = opt.wall_mm / 10;
+  if (p.duct_shorter_than_diameter)
+    duct(FindingKind::duct_shorter_than_diameter).diameter_cm = d.dport;
   switch (p.duct_fit) {
     case DuctFit::none:
     case DuctFit::straight:
@@ -202,19 +175,18 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
     case DuctFit::along_width:
     case DuctFit::along_height: {
       const bool width = p.duct_fit == DuctFit::along_width;
-      a.warnings.push_back("o duto não cabe reto da frente ao fundo: " + need +
-                           " e a profundidade interna é " + shown_text(p.inner_depth_cm, 1) +
-                           " cm; cabe ao longo da " + (width ? "largura" : "altura") +
-                           " interna (" +
-                           shown_text(width ? p.inner_width_cm : p.inner_height_cm, 1) +
-                           " cm) com uma curva, ou como duto de fenda");
+      Finding& f = duct(width ? FindingKind::duct_fits_along_width : FindingKind::duct_fits_along_height);
+      f.needed_cm = p.duct_needs_cm;
+      f.value = p.inner_depth_cm;
+      f.reference = width ? p.inner_width_cm : p.inner_height_cm;
       break;
     }
-    case DuctFit::needs_bend:
-      a.warnings.push_back("o duto não cabe reto em nenhuma medida interna: " + need +
-                           " e a maior é " + shown_text(p.inner_height_cm, 1) +
-                           " cm; use curvas ou um duto de fenda dobrado");
+    case DuctFit::needs_bend: {
+      Finding& f = duct(FindingKind::duct_needs_bend);
+      f.needed_cm = p.duct_needs_cm;
+      f.value = p.inner_height_cm;
       break;
+    }
   }
 }
 
@@ -276,10 +248,11 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   }
 
   if (std::isfinite(a.x_peak_mm) && a.x_peak_mm > opt.xmax_mm) {
-    a.warnings.push_back("a " + shown_text(power, 0) + " W o cone chega a " +
-                         shown_text(a.x_peak_mm, 1) + " mm de pico em " +
-                         shown_text(a.x_peak_hz, 1) + " Hz, além do Xmax (" +
-                         shown_text(opt.xmax_mm, 1) + " mm)");
+    Finding& f = add(a, FindingKind::excursion_over_xmax);
+    f.power_w = power;
+    f.value = a.x_peak_mm;
+    f.frequency_hz = a.x_peak_hz;
+    f.reference = opt.xmax_mm;
   }
   if (!port) return;
   a.quiet_duct = smallest_quiet_duct(max_flow, g.qt, opt.vmax_ms, g.fb, g.vb);
@@ -287,11 +260,11 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     a.quiet_duct_fit =
         duct_fit_in(a.plan, a.quiet_duct.length_cm + a.quiet_duct.diameter_cm);
   if (std::isfinite(a.vel_peak_ms) && a.vel_peak_ms >= opt.vmax_ms) {
-    std::string w = "a " + shown_text(power, 0) + " W o ar no duto chega a " +
-                    shown_text(a.vel_peak_ms, 1) + " m/s de pico em " +
-                    shown_text(a.vel_peak_hz, 1) + " Hz (limite " + shown_text(opt.vmax_ms, 1) +
-                    " m/s): o duto vai soprar";
-    a.warnings.push_back(w);
+    Finding& f = add(a, FindingKind::port_air_too_fast);
+    f.power_w = power;
+    f.value = a.vel_peak_ms;
+    f.frequency_hz = a.vel_peak_hz;
+    f.reference = opt.vmax_ms;
   }
 }
 
@@ -314,7 +287,7 @@ void clear_results(DesignAnalysis& a, std::size_t n) {
   a.peak = Peak{false, 0, kNaN};
 }
 
-// The data-sheet driver's curves; false (and a problem) when the model
+// The data-sheet driver's curves; false (and a reason) when the model
 // gives no finite response at all.
 bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const std::vector<double>& freqs = log.frequencies_hz;
@@ -323,7 +296,7 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   for (std::size_t i = 0; i < freqs.size(); ++i)
     a.db[i] = finite_or_nan(response_db(d, a.box, ql, freqs[i]));
   if (std::none_of(a.db.begin(), a.db.end(), [](double v) { return std::isfinite(v); })) {
-    a.problem = "o modelo não dá valores finitos para este projeto";
+    add(a.not_drawn, a, FindingKind::no_finite_response);
     return false;
   }
   for (std::size_t i = 0; i < freqs.size(); ++i)
@@ -332,8 +305,9 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
     for (std::size_t i = 0; i < freqs.size(); ++i)
       a.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
   } else {
-    a.warnings.push_back("impedância não desenhada: é preciso QES > QTS (QES " +
-                         shown_text(d.qes, 3) + ", QTS " + shown_text(d.qts, 3) + ")");
+    Finding& f = add(a, FindingKind::impedance_not_drawn);
+    f.value = d.qes;
+    f.reference = d.qts;
   }
   return true;
 }
@@ -349,14 +323,13 @@ void exact_figures(DesignAnalysis& a, double ql) {
     a.peak = Peak{false, 0, kNaN};
   }
   if (std::isnan(a.f3)) {
-    a.warnings.push_back("o modelo não dá um F3 exato: a resposta não cruza −3 dB");
+    add(a, FindingKind::no_exact_f3);
   } else if (!std::isfinite(a.logged.f3)) {
-    a.warnings.push_back("o F3 registrado não é um número finito (" + shown_text(a.logged.f3, 1) +
-                         ")");
+    add(a, FindingKind::logged_f3_not_finite).value = a.logged.f3;
   } else if (far_from(a.logged.f3, a.f3)) {
-    a.warnings.push_back("o F3 registrado (" + shown_text(a.logged.f3, 1) +
-                         " Hz) difere em mais de " + percent_text() + " do exato (" +
-                         shown_text(a.f3, 1) + " Hz)");
+    Finding& f = add(a, FindingKind::logged_f3_differs);
+    f.value = a.logged.f3;
+    f.reference = a.f3;
   }
   if (!is_vented(a)) {
     a.fc = finite_or_nan(sealed_fc(a.driver, a.box.vb));
@@ -388,9 +361,10 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
 
 void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   clear_results(a, log.frequencies_hz.size());
-  a.problem = design_problem(a.driver, a.logged);
-  if (!a.problem.empty() || !response_curves(a, log)) {
+  check_drawable(a);
+  if (!a.not_drawn.empty() || !response_curves(a, log)) {
     clear_results(a, log.frequencies_hz.size());
+    a.findings.clear();
     return;
   }
   exact_figures(a, log.options.ql);
@@ -431,7 +405,6 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
   for (const LoggedDesign& logged : log.designs) {
     DesignAnalysis a;
     a.logged = logged;
-    a.label = design_label(logged);
     a.driver = driver;
     a.box.kind = logged.kind == LoggedKind::vented ? BoxKind::vented : BoxKind::sealed;
     a.box.vb = logged.vb;

@@ -3,7 +3,6 @@
 // figures and the builder's checks, or the reason it cannot be drawn.
 #pragma once
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,12 @@
 #include "model/box_model.h"
 #include "model/build_plan.h"
 #include "model/builder_checks.h"
+#include "model/finite.h"
 #include "model/power_limits.h"
+#include "report/finding.h"
 
 // NaN: not given.
-inline constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kNotGiven = kNaN;
 
 struct CurveOptions {
   double ql = kDefaultQl;      // box losses of vented boxes; infinity: lossless
@@ -36,11 +37,9 @@ struct CurveOptions {
 
 struct DesignAnalysis {
   LoggedDesign logged;
-  // Empty when the design is drawn; otherwise why not (Portuguese, UTF-8),
-  // and then none of the figures or curves below are meaningful.
-  std::string problem;
-  // Legend text, e.g. "PROJETO 2 — selada, QTC 0.71, Vb 18.5 L" (UTF-8).
-  std::string label;
+  // Empty when the design is drawn; otherwise why not, and then none of
+  // the figures, curves or findings below are meaningful.
+  std::vector<Finding> not_drawn;
   Driver driver;  // the data-sheet driver
   Box box;
   double f3 = 0;      // exact -3 dB frequency, Hz (NaN: never reaches -3 dB)
@@ -59,7 +58,7 @@ struct DesignAnalysis {
   double fb_duct = 0;
   BoxDimensions dimensions;  // of the gross volume (the build plan's)
   BuildPlan plan;
-  std::vector<std::string> warnings;  // Portuguese, UTF-8
+  std::vector<Finding> findings;  // what a builder should be told, in order
   // Curves on LogAnalysis::frequencies_hz; NaN where a value is not drawn
   // (impedance when QES <= QTS; band edges when the spread is off).
   std::vector<double> db, db_min, db_max, delay_ms, z;
@@ -98,6 +97,12 @@ struct LogAnalysis {
 // 10 Hz to 1 kHz, 100 log-spaced points per decade, both ends exact.
 std::vector<double> curve_frequencies();
 
+// A response that rises less than this above its passband is shown as
+// having no peak: a Butterworth box's few thousandths of a dB are rounding.
+inline constexpr double kPeakShownDb = 0.1;
+// A duct's pipe resonance is flagged below this multiple of the crossover.
+inline constexpr double kPipeResonanceCrossoverRatio = 2.0;
+
 // Logged figures that differ from the exact ones by more than this
 // fraction are flagged.
 inline constexpr double kLoggedFigureTolerance = 0.10;
@@ -105,3 +110,4 @@ inline constexpr double kLoggedFigureTolerance = 0.10;
 LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options);
 
 inline bool is_vented(const DesignAnalysis& d) { return d.box.kind == BoxKind::vented; }
+inline bool is_drawn(const DesignAnalysis& d) { return d.not_drawn.empty(); }

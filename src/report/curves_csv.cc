@@ -35,7 +35,7 @@ std::string curves_csv(const LogAnalysis& analysis) {
   for (std::size_t i = 0; i < f.size(); ++i) {
     out += exact_text(f[i]);
     for (const DesignAnalysis& d : analysis.designs) {
-      const bool drawn = d.problem.empty();
+      const bool drawn = is_drawn(d);
       // A design that is not drawn has its curves NaN already; the check
       // keeps its cells empty whatever a caller left in them.
       const auto at = [&](const std::vector<double>& curve) {
@@ -49,7 +49,7 @@ std::string curves_csv(const LogAnalysis& analysis) {
     }
     for (const DesignAnalysis& d : analysis.designs) {
       const auto at = [&](const std::vector<double>& curve) {
-        return d.problem.empty() && i < curve.size() ? curve[i] : NAN;
+        return is_drawn(d) && i < curve.size() ? curve[i] : NAN;
       };
       cell(out, at(d.spl_db));
       if (!limits) continue;

@@ -8,6 +8,7 @@
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
 #include "report/svg_writer.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -15,48 +16,12 @@ const std::string kMinus = "\xE2\x88\x92";  // U+2212
 const std::string kDash = "\xE2\x80\x94";   // U+2014
 const std::string kNbsp = "\xC2\xA0";       // U+00A0, keeps a number with its unit
 
-// A figure for the reader: `decimals` digits after the point, words for a
-// value that is not a number, and a power of ten for one too large to read
-// in full.
-std::string figure(double v, int decimals) {
-  if (std::isnan(v)) return "não é número";
-  if (std::isinf(v)) return v > 0 ? "infinito" : "-infinito";
-  if (std::abs(v) >= 1e9) return scientific_text(v);
-  return fixed_text(v, decimals);
-}
-
-// As figure, without trailing zeros after the point; a value so small that
-// its digits would all be zero gets its power of ten (a driver's data are
-// shown as they are, however odd).
-std::string short_figure(double v, int max_decimals) {
-  const double a = std::abs(v);
-  if (a > 0 && a < 0.5 * std::pow(10.0, -max_decimals)) return scientific_text(v);
-  std::string s = figure(v, max_decimals);
-  if (std::isfinite(v) && s.find('.') != std::string::npos && s.find('e') == std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  return s;
-}
-
 std::string hz(double v) { return figure(v, 1) + " Hz"; }
 std::string cm(double v) { return figure(v, 1) + " cm"; }
 
 std::string f3_text(double v) { return std::isnan(v) ? "não cai a -3 dB" : hz(v); }
 
-std::string kind_name(LoggedKind kind) {
-  switch (kind) {
-    case LoggedKind::sealed: return "selada";
-    case LoggedKind::vented: return "dutada";
-  }
-  return "";
-}
-
-std::string design_name(const DesignAnalysis& d) { return "PROJETO " + std::to_string(d.logged.number); }
-
-std::string legend_text(const DesignAnalysis& d) {
-  return d.label.empty() ? design_name(d) + " " + kDash + " " + kind_name(d.logged.kind) : d.label;
-}
+std::string legend_text(const DesignAnalysis& d) { return design_label(d.logged); }
 
 bool any_number(const std::vector<double>& values) {
   return std::any_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
@@ -141,8 +106,7 @@ std::vector<Row> logged_rows(const LoggedDesign& g) {
   return rows;
 }
 
-
-std::string watts(double p) { return short_figure(p, 1) + kNbsp + "W"; }
+std::string watts(double p) { return watts(p, Medium::page); }
 std::string mm(double v) { return figure(v, 1) + kNbsp + "mm"; }
 std::string ms(double v) { return figure(v, 1) + kNbsp + "m/s"; }
 std::string db(double v) { return figure(v, 1) + kNbsp + "dB"; }
@@ -179,25 +143,12 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
                           ms(o.vmax_ms) + ")" + spread_text(d.vel_spread_ms, o, "m/s");
     rows.push_back({"Velocidade do ar no duto" + at, "", v, d.vel_peak_ms >= o.vmax_ms});
   }
-  std::string safe = std::isnan(d.safe_from_hz) ? "em nenhuma frequência até 1 kHz"
-                     : d.safe_from_hz <= kPlotFrequencyMinHz ? "de 10 Hz a 1 kHz"
-                                                             : "a partir de " + hz(d.safe_from_hz);
-  rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "", safe,
+  rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "",
+                  safe_power_text(d.safe_from_hz, Medium::page),
                   !(d.safe_from_hz <= kPlotFrequencyMinHz)});
-  if (is_vented(d) && d.duct_checked) {
-    const QuietDuct& q = d.quiet_duct;
-    std::string quiet = "nenhum até 10 m";
-    if (q.found) {
-      quiet = std::to_string(d.logged.qt) + " × " + cm(q.diameter_cm) + ", L " + cm(q.length_cm);
-      if (!(q.length_cm > 0))
-        quiet += " " + kDash + " comprimento impossível";
-      else if (d.quiet_duct_fit == DuctFit::straight)
-        quiet += " " + kDash + " cabe reto";
-      else
-        quiet += " " + kDash + " não cabe reto na profundidade (" + cm(d.plan.inner_depth_cm) + ")";
-    }
-    rows.push_back({"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet, false});
-  }
+  if (is_vented(d) && d.duct_checked)
+    rows.push_back(
+        {"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
 }
 
 std::string panel_text(const Panel& p) {
@@ -233,29 +184,12 @@ void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptio
   if (std::isfinite(p.cone_diameter_cm))
     rows.push_back({"Largura interna do defletor", "",
                     cm(p.inner_width_cm) + "; cone " + cm(p.cone_diameter_cm) +
-                        (p.baffle_narrow ? " " + kDash + " estreito (cone + 20 % = " +
-                                               cm(1.2 * p.cone_diameter_cm) + ")"
-                                         : ""),
+                        (p.baffle_narrow ? narrow_baffle_text(p.cone_diameter_cm) : ""),
                     p.baffle_narrow});
   if (!is_vented(d) || !d.duct_checked) return;
-  std::string fit;
-  switch (p.duct_fit) {
-    case DuctFit::none: fit = "não se aplica"; break;
-    case DuctFit::straight:
-      fit = "reto, da frente para o fundo (precisa de " + cm(p.duct_needs_cm) + ")";
-      break;
-    case DuctFit::along_width:
-      fit = "ao longo da largura (" + cm(p.inner_width_cm) + "), com uma curva";
-      break;
-    case DuctFit::along_height:
-      fit = "ao longo da altura (" + cm(p.inner_height_cm) + "), com uma curva";
-      break;
-    case DuctFit::needs_bend: fit = "precisa de curvas ou de um duto de fenda"; break;
-  }
   const bool bad = p.duct_negative || p.duct_shorter_than_wall || p.duct_shorter_than_diameter ||
                    (p.duct_fit != DuctFit::straight && p.duct_fit != DuctFit::none);
-  if (p.duct_negative) fit = "comprimento negativo: o duto não existe";
-  rows.push_back({"Onde o duto cabe", "", fit, bad});
+  rows.push_back({"Onde o duto cabe", "", duct_fit_text(p), bad});
 }
 
 std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
@@ -277,7 +211,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
                     "", f3_text(d.f3_min) + " a " + f3_text(d.f3_max), false});
   rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
                   d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
-                                 : "sem pico (menos de 0.1 dB acima de 0 dB)",
+                                 : no_peak_text(),
                   false});
   if (is_vented(d)) {
     const DuctCheck& k = d.duct;
@@ -290,8 +224,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
     std::string resonance = hz(k.pipe_resonance_hz);
     const bool resonance_low = d.pipe_resonance_audible;
     if (resonance_low)
-      resonance += " " + kDash + " abaixo de 2 × o corte (" + hz(options.crossover_hz) +
-                   "): o duto pode soar";
+      resonance += " " + kDash + " " + below_crossover_text(options.crossover_hz, Medium::page);
     rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
   }
   level_rows(rows, a);
@@ -307,7 +240,7 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
   out += "<h3>";
   if (style) out += swatch_svg(*style);
   out += xml_escape(style ? legend_text(d)
-                          : design_name(d) + " " + kDash + " " + kind_name(d.logged.kind));
+                          : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
   const Row line{"Linha no registro", std::to_string(d.logged.line), "", false};
   if (style) {
@@ -315,14 +248,14 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
     rows.push_back(line);
     out += table_html(rows, true);
   } else {
-    out += "<p class=\"alerta\">Não desenhado: " + xml_escape(d.problem) + "</p>\n";
+    out += "<p class=\"alerta\">" + xml_escape(not_drawn_sentence(d, true)) + "</p>\n";
     std::vector<Row> rows = logged_rows(d.logged);
     rows.push_back(line);
     out += table_html(rows, false);
   }
-  if (!d.warnings.empty()) {
+  if (!d.findings.empty()) {
     out += "<ul class=\"avisos\">\n";
-    for (const std::string& w : d.warnings) out += "<li>" + xml_escape(w) + "</li>\n";
+    for (const Finding& f : d.findings) out += "<li>" + xml_escape(finding_text(f)) + "</li>\n";
     out += "</ul>\n";
   }
   return out + "</article>\n";
@@ -418,8 +351,8 @@ std::string header_html(const LogAnalysis& a) {
   if (!a.selection_note.empty())
     out += "<p class=\"alerta\">" + xml_escape(a.selection_note) + "</p>\n";
   if (a.cut_short_line != 0)
-    out += "<p class=\"alerta\">Aviso: o último projeto do registro está incompleto (linha " +
-           std::to_string(a.cut_short_line) + "); só os projetos completos aparecem.</p>\n";
+    out += "<p class=\"alerta\">" + xml_escape(cut_short_text(a.cut_short_line, Medium::page)) +
+           "</p>\n";
   return out + "</header>\n";
 }
 
@@ -488,13 +421,13 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     legend.push_back({legend_text(*drawn[i]), design_style(static_cast<int>(i))});
   std::vector<std::string> notes;
   for (const DesignAnalysis* d : not_drawn)
-    notes.push_back(design_name(*d) + " " + kDash + " não desenhado: " + d->problem);
+    notes.push_back(design_name(d->logged) + " " + kDash + " " + not_drawn_sentence(*d, false));
 
   std::string out = "<section class=\"graficos\">\n<div class=\"legenda\">\n";
   out += legend_svg(legend, notes);
   out += "</div>\n";
   if (drawn.empty()) {
-    out += "<p class=\"nota\">Nenhum projeto do registro pode ser desenhado.</p>\n";
+    out += "<p class=\"nota\">" + xml_escape(none_drawn_text()) + "</p>\n";
     return out + "</section>\n";
   }
 
@@ -529,7 +462,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     if (any_number(d.z))
       impedance.curves.push_back({d.z, style});
     else
-      without_z.push_back(design_name(d));
+      without_z.push_back(design_name(d.logged));
   }
 
   out += plot_block(magnitude);
@@ -538,8 +471,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   if (!without_z.empty()) {
     std::string names;
     for (const std::string& n : without_z) names += (names.empty() ? "" : ", ") + n;
-    out += "<p class=\"nota\">Sem curva de impedância: " + xml_escape(names) +
-           " (o QES do alto-falante não é maior que o QTS, e sem isso não se calcula o QMS).</p>\n";
+    out += "<p class=\"nota\">" + xml_escape(without_impedance_text(names)) + "</p>\n";
   }
   out += power_plots_html(a, drawn);
   return out + "</section>\n";
@@ -549,7 +481,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
 std::string html_report(const LogAnalysis& a) {
   std::vector<const DesignAnalysis*> drawn, not_drawn;
-  for (const DesignAnalysis& d : a.designs) (d.problem.empty() ? drawn : not_drawn).push_back(&d);
+  for (const DesignAnalysis& d : a.designs) (is_drawn(d) ? drawn : not_drawn).push_back(&d);
 
   const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
   std::string out =
@@ -561,15 +493,13 @@ std::string html_report(const LogAnalysis& a) {
       xml_escape(code) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
   out += header_html(a);
   if (a.designs.empty()) {
-    out +=
-        "<p class=\"nota\">O registro não tem nenhum projeto completo: não há nada para "
-        "desenhar.</p>\n";
+    out += "<p class=\"nota\">" + xml_escape(empty_log_text(Medium::page)) + "</p>\n";
   } else {
     out += plots_html(a, drawn, not_drawn);
     out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";
     int colour = 0;
     for (const DesignAnalysis& d : a.designs) {
-      if (d.problem.empty()) {
+      if (is_drawn(d)) {
         const DesignStyle style = design_style(colour++);
         out += design_article(d, a, &style);
       } else {

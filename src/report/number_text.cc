@@ -33,10 +33,31 @@ std::string scientific_text(double v) {
   return std::string(buf, end);
 }
 
-std::string shown_text(double v, int decimals) {
+std::string non_finite_text(double v) {
   if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  return v > 0 ? "INF" : "-INF";
+}
+
+std::string shown_text(double v, int decimals) {
+  if (!std::isfinite(v)) return non_finite_text(v);
   const double a = std::fabs(v);
   if (a != 0 && (a >= 1e7 || a < std::pow(10.0, -decimals))) return scientific_text(v);
   return fixed_text(v, decimals);
+}
+
+std::string figure(double v, int decimals) {
+  if (!std::isfinite(v)) return non_finite_text(v);
+  if (std::abs(v) >= 1e9) return scientific_text(v);
+  return fixed_text(v, decimals);
+}
+
+std::string short_figure(double v, int max_decimals) {
+  const double a = std::abs(v);
+  if (a > 0 && a < 0.5 * std::pow(10.0, -max_decimals)) return scientific_text(v);
+  std::string s = figure(v, max_decimals);
+  if (std::isfinite(v) && s.find('.') != std::string::npos && s.find('e') == std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
 }

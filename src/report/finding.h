@@ -1,0 +1,56 @@
+// What the analysis finds about a design, as data: which finding and the
+// figures it rests on. The words come later (report/wording.h), the same
+// for the page, the summary and the error stream.
+//
+// A new finding: one value in FindingKind (with the figures it fills in,
+// said beside it), one case in finding_text() of report/wording.cc, and
+// the place in report/analysis.cc that pushes it.
+#pragma once
+
+#include "model/finite.h"
+
+// The driver's and the box's values a design needs before it can be drawn.
+enum class Quantity { driver_fs, driver_qts, driver_vas, vb, qtc, fb };
+
+enum class FindingKind {
+  // Why a design is not drawn.
+  not_a_number,          // `quantity` is not a number
+  infinite,              // `quantity` is infinite
+  not_positive,          // `quantity` is `value`, zero or below
+  qtc_not_above_qts,     // QTC `value` <= QTS `reference`: no sealed box gets there
+  vas_ratio_out_of_range,  // VAS/Vb does not fit a double
+  no_finite_response,    // the model gives no finite value at all
+
+  // Warnings about a design that is drawn.
+  impedance_not_drawn,   // QES `value` not above QTS `reference`
+  no_exact_f3,           // the response never crosses -3 dB
+  logged_f3_not_finite,  // the logged F3 is `value`
+  logged_f3_differs,     // logged F3 `value` against the exact `reference`
+  duct_not_checkable,    // `count` ducts of `diameter_cm`, `length_cm` long
+  pipe_resonance_audible,  // pipe resonance `frequency_hz` below the ratio times the crossover `reference`
+  logged_fb_differs,     // logged Fb `value` against the duct's own tuning `reference`
+  baffle_narrow,         // inner width `value` against the cone's `diameter_cm`
+  duct_negative,         // the duct is `length_cm` long, below zero
+  duct_shorter_than_wall,      // `length_cm` against the wall `reference` (cm)
+  duct_shorter_than_diameter,  // `length_cm` against its `diameter_cm`
+  duct_fits_along_width,   // needs `needed_cm` (`length_cm` + a diameter), the inner depth is
+  duct_fits_along_height,  // `value`, the side it fits along `reference`
+  duct_needs_bend,       // needs `needed_cm` (`length_cm` + a diameter), the largest side is `value`
+  excursion_over_xmax,   // at `power_w` the cone reaches `value` mm at `frequency_hz`, Xmax `reference`
+  port_air_too_fast,     // at `power_w` the port air reaches `value` m/s at `frequency_hz`, limit `reference`
+};
+
+struct Finding {
+  FindingKind kind = FindingKind::no_exact_f3;
+  int design = 0;  // the design's number in the log
+  Quantity quantity = Quantity::vb;  // the value a reason of not drawing is about
+  // The figures, each as FindingKind says; NaN (or 0) where a kind has none.
+  double value = kNaN;
+  double reference = kNaN;
+  double frequency_hz = kNaN;
+  double power_w = kNaN;
+  double length_cm = kNaN;
+  double diameter_cm = kNaN;
+  double needed_cm = kNaN;
+  long long count = 0;
+};

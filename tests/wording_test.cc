@@ -1,0 +1,206 @@
+// The companion's sentences: each finding as the page and the summary say
+// it, and the sentences shared by the page, the summary and the error
+// stream, with a number that is not one shown alike everywhere.
+#include "report/wording.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "report/number_text.h"
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A finding of `kind` with the figures the table gives.
+struct Case {
+  FindingKind kind;
+  Finding figures;
+  std::string text;
+};
+
+Finding With(Quantity q, double value) {
+  Finding f;
+  f.quantity = q;
+  f.value = value;
+  return f;
+}
+
+Finding Figures(double value, double reference) {
+  Finding f;
+  f.value = value;
+  f.reference = reference;
+  return f;
+}
+
+Finding Duct(double length_cm, double diameter_cm, long long count = 0) {
+  Finding f;
+  f.length_cm = length_cm;
+  f.diameter_cm = diameter_cm;
+  f.count = count;
+  return f;
+}
+
+Finding Reach(double power_w, double value, double at_hz, double limit) {
+  Finding f = Figures(value, limit);
+  f.power_w = power_w;
+  f.frequency_hz = at_hz;
+  return f;
+}
+
+TEST(Wording, EveryFindingAsASentence) {
+  Finding pipe;
+  pipe.frequency_hz = 180.4;
+  pipe.reference = 100;
+  Finding wall = Duct(0.8, kNaN);
+  wall.reference = 1.8;
+  Finding along = Duct(38.46, 7.5);
+  along.needed_cm = 45.96;
+  along.value = 19.64;
+  along.reference = 51.24;
+  Finding bend = Duct(100, 5);
+  bend.needed_cm = 105;
+  bend.value = 37.006;
+  Finding baffle = Duct(kNaN, 39.088);
+  baffle.value = 31.07;
+  const std::vector<Case> cases = {
+      {FindingKind::not_a_number, With(Quantity::driver_fs, kNaN), "FS do alto-falante não é um número"},
+      {FindingKind::infinite, With(Quantity::driver_vas, -kInf), "VAS do alto-falante é infinito"},
+      {FindingKind::not_positive, With(Quantity::driver_qts, 0), "QTS do alto-falante ≤ 0 (0.00)"},
+      {FindingKind::not_positive, With(Quantity::vb, -20), "Vb ≤ 0 (-20.00)"},
+      {FindingKind::not_a_number, With(Quantity::qtc, kNaN), "QTC não é um número"},
+      {FindingKind::not_positive, With(Quantity::fb, -1), "Fb ≤ 0 (-1.00)"},
+      {FindingKind::qtc_not_above_qts, Figures(0.38, 0.38),
+       "QTC ≤ QTS (0.380 ≤ 0.380): nenhuma caixa selada chega a esse QTC"},
+      {FindingKind::vas_ratio_out_of_range, {}, "VAS/Vb fora do alcance do cálculo"},
+      {FindingKind::no_finite_response, {}, "o modelo não dá valores finitos para este projeto"},
+      {FindingKind::impedance_not_drawn, Figures(0.38, 0.4),
+       "impedância não desenhada: é preciso QES > QTS (QES 0.380, QTS 0.400)"},
+      {FindingKind::no_exact_f3, {}, "o modelo não dá um F3 exato: a resposta não cruza −3 dB"},
+      {FindingKind::logged_f3_not_finite, Figures(kNaN, kNaN),
+       "o F3 registrado não é um número finito (NAN)"},
+      {FindingKind::logged_f3_differs, Figures(60, 50.04),
+       "o F3 registrado (60.0 Hz) difere em mais de 10 % do exato (50.0 Hz)"},
+      {FindingKind::duct_not_checkable, Duct(20, 7.5, 0),
+       "o duto registrado não pode ser verificado (0 X 7.5 cm, L 20.0 cm)"},
+      {FindingKind::duct_not_checkable, Duct(20, 5, 3000000000LL),
+       "o duto registrado não pode ser verificado (mais de 2147483647 X 5.0 cm, L 20.0 cm)"},
+      {FindingKind::pipe_resonance_audible, pipe,
+       "ressonância de tubo do duto em 180 Hz, abaixo de 2 × o corte (100 Hz): o duto pode soar"},
+      {FindingKind::logged_fb_differs, Figures(40, 29.96),
+       "o Fb registrado (40.0 Hz) difere em mais de 10 % do Fb do duto (30.0 Hz)"},
+      {FindingKind::baffle_narrow, baffle,
+       "o defletor é estreito para o cone: largura interna 31.1 cm, cone 39.1 cm + 20 % = 46.9 cm"},
+      {FindingKind::duct_negative, Duct(-3, 5),
+       "o comprimento do duto é negativo (L -3.0 cm): esse duto não existe; use um diâmetro maior"},
+      {FindingKind::duct_shorter_than_wall, wall,
+       "o duto (L 0.8 cm) é mais curto que a parede (1.8 cm)"},
+      {FindingKind::duct_shorter_than_diameter, Duct(0.8, 1.5),
+       "o duto (L 0.8 cm) é mais curto que o próprio diâmetro (1.5 cm)"},
+      {FindingKind::duct_fits_along_height, along,
+       "o duto não cabe reto da frente ao fundo: precisa de 46.0 cm (L 38.5 cm + um diâmetro) e a "
+       "profundidade interna é 19.6 cm; cabe ao longo da altura interna (51.2 cm) com uma curva, ou "
+       "como duto de fenda"},
+      {FindingKind::duct_fits_along_width, along,
+       "o duto não cabe reto da frente ao fundo: precisa de 46.0 cm (L 38.5 cm + um diâmetro) e a "
+       "profundidade interna é 19.6 cm; cabe ao longo da largura interna (51.2 cm) com uma curva, ou "
+       "como duto de fenda"},
+      {FindingKind::duct_needs_bend, bend,
+       "o duto não cabe reto em nenhuma medida interna: precisa de 105.0 cm (L 100.0 cm + um "
+       "diâmetro) e a maior é 37.0 cm; use curvas ou um duto de fenda dobrado"},
+      {FindingKind::excursion_over_xmax, Reach(50, 7.93, 10, 6),
+       "a 50 W o cone chega a 7.9 mm de pico em 10.0 Hz, além do Xmax (6.0 mm)"},
+      // A power that is not whole keeps its decimal.
+      {FindingKind::excursion_over_xmax, Reach(2.5, 7.93, 10, 6),
+       "a 2.5 W o cone chega a 7.9 mm de pico em 10.0 Hz, além do Xmax (6.0 mm)"},
+      {FindingKind::port_air_too_fast, Reach(50, 37.6, 31.62, 17),
+       "a 50 W o ar no duto chega a 37.6 m/s de pico em 31.6 Hz (limite 17.0 m/s): o duto vai soprar"},
+  };
+  for (const Case& c : cases) {
+    Finding f = c.figures;
+    f.kind = c.kind;
+    EXPECT_EQ(finding_text(f), c.text);
+  }
+}
+
+TEST(Wording, ReasonsOfNotDrawingAreJoined) {
+  Finding qts;
+  qts.kind = FindingKind::not_positive;
+  qts.quantity = Quantity::driver_qts;
+  qts.value = 0;
+  Finding vb = qts;
+  vb.quantity = Quantity::vb;
+  vb.value = -1;
+  EXPECT_EQ(not_drawn_text({qts, vb}), "QTS do alto-falante ≤ 0 (0.00); Vb ≤ 0 (-1.00)");
+  DesignAnalysis d;
+  d.not_drawn = {vb};
+  EXPECT_EQ(not_drawn_sentence(d, false), "não desenhado: Vb ≤ 0 (-1.00)");
+  EXPECT_EQ(not_drawn_sentence(d, true), "Não desenhado: Vb ≤ 0 (-1.00)");
+}
+
+TEST(Wording, SentencesOfSeveralMedia) {
+  const std::string nbsp = "\u00A0";
+  struct Power {
+    double w;
+    std::string page, summary;
+  };
+  // One rounding for a power everywhere: at most one decimal, no trailing
+  // zero; a power too small for a decimal in powers of ten.
+  for (const Power& p : {Power{50, "50", "50"}, Power{2.5, "2.5", "2.5"}, Power{2.04, "2", "2"},
+                         Power{0.04, "4.00e-02", "4.00e-02"}}) {
+    EXPECT_EQ(watts(p.w, Medium::page), p.page + nbsp + "W") << p.w;
+    EXPECT_EQ(watts(p.w, Medium::summary), p.summary + " W") << p.w;
+  }
+  EXPECT_EQ(safe_power_text(kNaN, Medium::summary),
+            "a potência toda não é segura em nenhuma frequência até 1 kHz");
+  EXPECT_EQ(safe_power_text(kNaN, Medium::page), "em nenhuma frequência até 1 kHz");
+  EXPECT_EQ(safe_power_text(10, Medium::summary), "a potência toda é segura de 10 Hz a 1 kHz");
+  EXPECT_EQ(safe_power_text(10, Medium::page), "de 10 Hz a 1 kHz");
+  EXPECT_EQ(safe_power_text(52.48, Medium::summary), "a potência toda é segura a partir de 52.5 Hz");
+  EXPECT_EQ(safe_power_text(52.48, Medium::page), "a partir de 52.5 Hz");
+
+  EXPECT_EQ(cut_short_text(15, Medium::summary),
+            "aviso: o último projeto está incompleto (linha 15) e ficou de fora");
+  EXPECT_EQ(cut_short_text(15, Medium::page),
+            "Aviso: o último projeto do registro está incompleto (linha 15); só os projetos "
+            "completos aparecem.");
+  EXPECT_EQ(cut_short_text(15, Medium::error_stream),
+            "aviso: o último projeto está incompleto (linha 15)");
+
+  EXPECT_EQ(below_crossover_text(150, Medium::summary),
+            "abaixo de 2 × o corte (150 Hz): o duto pode soar");
+  EXPECT_EQ(below_crossover_text(150, Medium::page),
+            "abaixo de 2 × o corte (150.0 Hz): o duto pode soar");
+  EXPECT_EQ(narrow_baffle_text(39.088), " — estreito (cone + 20 % = 46.9 cm)");
+  EXPECT_EQ(no_peak_text(), "sem pico (menos de 0.1 dB acima de 0 dB)");
+  EXPECT_EQ(usage_error_text("nenhum LOG indicado"),
+            "calcaixa-curvas: nenhum LOG indicado\n"
+            "Use 'calcaixa-curvas --help' para ver as opções.\n");
+}
+
+// A value that is not a number reads the same on the page, in the summary
+// and in a warning: as the log writes it.
+TEST(Wording, ANumberThatIsNotOneLooksTheSameEverywhere) {
+  for (const double v : {kNaN, kInf, -kInf}) {
+    const std::string text = std::isnan(v) ? "NAN" : v > 0 ? "INF" : "-INF";
+    EXPECT_EQ(figure(v, 1), text);
+    EXPECT_EQ(short_figure(v, 2), text);
+    EXPECT_EQ(shown_text(v, 1), text);
+    Finding f;
+    f.kind = FindingKind::logged_f3_not_finite;
+    f.value = v;
+    EXPECT_EQ(finding_text(f), "o F3 registrado não é um número finito (" + text + ")");
+  }
+  LoggedDesign d;
+  d.number = 3;
+  d.kind = LoggedKind::vented;
+  d.vb = kNaN;
+  d.fb = 31.66;
+  EXPECT_EQ(design_label(d), "PROJETO 3 — dutada, Vb NAN L, Fb 31.7 Hz");
+}
+
+}  // namespace
