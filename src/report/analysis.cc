@@ -11,6 +11,7 @@
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
+#include "model/duct_rule.h"
 #include "report/number_text.h"
 
 namespace {
@@ -109,6 +110,15 @@ std::string duct_count_text(long long qt) {
                                               : std::to_string(qt);
 }
 
+// The length each duct is built to: the logged one, except that the
+// dialogue sizes two or more ducts as one of their area and logs them too
+// short; those get the length the duct rule gives the logged Fb.
+double built_duct_length(const LoggedDesign& d) {
+  if (d.qt < 2) return d.lport;
+  const double l = duct_length_cm(d.dport, d.qt, d.fb, d.vb);
+  return std::isfinite(l) ? l : d.lport;
+}
+
 void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   a.fb_duct = kNaN;
@@ -120,7 +130,7 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
                          " cm)");
     return;
   }
-  a.duct = check_duct(d.dport, static_cast<int>(d.qt), d.lport, d.vb);
+  a.duct = check_duct(d.dport, static_cast<int>(d.qt), built_duct_length(d), d.vb);
   DuctCheck& c = a.duct;
   c.equivalent_diameter_cm = finite_or_nan(c.equivalent_diameter_cm);
   c.end_correction_cm = finite_or_nan(c.end_correction_cm);
@@ -136,15 +146,8 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
                          " Hz, abaixo de 2 × o corte (" + shown_text(opt.crossover_hz, 0) +
                          " Hz): o duto pode soar");
   }
-  // Helmholtz tuning of the duct: fb = c/(2 pi) * sqrt(S / (V * Leff)).
-  const double pi = std::acos(-1.0);
-  const double area = pi * c.equivalent_diameter_cm * c.equivalent_diameter_cm / 4;
-  const double volume_cm3 = d.vb * 1000;
-  a.fb_duct = finite_or_nan(sound_speed_cm_per_s() / (2 * pi) *
-                            std::sqrt(area / (volume_cm3 * c.effective_length_cm)));
-  if (!(c.effective_length_cm > 0)) {
-    a.fb_duct = kNaN;
-  }
+  // What the logged length tunes to.
+  a.fb_duct = finite_or_nan(duct_tuning_hz(d.dport, d.qt, d.lport, d.vb));
   if (std::isfinite(a.fb_duct) && far_from(d.fb, a.fb_duct)) {
     a.warnings.push_back("o Fb registrado (" + shown_text(d.fb, 1) +
                          " Hz) difere em mais de " + percent_text() + " do Fb do duto (" +
@@ -162,7 +165,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   in.vented = is_vented(a) && a.duct_checked;
   in.qt = in.vented ? d.qt : 0;
   in.dport_cm = in.vented ? d.dport : kNaN;
-  in.lport_cm = in.vented ? d.lport : kNaN;
+  in.lport_cm = in.vented ? built_duct_length(d) : kNaN;
   in.displacement_litres = opt.displacement_l;
   in.wall_mm = opt.wall_mm;
   in.sd_cm2 = opt.sd_cm2;
@@ -179,7 +182,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
                          shown_text(1.2 * p.cone_diameter_cm, 1) + " cm");
   }
   if (!is_vented(a) || !a.duct_checked) return;
-  const std::string length = "L " + shown_text(d.lport, 1) + " cm";
+  const std::string length = "L " + shown_text(in.lport_cm, 1) + " cm";
   if (p.duct_negative) {
     a.warnings.push_back("o comprimento do duto é negativo (" + length +
                          "): esse duto não existe; use um diâmetro maior");
