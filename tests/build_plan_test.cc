@@ -3,6 +3,7 @@
 // outer box less the inner one), the baffle's width and where the duct goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -192,8 +193,9 @@ TEST(BuildPlan, SidesTheBuilderWants) {
         continue;
       }
       // The free sides keep their proportion among themselves.
-      if (free_side >= 0)
+      if (free_side >= 0) {
         EXPECT_NEAR(inner[i] / inner[free_side], ratio[i] / ratio[free_side], 1e-12) << c.name;
+      }
       free_side = i;
     }
     EXPECT_EQ(p.sides_given, 3 - std::isnan(c.depth) - std::isnan(c.width) - std::isnan(c.height))
@@ -261,7 +263,10 @@ TEST(BuildPlan, SlotDuctInTheBox) {
     const BuildPlan p = build_plan(in);
     ASSERT_EQ(p.shape, DuctShape::slot);
     EXPECT_NEAR(p.slot.width_cm, p.inner_width_cm, 1e-12);
-    EXPECT_NEAR(p.slot.area_cm2, 2 * std::numbers::pi * 25.0, 1e-9);
+    // The round ducts' area, unless that is a slit wider than ten heights.
+    const double w = p.inner_width_cm;
+    EXPECT_NEAR(p.slot.area_cm2, std::max(2 * std::numbers::pi * 25.0, w * w / 10.0), 1e-9);
+    EXPECT_EQ(p.slot.area_grown, 2 * std::numbers::pi * 25.0 < w * w / 10.0);
     EXPECT_NEAR(p.slot.length_cm, slot_length_cm(p.inner_width_cm, p.slot.height_cm, 34.0, 50.0),
                 1e-12);
     EXPECT_NEAR(p.duct_volume_litres,

@@ -115,8 +115,8 @@ TEST(BuilderChecks, NegativeDuctLength) {
   } cases[] = {
       // One 5 cm duct: end correction 3.7 cm, air column 2.7 cm.
       {5.0, 1, -1.0, 50.0, 5.0, 2.7, 6378.185844248273, false},
-      // Two 10 cm ducts: D = 14.142 cm, end correction 10.465 cm.
-      {10.0, 2, -0.5, 20.0, 14.142135623730951, 9.965180361560904, 1728.1274552639302, false},
+      // Two 10 cm ducts: D = 14.142 cm; each has its own end correction, 7.4 cm.
+      {10.0, 2, -0.5, 20.0, 14.142135623730951, 6.9, 2495.81185209715, false},
       // A 50 cm opening: its end correction alone is an air column of 36 cm.
       {50.0, 1, -1.0, 200.0, 50.0, 36.0, 478.36393831862046, true},
       // Air columns of zero and below.

@@ -78,8 +78,11 @@ TEST(SheetLayout, SheetCountsByHand) {
       // needs a new sheet.
       {"five", Pieces({{1000, 600}, {1000, 600}, {1000, 600}, {1000, 600}, {1000, 600}}), 2440,
        1220, 3, 2, 0},
-      // Small pieces go beside a big one on its shelf (2000 + 3 + 400).
-      {"beside", Pieces({{2000, 1000}, {400, 300}, {400, 300}, {400, 300}}), 2440, 1220, 3, 1, 0},
+      // A small piece goes beside a big one on its shelf (2000 + 3 + 400),
+      // the next two on a shelf of their own (1003 + 300 <= 1400).
+      {"beside", Pieces({{2000, 1000}, {400, 300}, {400, 300}, {400, 300}}), 2440, 1400, 3, 1, 0},
+      // On 1220 the second shelf has no room: a second sheet.
+      {"no room above", Pieces({{2000, 1000}, {400, 300}, {400, 300}}), 2440, 1220, 3, 2, 0},
   };
   for (const auto& c : cases) {
     const SheetLayout s = lay_out_sheets(c.pieces, c.sl, c.sw, c.kerf);
