@@ -3,9 +3,11 @@
 // outer box less the inner one), the baffle's width and where the duct goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "model/build_plan.h"
 
@@ -143,6 +145,158 @@ TEST(BuildPlan, DuctFitAndFlags) {
                                                        : DuctFit::needs_bend;
     ASSERT_EQ(p.duct_fit, expect) << l;
   }
+}
+
+// The wood of the six panels (thickness `wall` cm) is the outer box less
+// the inner one, whatever the box's shape.
+void ExpectPanelsAreTheWalls(const BuildPlan& p, double wall, const std::string& name) {
+  const double wood = wall * (2 * p.front_back.width_cm * p.front_back.height_cm +
+                              2 * p.sides.width_cm * p.sides.height_cm +
+                              2 * p.top_bottom.width_cm * p.top_bottom.height_cm);
+  const double outer = p.outer_depth_cm * p.outer_width_cm * p.outer_height_cm;
+  const double inner = p.inner_depth_cm * p.inner_width_cm * p.inner_height_cm;
+  ASSERT_TRUE(std::isfinite(wood)) << name;
+  EXPECT_NEAR(wood, outer - inner, 1e-9 * wood) << name;
+}
+
+TEST(BuildPlan, SidesTheBuilderWants) {
+  const struct {
+    const char* name;
+    double depth, width, height;  // outer, NaN free
+    double braces;
+  } cases[] = {
+      {"free", kNaN, kNaN, kNaN, 0.0},        {"depth 30", 30.0, kNaN, kNaN, 0.0},
+      {"width 40", kNaN, 40.0, kNaN, 0.0},    {"height 70", kNaN, kNaN, 70.0, 0.0},
+      {"depth and width", 30.0, 45.0, kNaN, 0.0}, {"width and height", kNaN, 35.0, 80.0, 0.0},
+      {"braces", 30.0, kNaN, kNaN, 2.5},
+  };
+  for (const auto& c : cases) {
+    BuildInput in = vented_input(50.0, 2, 5.0, 20.0, 1.5, 18.0);
+    in.outer_depth_cm = c.depth;
+    in.outer_width_cm = c.width;
+    in.outer_height_cm = c.height;
+    in.braces_litres = c.braces;
+    const BuildPlan p = build_plan(in);
+    // Net + two 5 cm ducts of 20 cm + driver + braces.
+    const double gross = 50.0 + 0.7853981633974484 + 1.5 + c.braces;
+    EXPECT_NEAR(p.gross_litres, gross, 1e-12) << c.name;
+    const double inner[3] = {p.inner_depth_cm, p.inner_width_cm, p.inner_height_cm};
+    const double outer[3] = {p.outer_depth_cm, p.outer_width_cm, p.outer_height_cm};
+    const double given[3] = {c.depth, c.width, c.height};
+    EXPECT_NEAR(inner[0] * inner[1] * inner[2], 1000.0 * gross, 1e-9 * gross) << c.name;
+    const double ratio[3] = {0.618, 1.0, 1.618};
+    int free_side = -1;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(outer[i], inner[i] + 3.6, 1e-12) << c.name << " " << i;
+      if (!std::isnan(given[i])) {
+        EXPECT_NEAR(outer[i], given[i], 1e-12) << c.name << " " << i;
+        continue;
+      }
+      // The free sides keep their proportion among themselves.
+      if (free_side >= 0) {
+        EXPECT_NEAR(inner[i] / inner[free_side], ratio[i] / ratio[free_side], 1e-12) << c.name;
+      }
+      free_side = i;
+    }
+    EXPECT_EQ(p.sides_given, 3 - std::isnan(c.depth) - std::isnan(c.width) - std::isnan(c.height))
+        << c.name;
+    EXPECT_TRUE(std::isnan(p.held_net_litres)) << c.name;
+    ExpectPanelsAreTheWalls(p, 1.8, c.name);
+  }
+  // A depth of 30 cm outside: 26.4 inside, width sqrt(52285.4/(26.4 1.618)).
+  BuildInput deep = vented_input(50.0, 2, 5.0, 20.0, 1.5, 18.0);
+  deep.outer_depth_cm = 30.0;
+  const BuildPlan d = build_plan(deep);
+  EXPECT_NEAR(d.inner_width_cm, std::sqrt(52285.398163397446 / (26.4 * 1.618)), 1e-9);
+}
+
+TEST(BuildPlan, AllThreeSidesGiven) {
+  // 30 x 40 x 60 cm outside, 18 mm walls: 26.4 x 36.4 x 56.4 = 54.196 L inside.
+  const double inside = 26.4 * 36.4 * 56.4 / 1000.0;
+  const struct {
+    double vb, displacement, braces;
+    bool off;
+  } cases[] = {
+      {50.0, 0.0, 0.0, true},    // holds 8.4 % more
+      {53.0, 0.0, 0.0, false},   // 2.3 % more
+      {53.0, 1.5, 0.5, false},   // 1.5 % less
+      {54.0, 1.5, 0.5, true},    // 3.3 % less
+  };
+  for (const auto& c : cases) {
+    BuildInput in = sealed_input(c.vb, c.displacement, 18.0, kNaN);
+    in.braces_litres = c.braces;
+    in.outer_depth_cm = 30.0;
+    in.outer_width_cm = 40.0;
+    in.outer_height_cm = 60.0;
+    const BuildPlan p = build_plan(in);
+    EXPECT_EQ(p.sides_given, 3);
+    EXPECT_NEAR(p.inner_depth_cm, 26.4, 1e-12);
+    EXPECT_NEAR(p.outer_height_cm, 60.0, 1e-12);
+    EXPECT_NEAR(p.gross_litres, inside, 1e-12);
+    const double held = inside - c.displacement - c.braces;
+    EXPECT_NEAR(p.held_net_litres, held, 1e-12) << c.vb;
+    EXPECT_NEAR(p.held_difference, held / c.vb - 1.0, 1e-12) << c.vb;
+    EXPECT_EQ(p.held_off, c.off) << c.vb << " " << p.held_difference;
+    ExpectPanelsAreTheWalls(p, 1.8, "three given");
+  }
+  // A side no longer than two walls sizes nothing.
+  for (double side : {3.6, 2.0, 0.0, -30.0, kInf}) {
+    BuildInput in = sealed_input(50.0, 0.0, 18.0, kNaN);
+    in.outer_depth_cm = side;
+    const BuildPlan p = build_plan(in);
+    EXPECT_TRUE(p.given_side_too_small) << side;
+    EXPECT_TRUE(std::isnan(p.gross_litres) && std::isnan(p.inner_width_cm)) << side;
+  }
+  BuildInput no_wall = sealed_input(50.0, 0.0, kNaN, kNaN);
+  no_wall.outer_width_cm = 40.0;
+  EXPECT_TRUE(build_plan(no_wall).given_side_too_small);
+}
+
+TEST(BuildPlan, SlotDuctInTheBox) {
+  // Two 10 cm ducts as a slot, 50 L at 34 Hz: full inner width, the round
+  // ducts' area, and the box sized for the slot's own air and board.
+  for (const double depth : {kNaN, 30.0}) {
+    BuildInput in = vented_input(50.0, 2, 10.0, kNaN, 1.5, 18.0);
+    in.shape = DuctShape::slot;
+    in.fb_hz = 34.0;
+    in.outer_depth_cm = depth;
+    const BuildPlan p = build_plan(in);
+    ASSERT_EQ(p.shape, DuctShape::slot);
+    EXPECT_NEAR(p.slot.width_cm, p.inner_width_cm, 1e-12);
+    // The round ducts' area, unless that is a slit wider than ten heights.
+    const double w = p.inner_width_cm;
+    EXPECT_NEAR(p.slot.area_cm2, std::max(2 * std::numbers::pi * 25.0, w * w / 10.0), 1e-9);
+    EXPECT_EQ(p.slot.area_grown, 2 * std::numbers::pi * 25.0 < w * w / 10.0);
+    EXPECT_NEAR(p.slot.length_cm, slot_length_cm(p.inner_width_cm, p.slot.height_cm, 34.0, 50.0),
+                1e-12);
+    EXPECT_NEAR(p.duct_volume_litres,
+                p.inner_width_cm * (p.slot.height_cm + 1.8) * p.slot.length_cm / 1000.0, 1e-9);
+    EXPECT_NEAR(p.gross_litres, 50.0 + p.duct_volume_litres + 1.5, 1e-9);
+    EXPECT_NEAR(p.duct_length_cm, p.slot.length_cm, 0);
+    EXPECT_NEAR(p.duct_needs_cm, p.slot.length_cm + p.slot.height_cm, 1e-12);
+    EXPECT_EQ(p.duct_fit, p.slot.fits_straight ? DuctFit::straight : DuctFit::needs_bend);
+    EXPECT_EQ(p.slot_board.count, 1);
+    EXPECT_EQ(p.slot_board.width_cm, p.slot.width_cm);
+    EXPECT_EQ(p.slot_board.height_cm, p.slot.length_cm);
+    ExpectPanelsAreTheWalls(p, 1.8, "slot");
+  }
+  // A given height; all three sides given hold the slot too.
+  BuildInput in = vented_input(50.0, 1, 10.0, kNaN, 0.0, 18.0);
+  in.shape = DuctShape::slot;
+  in.fb_hz = 34.0;
+  in.slot_height_cm = 3.0;
+  in.outer_depth_cm = 30.0;
+  in.outer_width_cm = 40.0;
+  in.outer_height_cm = 60.0;
+  const BuildPlan p = build_plan(in);
+  EXPECT_NEAR(p.slot.height_cm, 3.0, 0);
+  EXPECT_NEAR(p.slot.width_cm, 36.4, 1e-12);
+  EXPECT_NEAR(p.held_net_litres, 26.4 * 36.4 * 56.4 / 1000.0 - p.slot.volume_litres, 1e-12);
+  // A slot without a tuning cannot be sized.
+  in.fb_hz = kNaN;
+  const BuildPlan none = build_plan(in);
+  EXPECT_TRUE(std::isnan(none.duct_volume_litres) && std::isnan(none.slot.length_cm));
+  EXPECT_EQ(none.duct_fit, DuctFit::none);
 }
 
 TEST(BuildPlan, UnusableInputsGiveNaN) {

@@ -1,5 +1,6 @@
-// Duct and box checks against figures worked out by hand from the
-// dialogue's duct rule lport = 23600 D^2/(Fb^2 Vb) - 0.74 D, D = dport sqrt(qt).
+// Duct and box checks against figures worked out by hand from the duct
+// rule lport = 23600 qt dport^2/(Fb^2 Vb) - 0.74 dport, each duct with its
+// own end correction.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The dialogue's duct length, for the cases below.
-double logged_length(double dport, int qt, double fb, double vb) {
-  const double d = dport * std::sqrt(static_cast<double>(qt));
-  return 23600.0 * d * d / (fb * fb * vb) - 0.74 * d;
+// The duct rule's length, for the cases below.
+double rule_length(double dport, int qt, double fb, double vb) {
+  return 23600.0 * qt * dport * dport / (fb * fb * vb) - 0.74 * dport;
 }
 
 TEST(BuilderChecks, SoundSpeed) {
@@ -31,7 +31,7 @@ TEST(BuilderChecks, Ducts) {
     double vb;
     double fb;
     double equivalent;  // dport sqrt(qt)
-    double effective;   // 23600 D^2 / (Fb^2 Vb)
+    double effective;   // 23600 qt dport^2 / (Fb^2 Vb)
     double resonance;   // 34442.2 / (2 effective)
     double cube;        // cbrt(1000 Vb)
     bool low;
@@ -39,24 +39,24 @@ TEST(BuilderChecks, Ducts) {
   } cases[] = {
       // lport 31.13 cm, air column 38.53 cm.
       {10.0, 1, 50.0, 35.0, 10.0, 38.53061224489796, 446.9459677934568, 36.84031498640386, true, false},
-      // Two ducts of 5 cm: lport 60.32 cm in a 27.1 cm cube.
+      // Two ducts of 5 cm: lport 61.86 cm in a 27.1 cm cube.
       {5.0, 2, 20.0, 30.0, 7.0710678118654755, 65.55555555555556, 262.69477290717464,
        27.144176165949062, true, true},
       // A short duct: lport 2.296 cm, air column 3.776 cm.
       {2.0, 1, 10.0, 50.0, 2.0, 3.776, 4560.67314074956, 21.544346900318832, false, false},
   };
   for (const auto& c : cases) {
-    const double lport = logged_length(c.dport, c.qt, c.fb, c.vb);
+    const double lport = rule_length(c.dport, c.qt, c.fb, c.vb);
     const DuctCheck k = check_duct(c.dport, c.qt, lport, c.vb);
     EXPECT_NEAR(k.equivalent_diameter_cm, c.equivalent, 1e-12);
-    EXPECT_NEAR(k.end_correction_cm, 0.74 * c.equivalent, 1e-12);
+    EXPECT_NEAR(k.end_correction_cm, 0.74 * c.dport, 1e-12);
     EXPECT_NEAR(k.effective_length_cm, c.effective, 1e-9);
     EXPECT_NEAR(k.pipe_resonance_hz, c.resonance, 1e-6);
     EXPECT_NEAR(k.cube_side_cm, c.cube, 1e-9);
     EXPECT_EQ(k.resonance_low, c.low);
     EXPECT_EQ(k.too_long, c.too_long);
-    // The air column is the Helmholtz resonator's effective length:
-    // Fb = c/(2 pi) sqrt(S / (V Leff)), S = pi D^2/4, V = 1000 Vb.
+    // Each duct's air column is the Helmholtz resonator's effective length:
+    // Fb = c/(2 pi) sqrt(S / (V Leff)), S = qt pi dport^2/4 = pi D^2/4, V = 1000 Vb.
     const double s = std::numbers::pi * c.equivalent * c.equivalent / 4.0;
     const double helmholtz = sound_speed_cm_per_s() / (2.0 * std::numbers::pi) *
                              std::sqrt(s / (1000.0 * c.vb * k.effective_length_cm));
@@ -115,8 +115,8 @@ TEST(BuilderChecks, NegativeDuctLength) {
   } cases[] = {
       // One 5 cm duct: end correction 3.7 cm, air column 2.7 cm.
       {5.0, 1, -1.0, 50.0, 5.0, 2.7, 6378.185844248273, false},
-      // Two 10 cm ducts: D = 14.142 cm, end correction 10.465 cm.
-      {10.0, 2, -0.5, 20.0, 14.142135623730951, 9.965180361560904, 1728.1274552639302, false},
+      // Two 10 cm ducts: D = 14.142 cm; each has its own end correction, 7.4 cm.
+      {10.0, 2, -0.5, 20.0, 14.142135623730951, 6.9, 2495.81185209715, false},
       // A 50 cm opening: its end correction alone is an air column of 36 cm.
       {50.0, 1, -1.0, 200.0, 50.0, 36.0, 478.36393831862046, true},
       // Air columns of zero and below.
@@ -128,7 +128,7 @@ TEST(BuilderChecks, NegativeDuctLength) {
     EXPECT_TRUE(k.negative_length) << c.lport;
     EXPECT_FALSE(k.too_long) << c.lport;
     EXPECT_NEAR(k.equivalent_diameter_cm, c.equivalent, 1e-12) << c.lport;
-    EXPECT_NEAR(k.end_correction_cm, 0.74 * c.equivalent, 1e-12) << c.lport;
+    EXPECT_NEAR(k.end_correction_cm, 0.74 * c.dport, 1e-12) << c.lport;
     EXPECT_NEAR(k.cube_side_cm, std::cbrt(1000.0 * c.vb), 1e-9) << c.lport;
     if (std::isnan(c.effective)) {
       EXPECT_TRUE(std::isnan(k.effective_length_cm)) << c.lport;

@@ -119,10 +119,10 @@ TEST(PowerLimits, LowestSafeFrequency) {
   }
 }
 
-// The dialogue's duct length for d, qt, Fb, Vb.
+// The duct rule's length of each of qt ducts of d for Fb, Vb: every duct
+// has its own end correction.
 double rule_length(double d, long long qt, double fb, double vb) {
-  const double big_d = d * std::sqrt(static_cast<double>(qt));
-  return 23600.0 * big_d * big_d / (fb * fb * vb) - 0.74 * big_d;
+  return 23600.0 * static_cast<double>(qt) * d * d / (fb * fb * vb) - 0.74 * d;
 }
 
 TEST(PowerLimits, SmallestQuietDuct) {

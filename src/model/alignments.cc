@@ -15,17 +15,16 @@
 #include <complex>
 #include <limits>
 #include <numbers>
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The B4 denominator p^4 + b p^3 + (2 + sqrt 2) p^2 + b p + 1.
 const double kB4A1 = std::sqrt(4.0 + 2.0 * std::sqrt(2.0));
 const double kB4A2 = 2.0 + std::sqrt(2.0);
 // A driver this close to the B4 value (relative) gets the B4 box.
 constexpr double kB4Tolerance = 0.01;
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 bool losses_valid(double ql) { return ql > 0 && !std::isnan(ql); }
 

@@ -1,46 +1,162 @@
 // The build plan. The box is sized on its gross volume, so that after the
-// ducts and the driver take their share the air inside is the net volume
-// the design asked for. The front and back panels cover the whole box, the
-// sides fit between them and the top and bottom between all four.
+// ducts, the driver and the braces take their share the air inside is the
+// net volume the design asked for. The front and back panels cover the
+// whole box, the sides fit between them and the top and bottom between
+// all four.
 #include "model/build_plan.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "model/builder_checks.h"
-#include "model/finite.h"
+namespace {
+
+// Depth, width and height of a box whose sides are all free.
+constexpr double kProportion[3] = {0.618, 1.0, 1.618};
+// A slot's volume depends on the inner width it spans, which depends on the
+// gross volume: the fixed point is found by iteration.
+constexpr int kSlotIterations = 100;
+constexpr double kSlotSettled = 1e-13;
+
+
+struct Sides {
+  double inner[3] = {kNaN, kNaN, kNaN};  // depth, width, height
+  double outer[3] = {kNaN, kNaN, kNaN};
+};
+
+// Inner and outer sides for a gross volume, the given outer sides kept.
+Sides sides_for(double gross_litres, const double given_outer[3], double wall_mm) {
+  Sides s;
+  const double walls = 2.0 * wall_mm / 10.0;
+  double fixed[3];
+  for (int i = 0; i < 3; ++i) fixed[i] = std::isnan(given_outer[i]) ? kNaN : given_outer[i] - walls;
+  const InnerSides in = inner_sides(gross_litres, fixed[0], fixed[1], fixed[2]);
+  const double inner[3] = {in.depth_cm, in.width_cm, in.height_cm};
+  for (int i = 0; i < 3; ++i) s.inner[i] = inner[i];
+  if (!not_negative(wall_mm)) return s;
+  for (int i = 0; i < 3; ++i) s.outer[i] = finite_or_nan(inner[i] + walls);
+  return s;
+}
+
+}  // namespace
+
+InnerSides inner_sides(double gross_litres, double depth_cm, double width_cm, double height_cm) {
+  InnerSides none{kNaN, kNaN, kNaN};
+  const double given[3] = {depth_cm, width_cm, height_cm};
+  double fixed_product = 1.0;
+  double free_product = 1.0;
+  int free = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::isnan(given[i])) {
+      free_product *= kProportion[i];
+      ++free;
+    } else if (positive(given[i])) {
+      fixed_product *= given[i];
+    } else {
+      return none;
+    }
+  }
+  if (free == 0) return InnerSides{depth_cm, width_cm, height_cm};
+  if (!positive(gross_litres)) return none;
+  // The free sides are proportion x scale: scale^free * free_product *
+  // fixed_product = 1000 gross.
+  const double power = 1000.0 * gross_litres / (fixed_product * free_product);
+  const double scale = free == 3 ? std::cbrt(power) : free == 2 ? std::sqrt(power) : power;
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = std::isnan(given[i]) ? kProportion[i] * scale : given[i];
+  for (double v : out)
+    if (!positive(v)) return none;
+  return InnerSides{out[0], out[1], out[2]};
+}
 
 BuildPlan build_plan(const BuildInput& in) {
   BuildPlan p{};
   p.duct_fit = DuctFit::none;
+  p.shape = in.vented ? in.shape : DuctShape::round;
+  const bool slot = in.vented && in.shape == DuctShape::slot;
   const bool duct_usable =
-      in.vented && in.qt > 0 && positive(in.dport_cm) && std::isfinite(in.lport_cm);
+      in.vented && in.qt > 0 && positive(in.dport_cm) &&
+      (slot ? positive(in.fb_hz) && (std::isnan(in.slot_height_cm) || positive(in.slot_height_cm))
+            : std::isfinite(in.lport_cm));
 
-  if (!in.vented) {
-    p.duct_volume_litres = 0.0;
-  } else if (duct_usable) {
-    const double r = in.dport_cm / 2.0;
-    p.duct_volume_litres =
-        in.lport_cm > 0
-            ? static_cast<double>(in.qt) * std::numbers::pi * r * r * in.lport_cm / 1000.0
-            : 0.0;
-    if (!std::isfinite(p.duct_volume_litres)) p.duct_volume_litres = kNaN;
-  } else {
-    p.duct_volume_litres = kNaN;
+  // Given sides: NaN is free, anything else must leave room inside two walls.
+  const double given[3] = {in.outer_depth_cm, in.outer_width_cm, in.outer_height_cm};
+  for (double g : given) {
+    if (std::isnan(g)) continue;
+    ++p.sides_given;
+    if (!(std::isfinite(g) && not_negative(in.wall_mm) && g > 2.0 * in.wall_mm / 10.0))
+      p.given_side_too_small = true;
   }
 
-  p.gross_litres = positive(in.vb_litres) && not_negative(in.displacement_litres)
-                       ? in.vb_litres + p.duct_volume_litres + in.displacement_litres
-                       : kNaN;
-  if (!std::isfinite(p.gross_litres)) p.gross_litres = kNaN;
+  // What sits inside besides the net air: all but the slot are known now.
+  double round_ducts = kNaN;
+  if (!in.vented) {
+    round_ducts = 0.0;
+  } else if (duct_usable && !slot) {
+    const double r = in.dport_cm / 2.0;
+    round_ducts = in.lport_cm > 0
+                      ? static_cast<double>(in.qt) * std::numbers::pi * r * r * in.lport_cm / 1000.0
+                      : 0.0;
+    round_ducts = finite_or_nan(round_ducts);
+  } else if (duct_usable) {
+    round_ducts = 0.0;  // the slot's share comes below
+  }
+  const bool volumes_usable = positive(in.vb_litres) && not_negative(in.displacement_litres) &&
+                              not_negative(in.braces_litres) && !p.given_side_too_small;
+  // In the order net + ducts + displacement + braces, so that without
+  // braces the sum is what it always was.
+  const auto plus_others = [&](double net, double slot_volume) {
+    return ((net + (round_ducts + slot_volume)) + in.displacement_litres) + in.braces_litres;
+  };
+  const double round_area = duct_usable ? static_cast<double>(in.qt) * std::numbers::pi *
+                                              in.dport_cm * in.dport_cm / 4.0
+                                        : kNaN;
+  const auto slot_in = [&](const Sides& s) {
+    return SlotInput{round_area, in.slot_height_cm, s.inner[1], s.inner[0], s.inner[2],
+                     in.fb_hz, in.vb_litres, in.wall_mm};
+  };
 
-  const BoxDimensions dims = box_dimensions(p.gross_litres, in.wall_mm);
-  p.inner_depth_cm = dims.inner_cm[0];
-  p.inner_width_cm = dims.inner_cm[1];
-  p.inner_height_cm = dims.inner_cm[2];
-  p.outer_depth_cm = dims.outer_cm[0];
-  p.outer_width_cm = dims.outer_cm[1];
-  p.outer_height_cm = dims.outer_cm[2];
+  Sides sides;
+  double gross = volumes_usable ? finite_or_nan(plus_others(in.vb_litres, 0.0)) : kNaN;
+  if (p.sides_given == 3 && volumes_usable) {
+    sides = sides_for(kNaN, given, in.wall_mm);
+    if (slot) p.slot = slot_duct(slot_in(sides));
+    const double inner = sides.inner[0] * sides.inner[1] * sides.inner[2] / 1000.0;
+    const double slot_volume = slot ? p.slot.volume_litres : 0.0;
+    gross = finite_or_nan(inner);
+    p.held_net_litres = finite_or_nan(inner - (plus_others(0.0, slot_volume)));
+    p.held_difference = finite_or_nan(p.held_net_litres / in.vb_litres - 1.0);
+    p.held_off = std::fabs(p.held_difference) > kHeldVolumeTolerance;  // false on NaN
+  } else {
+    sides = sides_for(gross, given, in.wall_mm);
+    if (slot && std::isfinite(gross)) {
+      // gross = net + others + slot(gross): iterate to the fixed point.
+      for (int i = 0; i < kSlotIterations; ++i) {
+        p.slot = slot_duct(slot_in(sides));
+        const double next = finite_or_nan(plus_others(in.vb_litres, p.slot.volume_litres));
+        if (std::isnan(next)) {
+          gross = kNaN;
+          break;
+        }
+        const bool settled = std::fabs(next - gross) <= kSlotSettled * next;
+        gross = next;
+        sides = sides_for(gross, given, in.wall_mm);
+        if (settled) break;
+      }
+      p.slot = slot_duct(slot_in(sides));
+    }
+  }
+  p.duct_volume_litres = slot ? (duct_usable ? p.slot.volume_litres : kNaN) : round_ducts;
+  p.gross_litres = finite_or_nan(gross);
+  if (std::isnan(p.gross_litres) || std::isnan(sides.inner[0])) {
+    sides = Sides{};
+    p.gross_litres = kNaN;
+  }
+  p.inner_depth_cm = sides.inner[0];
+  p.inner_width_cm = sides.inner[1];
+  p.inner_height_cm = sides.inner[2];
+  p.outer_depth_cm = sides.outer[0];
+  p.outer_width_cm = sides.outer[1];
+  p.outer_height_cm = sides.outer[2];
   p.front_back = Panel{p.outer_width_cm, p.outer_height_cm, 2};
   p.sides = Panel{p.inner_depth_cm, p.outer_height_cm, 2};
   p.top_bottom = Panel{p.inner_depth_cm, p.inner_width_cm, 2};
@@ -48,18 +164,29 @@ BuildPlan build_plan(const BuildInput& in) {
   p.cone_diameter_cm = positive(in.sd_cm2) ? 2.0 * std::sqrt(in.sd_cm2 / std::numbers::pi) : kNaN;
   p.baffle_narrow = p.inner_width_cm < kBaffleMargin * p.cone_diameter_cm;  // false on NaN
 
-  p.duct_needs_cm = kNaN;
-  p.duct_negative = false;
-  p.duct_shorter_than_wall = false;
-  p.duct_shorter_than_diameter = false;
-  if (!duct_usable) return p;
-  const double l = in.lport_cm;
-  p.duct_needs_cm = l + in.dport_cm;
-  if (!std::isfinite(p.duct_needs_cm)) p.duct_needs_cm = kNaN;
+  if (!duct_usable) {
+    p.slot = SlotDuct{};
+    return p;
+  }
+  if (slot) {
+    if (std::isnan(p.inner_depth_cm) || std::isnan(p.slot.length_cm)) {
+      p.slot = SlotDuct{};
+      return p;
+    }
+    p.duct_length_cm = p.slot.length_cm;
+    p.duct_needs_cm = finite_or_nan(p.slot.length_cm + p.slot.height_cm);
+    if (p.slot.length_cm > 0) p.slot_board = Panel{p.slot.width_cm, p.slot.length_cm, 1};
+    p.duct_fit = p.slot.fits_straight ? DuctFit::straight : DuctFit::needs_bend;
+  } else {
+    p.duct_length_cm = in.lport_cm;
+    p.duct_needs_cm = finite_or_nan(in.lport_cm + in.dport_cm);
+    p.duct_fit = duct_fit_in(p, p.duct_needs_cm);
+  }
+  const double l = p.duct_length_cm;
+  const double across = slot ? p.slot.height_cm : in.dport_cm;
   p.duct_negative = l < 0;
   p.duct_shorter_than_wall = not_negative(in.wall_mm) && l < in.wall_mm / 10.0;
-  p.duct_shorter_than_diameter = l < in.dport_cm;
-  p.duct_fit = duct_fit_in(p, p.duct_needs_cm);
+  p.duct_shorter_than_diameter = l < across;
   return p;
 }
 

@@ -1,26 +1,26 @@
-// Duct and box checks. The dialogue's duct length 23600 D^2/(Fb^2 Vb) -
-// 0.74 D (cm, litres) is the Helmholtz resonator's effective length
-// c^2 D^2 / (16 pi Fb^2 V) with V = 1000 Vb cm^3, less an end correction of
-// 0.74 D; so c^2 = 23600 * 16000 * pi and the duct's air column is the
-// logged length plus 0.74 D.
+// Duct and box checks. The duct rule 23600 n d^2/(Fb^2 Vb) - 0.74 d (cm,
+// litres) is the Helmholtz resonator's effective length
+// c^2 n d^2 / (16 pi Fb^2 V) with V = 1000 Vb cm^3, less each duct's end
+// correction 0.74 d; so c^2 = 23600 * 16000 * pi and each duct's air column
+// is its length plus 0.74 d.
 #include "model/builder_checks.h"
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "model/duct_rule.h"
 
 #include "model/finite.h"
 
 namespace {
 
-constexpr double kEndCorrection = 0.74;       // times the equivalent diameter
 constexpr double kShortSide = 0.618;          // box sides relative to the middle one
 constexpr double kLongSide = 1.618;
 
 }  // namespace
 
 double sound_speed_cm_per_s() {
-  return std::sqrt(23600.0 * 16000.0 * std::numbers::pi);
+  return duct_sound_speed_cm_per_s();
 }
 
 DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres) {
@@ -29,7 +29,7 @@ DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres)
     return none;
   DuctCheck out;
   out.equivalent_diameter_cm = dport_cm * std::sqrt(static_cast<double>(qt));
-  out.end_correction_cm = kEndCorrection * out.equivalent_diameter_cm;
+  out.end_correction_cm = kDuctEndCorrection * dport_cm;
   out.cube_side_cm = std::cbrt(vb_litres * 1000.0);
   if (!positive(out.equivalent_diameter_cm) || !positive(out.cube_side_cm)) return none;
   out.negative_length = lport_cm < 0;

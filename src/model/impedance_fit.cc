@@ -11,17 +11,16 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr std::size_t kMinBandPoints = 20;
 // A denser measurement is thinned to about this many points for the fit,
 // which bounds its time (a measuring program gives a few hundred).
 constexpr std::size_t kMaxFitPoints = 2000;
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 using Params = std::array<double, 3>;  // logarithms of the fitted parameters
 

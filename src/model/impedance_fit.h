@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/box_model.h"
+#include "model/finite.h"
 
 // The duct length (cm) that tunes a net volume vb_litres to fb_hz with the
 // build's ducts; it must fall as the volume grows.
@@ -31,7 +32,6 @@ inline constexpr double kDuctRightCm = 0.2;
 enum class DuctAdvice { none, right, shorten, lengthen };
 
 struct VentedFit {
-  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   FitStatus status = FitStatus::not_usable;
   double fb_minimum_hz = kNaN;  // the impedance minimum between the two peaks
   double fb_hz = kNaN;          // fitted tuning
@@ -58,7 +58,6 @@ VentedFit fit_vented(const Driver& d, const Box& design, const std::vector<doubl
                      double built_length_cm = std::numeric_limits<double>::quiet_NaN());
 
 struct SealedFit {
-  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   FitStatus status = FitStatus::not_usable;
   double fc_hz = kNaN;       // fitted resonance in the box
   double qtc = kNaN;         // total Q in the box, qmc qec/(qmc + qec)

@@ -6,15 +6,14 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "model/finite.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const Complex kNaNComplex(kNaN, kNaN);
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 bool highpass_valid(const ButterworthHighPass& hp) {
   return hp.order == 0 || (hp.order >= 1 && hp.order <= 4 && positive(hp.f_hz));

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "model/driver_circuit.h"
+#include "model/duct_rule.h"
 #include "model/finite.h"
 
 namespace {
@@ -16,8 +17,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // The quiet duct's diameter steps (cm) and the largest diameter tried.
 constexpr double kStepsPerCm = 10.0;
 constexpr long long kMaxSteps = 10000;  // 10 m
-constexpr double kDuctFactor = 23600.0;
-constexpr double kEndCorrection = 0.74;
 
 // The power at which a value that is `at_p` at power p reaches `limit`;
 // infinity when it never does (a zero value), NaN when either is unknown.
@@ -90,9 +89,7 @@ QuietDuct smallest_quiet_duct(double max_port_flow_m3s, long long qt, double vma
   while (k <= kMaxSteps && !quiet(k)) ++k;
   if (k > kMaxSteps) return out;
   const double d = diameter_of(k);
-  const double big_d = d * std::sqrt(n);
-  const double length = kDuctFactor * big_d * big_d / (fb_hz * fb_hz * vb_litres) -
-                        kEndCorrection * big_d;
+  const double length = duct_length_cm(d, qt, fb_hz, vb_litres);
   if (!std::isfinite(length)) return out;
   out.found = true;
   out.diameter_cm = d;

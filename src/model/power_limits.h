@@ -51,8 +51,8 @@ struct QuietDuct {
 // The smallest diameter in 0.1 cm steps (0.1, 0.2, ...) for qt ducts whose
 // peak air speed stays strictly under vmax_ms, given the largest peak port
 // flow over the band (at a fixed Fb the flow does not depend on the duct's
-// size), and the length it needs for fb_hz in vb_litres by the dialogue's
-// rule L = 23600 D^2/(Fb^2 Vb) - 0.74 D, D = d sqrt(qt) (cm, litres).
+// size), and the length each duct needs for fb_hz in vb_litres by the duct
+// rule L = 23600 qt d^2/(Fb^2 Vb) - 0.74 d (cm, litres; duct_length_cm).
 // Not found when the diameter would pass 10 m, or unless the flow is finite
 // and not negative and qt, vmax_ms, fb_hz and vb_litres are positive.
 QuietDuct smallest_quiet_duct(double max_port_flow_m3s, long long qt, double vmax_ms,

@@ -7,12 +7,11 @@
 #include <cmath>
 
 #include "model/driver_circuit.h"
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 }  // namespace
 

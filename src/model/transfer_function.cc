@@ -3,15 +3,14 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "model/finite.h"
 
 namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
 
 // P(p) and P'(p) by Horner's rule.
 void evaluate(const double* c, int order, Complex p, Complex& value, Complex& slope) {

@@ -11,6 +11,7 @@
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
+#include "model/duct_rule.h"
 #include "model/finite.h"
 
 namespace {
@@ -86,6 +87,15 @@ bool far_from(double logged, double exact) {
   return std::fabs(logged - exact) > kLoggedFigureTolerance * std::fabs(exact);
 }
 
+// The length each duct is built to: the logged one, except that the
+// dialogue sizes two or more ducts as one of their area and logs them too
+// short; those get the length the duct rule gives the logged Fb.
+double built_duct_length(const LoggedDesign& d) {
+  if (d.qt < 2) return d.lport;
+  const double l = duct_length_cm(d.dport, d.qt, d.fb, d.vb);
+  return std::isfinite(l) ? l : d.lport;
+}
+
 void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   a.fb_duct = kNaN;
@@ -98,7 +108,7 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
     f.length_cm = d.lport;
     return;
   }
-  a.duct = check_duct(d.dport, static_cast<int>(d.qt), d.lport, d.vb);
+  a.duct = check_duct(d.dport, static_cast<int>(d.qt), built_duct_length(d), d.vb);
   DuctCheck& c = a.duct;
   c.equivalent_diameter_cm = finite_or_nan(c.equivalent_diameter_cm);
   c.end_correction_cm = finite_or_nan(c.end_correction_cm);
@@ -114,15 +124,8 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
     f.frequency_hz = c.pipe_resonance_hz;
     f.reference = opt.crossover_hz;
   }
-  // Helmholtz tuning of the duct: fb = c/(2 pi) * sqrt(S / (V * Leff)).
-  const double pi = std::acos(-1.0);
-  const double area = pi * c.equivalent_diameter_cm * c.equivalent_diameter_cm / 4;
-  const double volume_cm3 = d.vb * 1000;
-  a.fb_duct = finite_or_nan(sound_speed_cm_per_s() / (2 * pi) *
-                            std::sqrt(area / (volume_cm3 * c.effective_length_cm)));
-  if (!(c.effective_length_cm > 0)) {
-    a.fb_duct = kNaN;
-  }
+  // What the logged length tunes to.
+  a.fb_duct = finite_or_nan(duct_tuning_hz(d.dport, d.qt, d.lport, d.vb));
   if (std::isfinite(a.fb_duct) && far_from(d.fb, a.fb_duct)) {
     Finding& f = add(a, FindingKind::logged_fb_differs);
     f.value = d.fb;
@@ -140,7 +143,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   in.vented = is_vented(a) && a.duct_checked;
   in.qt = in.vented ? d.qt : 0;
   in.dport_cm = in.vented ? d.dport : kNaN;
-  in.lport_cm = in.vented ? d.lport : kNaN;
+  in.lport_cm = in.vented ? built_duct_length(d) : kNaN;
   in.displacement_litres = opt.displacement_l;
   in.wall_mm = opt.wall_mm;
   in.sd_cm2 = opt.sd_cm2;
@@ -158,7 +161,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   if (!is_vented(a) || !a.duct_checked) return;
   const auto duct = [&](FindingKind kind) -> Finding& {
     Finding& f = add(a, kind);
-    f.length_cm = d.lport;
+    f.length_cm = in.lport_cm;  // the length built
     return f;
   };
   if (p.duct_negative) {

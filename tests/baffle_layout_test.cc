@@ -1,0 +1,112 @@
+// The baffle's geometry against figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "model/baffle_layout.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+BaffleInput Front(double w, double h, double cutout, long long ducts, double duct_mm) {
+  return BaffleInput{w, h, 18.0, cutout, 220.0, ducts, duct_mm, kNaN, kNaN};
+}
+
+TEST(BaffleLayout, DriverAndRoundDucts) {
+  // 404 x 640 mm, 18 mm walls: inner face 368 wide. Two 100 mm ducts at
+  // x = 18 + 92 and 18 + 276, centres 118 mm up; the driver of 185 mm
+  // centred in (168 + 640)/2 = 404.
+  const BaffleLayout b = baffle_layout(Front(404, 640, 185, 2, 100));
+  ASSERT_EQ(b.holes.size(), 3u);
+  EXPECT_FALSE(b.cutout_estimated);
+  const BaffleHole& drv = b.holes[0];
+  EXPECT_EQ(drv.kind, BaffleHoleKind::driver);
+  EXPECT_NEAR(drv.x_mm, 202, 1e-12);
+  EXPECT_NEAR(drv.y_mm, 404, 1e-12);
+  EXPECT_NEAR(drv.left_mm, 202 - 92.5, 1e-12);
+  EXPECT_NEAR(drv.top_mm, 640 - 404 - 92.5, 1e-12);
+  const double xs[2] = {110, 294};
+  for (int i = 0; i < 2; ++i) {
+    const BaffleHole& d = b.holes[1 + i];
+    EXPECT_EQ(d.kind, BaffleHoleKind::duct);
+    EXPECT_NEAR(d.x_mm, xs[i], 1e-12);
+    EXPECT_NEAR(d.y_mm, 118, 1e-12);
+    EXPECT_NEAR(d.bottom_mm, 68, 1e-12);  // the wall and one radius
+    EXPECT_FALSE(d.outside || d.near_edge || d.near_hole) << i;
+  }
+  // Duct to duct: 184 - 100 = 84 mm apart; duct to driver: from (110, 118)
+  // to (202, 404) less 50 + 92.5.
+  EXPECT_FALSE(drv.near_hole || drv.near_edge || drv.outside);
+  EXPECT_TRUE(b.fits);
+  EXPECT_FALSE(b.crowded);
+
+  // Sd 220 cm^2 without a cut-out: 1.1 x 167.37 mm, an estimate.
+  const BaffleLayout e = baffle_layout(Front(404, 640, kNaN, 1, 100));
+  EXPECT_TRUE(e.cutout_estimated);
+  EXPECT_NEAR(e.cutout_mm, 1.1 * 20.0 * std::sqrt(220.0 / std::numbers::pi), 1e-9);
+  BaffleInput no_sd = Front(404, 640, kNaN, 1, 100);
+  no_sd.sd_cm2 = kNaN;
+  const BaffleLayout n = baffle_layout(no_sd);
+  ASSERT_EQ(n.holes.size(), 1u);
+  EXPECT_EQ(n.holes[0].kind, BaffleHoleKind::duct);
+}
+
+TEST(BaffleLayout, WhatDoesNotFitOrCrowds) {
+  // A driver wider than the inner face cuts into the walls.
+  const BaffleLayout wide = baffle_layout(Front(250, 640, 230, 0, kNaN));
+  EXPECT_TRUE(wide.holes[0].outside);
+  EXPECT_FALSE(wide.fits);
+  // 230 mm in 280: 25 mm to each side, under its radius but inside the walls.
+  const BaffleLayout close = baffle_layout(Front(280, 640, 230, 0, kNaN));
+  EXPECT_FALSE(close.holes[0].outside);
+  EXPECT_TRUE(close.holes[0].near_edge);
+  EXPECT_TRUE(close.fits && close.crowded);
+  // Three 100 mm ducts in 368 mm: 122.7 mm apart, 22.7 mm between them.
+  const BaffleLayout three = baffle_layout(Front(404, 640, 185, 3, 100));
+  EXPECT_TRUE(three.holes[1].near_hole && three.holes[2].near_hole && three.holes[3].near_hole);
+  EXPECT_TRUE(three.holes[1].near_edge);  // 11.3 + 18 mm from the side
+  // A short baffle: the driver meets the ducts.
+  const BaffleLayout shortb = baffle_layout(Front(404, 400, 185, 2, 100));
+  EXPECT_TRUE(shortb.holes[0].near_hole);
+  EXPECT_TRUE(shortb.crowded);
+  // Four ducts of 100 mm cannot sit side by side in 368 mm.
+  const BaffleLayout four = baffle_layout(Front(404, 640, 185, 4, 100));
+  EXPECT_TRUE(four.holes[1].near_hole);
+  EXPECT_TRUE(four.holes[1].outside);
+  EXPECT_FALSE(four.fits);
+}
+
+TEST(BaffleLayout, Slot) {
+  // A 368 x 43 mm slot on the floor: from wall to wall, 18 mm up.
+  BaffleInput in = Front(404, 640, 185, 0, kNaN);
+  in.slot_width_mm = 368;
+  in.slot_height_mm = 43;
+  const BaffleLayout b = baffle_layout(in);
+  ASSERT_EQ(b.holes.size(), 2u);
+  const BaffleHole& s = b.holes[1];
+  EXPECT_EQ(s.kind, BaffleHoleKind::slot);
+  EXPECT_NEAR(s.left_mm, 18, 1e-12);
+  EXPECT_NEAR(s.right_mm, 18, 1e-12);
+  EXPECT_NEAR(s.bottom_mm, 18, 1e-12);
+  EXPECT_FALSE(s.outside || s.near_edge || s.near_hole);
+  EXPECT_NEAR(b.holes[0].y_mm, (61 + 640) / 2.0, 1e-12);
+  EXPECT_TRUE(b.fits);
+  // A slot wider than the inner face does not fit.
+  in.slot_width_mm = 380;
+  EXPECT_FALSE(baffle_layout(in).fits);
+}
+
+TEST(BaffleLayout, UnusablePanel) {
+  for (const BaffleInput& bad : {Front(0, 640, 185, 1, 100), Front(404, kNaN, 185, 1, 100),
+                                 BaffleInput{30, 640, 18, 185, 220, 1, 100, kNaN, kNaN},
+                                 BaffleInput{404, 640, -1, 185, 220, 1, 100, kNaN, kNaN}}) {
+    const BaffleLayout b = baffle_layout(bad);
+    EXPECT_TRUE(b.holes.empty());
+    EXPECT_FALSE(b.fits || b.crowded);
+  }
+}
+
+}  // namespace
