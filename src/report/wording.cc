@@ -186,12 +186,13 @@ std::string safe_power_text(double from_hz, Medium m) {
 
 std::string cut_short_text(int line, Medium m) {
   const std::string at = "(linha " + std::to_string(line) + ")";
+  const std::string incomplete = "o último projeto está incompleto " + at;
   switch (m) {
     case Medium::page:
       return "Aviso: o último projeto do registro está incompleto " + at +
              "; só os projetos completos aparecem.";
-    case Medium::summary: return "aviso: o último projeto está incompleto " + at + " e ficou de fora";
-    case Medium::error_stream: return "aviso: o último projeto está incompleto " + at;
+    case Medium::summary: return summary_warning_line(incomplete + " e ficou de fora");
+    case Medium::error_stream: return summary_warning_line(incomplete);
   }
   return "";
 }
