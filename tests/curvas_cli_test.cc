@@ -331,7 +331,7 @@ TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
   EXPECT_EQ(rows[201], "1000");
 }
 
-TEST(CurvasCli, HelpVersionAndUsageErrors) {
+TEST(CurvasCli, HelpVersionAndAUsageError) {
   TempDir dir;
   WriteFile(dir.path / "a.rtf", "x");
   WriteFile(dir.path / "b.rtf", "x");
@@ -352,62 +352,13 @@ TEST(CurvasCli, HelpVersionAndUsageErrors) {
   ASSERT_EQ(v.size(), 2u) << version.out;
   EXPECT_EQ(v[0], std::string("calcaixa-curvas ") + CALCAIXA_VERSION);
 
-  const std::string hint = "Use 'calcaixa-curvas --help' para ver as opções.\n";
-  struct Case {
-    std::vector<std::string> args;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {{"--cores", "a.rtf"}, "opção desconhecida: --cores"},
-      {{"-x"}, "opção desconhecida: -x"},
-      {{"a.rtf", "--csv"}, "falta o valor de --csv"},
-      {{}, "nenhum LOG indicado"},
-      {{"--ql", "7"}, "nenhum LOG indicado"},
-      {{"-o", "r.html", "a.rtf", "b.rtf"}, "-o só vale com um único LOG"},
-      {{"--csv=c.csv", "a.rtf", "b.rtf"}, "--csv só vale com um único LOG"},
-      {{"--ql", "0", "a.rtf"}, "valor inválido para --ql: \"0\" (use Q > 0 ou inf)"},
-      {{"--ql=-3", "a.rtf"}, "valor inválido para --ql: \"-3\" (use Q > 0 ou inf)"},
-      {{"--ql", "nan", "a.rtf"}, "valor inválido para --ql: \"nan\" (use Q > 0 ou inf)"},
-      {{"--tolerancia", "100", "a.rtf"},
-       "valor inválido para --tolerancia: \"100\" (use uma porcentagem de 0 a menos de 100)"},
-      {{"--tolerancia", "15%", "a.rtf"},
-       "valor inválido para --tolerancia: \"15%\" (use uma porcentagem de 0 a menos de 100)"},
-      {{"--parede", "-1", "a.rtf"},
-       "valor inválido para --parede: \"-1\" (use uma espessura em mm, 0 ou mais)"},
-      {{"--parede", "1,5", "a.rtf"},
-       "valor inválido para --parede: \"1,5\" (use uma espessura em mm, 0 ou mais)"},
-      // The driver and the amplifier: finite and above zero (the driver's
-      // own volume may be zero).
-      {{"--sd", "0", "a.rtf"}, "valor inválido para --sd: \"0\" (use a área do cone em cm², > 0)"},
-      {{"--xmax=-1", "a.rtf"},
-       "valor inválido para --xmax: \"-1\" (use a excursão linear de pico em mm, > 0)"},
-      {{"--pe", "nan", "a.rtf"}, "valor inválido para --pe: \"nan\" (use a potência térmica em W, > 0)"},
-      {{"--potencia", "1e999", "a.rtf"},
-       "valor inválido para --potencia: \"1e999\" (use a potência do amplificador em W, > 0)"},
-      {{"--vel-max", "inf", "a.rtf"},
-       "valor inválido para --vel-max: \"inf\" (use a velocidade de pico no duto em m/s, > 0)"},
-      {{"--re", "", "a.rtf"}, "valor inválido para --re: \"\" (use a resistência da bobina em ohms, > 0)"},
-      {{"--corte", "-80", "a.rtf"},
-       "valor inválido para --corte: \"-80\" (use a frequência de corte em Hz, > 0)"},
-      {{"--deslocamento", "-0.5", "a.rtf"},
-       "valor inválido para --deslocamento: \"-0.5\" (use o volume do alto-falante em litros, 0 ou mais)"},
-      {{"--sd", "a.rtf"},
-       "valor inválido para --sd: \"a.rtf\" (use a área do cone em cm², > 0)"},
-      {{"--projetos", "3,,5", "a.rtf"},
-       "valor inválido para --projetos: \"3,,5\" (use números de projeto e faixas, como 3,5-8)"},
-      {{"--projetos", "5-3", "a.rtf"},
-       "valor inválido para --projetos: \"5-3\" (use números de projeto e faixas, como 3,5-8)"},
-      {{"--projetos=0", "a.rtf"},
-       "valor inválido para --projetos: \"0\" (use números de projeto e faixas, como 3,5-8)"},
-      {{"--projetos", "-2", "a.rtf"},
-       "valor inválido para --projetos: \"-2\" (use números de projeto e faixas, como 3,5-8)"},
-  };
-  for (const Case& c : cases) {
-    const Outcome r = Curvas(dir.path, c.args);
-    EXPECT_EQ(r.status, 2) << c.message;
-    EXPECT_EQ(r.err, "calcaixa-curvas: " + c.message + "\n" + hint);
-    EXPECT_EQ(r.out, "");
-  }
+  // A usage error: the message and the hint on the error stream, status 2,
+  // nothing written (every message is checked in curvas_command_line_test).
+  const Outcome r = Curvas(dir.path, {"--cores", "a.rtf"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "calcaixa-curvas: opção desconhecida: --cores\n"
+                   "Use 'calcaixa-curvas --help' para ver as opções.\n");
+  EXPECT_EQ(r.out, "");
   EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{"a.rtf", "b.rtf"}));
 }
 

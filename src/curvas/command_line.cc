@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace curvas {
+
 namespace {
 
 // A plain decimal number ("15", "0.5", "1e3"); no sign other than a minus,
@@ -232,3 +234,5 @@ std::string version_text() {
          "\n"
          "Relatório das curvas dos projetos de caixas acústicas gravados pelo calcaixa.\n";
 }
+
+}  // namespace curvas

@@ -9,6 +9,8 @@
 
 #include "report/analysis.h"
 
+namespace curvas {
+
 // Design numbers first to last, both included.
 struct DesignRange {
   long long first = 0;
@@ -35,3 +37,5 @@ std::string version_text();
 // The report's name for a log: a final ".rtf" becomes ".html"; any other
 // name gets ".html" appended.
 std::string report_path_for(const std::string& log_path);
+
+}  // namespace curvas

@@ -1,5 +1,7 @@
 #include "curvas/design_selection.h"
 
+namespace curvas {
+
 namespace {
 
 bool asked_for(const std::vector<DesignRange>& ranges, int number) {
@@ -36,3 +38,5 @@ std::string selection_note(const DesignSelection& s, long long designs_in_log) {
   return std::to_string(s.chosen) + " projetos pedidos com --projetos; aparecem só os " + shown +
          " primeiros";
 }
+
+}  // namespace curvas

@@ -9,6 +9,8 @@
 #include "curvas/command_line.h"
 #include "logread/design_log_reader.h"
 
+namespace curvas {
+
 // The most designs one report shows: its plots stay readable and its size
 // bounded whatever the log holds.
 inline constexpr std::size_t kMaxDesignsShown = 50;
@@ -25,3 +27,5 @@ void offer_design(DesignSelection& s, const LoggedDesign& d);
 // What the reader should be told about designs left out (UTF-8); empty
 // when every design asked for is shown.
 std::string selection_note(const DesignSelection& s, long long designs_in_log);
+
+}  // namespace curvas

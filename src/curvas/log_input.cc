@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace curvas {
+
 namespace {
 
 const char* const kTooBig = "arquivo grande demais para um registro (mais de 64 MiB)";
@@ -57,3 +59,5 @@ LogChunkSource log_chunks(LogInput& in) {
     }
   };
 }
+
+}  // namespace curvas

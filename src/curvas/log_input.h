@@ -6,6 +6,8 @@
 
 #include "logread/design_log_reader.h"
 
+namespace curvas {
+
 // The most a log may hold: a run's log of half a million designs is less.
 // A longer file (or an endless one, such as a device) is refused once this
 // much has been read.
@@ -22,3 +24,5 @@ void close_log_input(LogInput& in);
 
 // The source the log reader pulls from: 64 KiB at a time.
 LogChunkSource log_chunks(LogInput& in);
+
+}  // namespace curvas

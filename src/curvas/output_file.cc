@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "textio/write_all.h"
 
+namespace curvas {
+
 namespace {
 
 constexpr std::size_t kMaxTemporaries = platform::kTemporarySlots;
@@ -209,3 +211,5 @@ std::string display_name(const std::string& path) {
   }
   return shown;
 }
+
+}  // namespace curvas

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace curvas {
+
 struct OutputFile {
   std::string path;  // as the user gave it
   std::string text;
@@ -34,3 +36,5 @@ void remove_temporaries_on_stop();
 // `path` for the console, in UTF-8: a name that is valid UTF-8 as it is,
 // any other as code page 850; control characters as '?'.
 std::string display_name(const std::string& path);
+
+}  // namespace curvas

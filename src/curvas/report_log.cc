@@ -15,6 +15,8 @@
 #include "report/wording.h"
 #include "textio/write_all.h"
 
+namespace curvas {
+
 int put_text(int fd, const std::string& text) { return write_all(fd, text); }
 
 namespace {
@@ -78,3 +80,4 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   return true;
 }
 
+}  // namespace curvas

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string_view trim_blanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 // An infinity or a not-a-number, sign included, as render_real spells it:
 // the sign of an infinity goes before it as for any number; a not-a-number
 // with its sign bit set has the sign and a point in its own text. "NAN."
@@ -86,4 +79,11 @@ std::optional<long long> parse_integer(std::string_view s) {
   if (!minus) return magnitude > largest ? LLONG_MAX : static_cast<long long>(magnitude);
   if (magnitude > largest) return LLONG_MIN;
   return -static_cast<long long>(magnitude);
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
 }

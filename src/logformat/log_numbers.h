@@ -5,6 +5,9 @@
 #include <optional>
 #include <string_view>
 
+// `s` without its leading and trailing blanks (spaces).
+std::string_view trim_blanks(std::string_view s);
+
 // A real item: blanks, an optional minus sign, then the magnitude as
 // render_real writes it: digits in "%.9G" form, "INF", "NAN" or "-NAN." (a
 // not-a-number whose sign bit is set), in capitals; blanks may follow.

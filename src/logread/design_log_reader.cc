@@ -64,13 +64,6 @@ bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-std::string_view trim_blanks(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(' ');
-  return s.substr(first, last - first + 1);
-}
-
 // `line` = `prefix` real `suffix`.
 std::optional<double> real_between(std::string_view line, std::string_view prefix,
                                    std::string_view suffix) {

@@ -13,11 +13,19 @@
 #include "model/driver_circuit.h"
 #include "model/duct_rule.h"
 #include "model/finite.h"
+#include "report/frequency_range.h"
 
 namespace {
 
 constexpr int kPointsPerDecade = 100;
-constexpr int kDecades = 2;  // 10 Hz to 1 kHz
+
+// Decades from the lowest frequency to the highest.
+constexpr int decades() {
+  int n = 0;
+  for (double f = kLowestFrequencyHz; f < kHighestFrequencyHz; f *= 10) ++n;
+  return n;
+}
+constexpr int kDecades = decades();
 
 // A finding about design `a`, its figures still to be filled in.
 Finding& add(std::vector<Finding>& to, const DesignAnalysis& a, FindingKind kind) {
@@ -383,10 +391,10 @@ std::vector<double> curve_frequencies() {
   const int n = kPointsPerDecade * kDecades;
   std::vector<double> f(n + 1);
   for (int i = 0; i <= n; ++i) {
-    f[i] = 10.0 * std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
+    f[i] = kLowestFrequencyHz * std::pow(10.0, static_cast<double>(i) / kPointsPerDecade);
   }
-  f[0] = 10.0;
-  f[n] = 1000.0;
+  f[0] = kLowestFrequencyHz;
+  f[n] = kHighestFrequencyHz;
   return f;
 }
 

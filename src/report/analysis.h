@@ -94,7 +94,8 @@ struct LogAnalysis {
   int cut_short_line = 0;               // copied from the reader
 };
 
-// 10 Hz to 1 kHz, 100 log-spaced points per decade, both ends exact.
+// The companion's range (report/frequency_range.h), 100 log-spaced points
+// per decade, both ends exact.
 std::vector<double> curve_frequencies();
 
 // A response that rises less than this above its passband is shown as

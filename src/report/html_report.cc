@@ -145,7 +145,7 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
   }
   rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "",
                   safe_power_text(d.safe_from_hz, Medium::page),
-                  !(d.safe_from_hz <= kPlotFrequencyMinHz)});
+                  !(d.safe_from_hz <= kLowestFrequencyHz)});
   if (is_vented(d) && d.duct_checked)
     rows.push_back(
         {"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet_duct_text(d), false});

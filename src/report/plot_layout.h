@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+#include "report/frequency_range.h"
+
 inline constexpr int kReportPageLeft = 20;
 inline constexpr int kReportHeaderHeight = 176;
 
@@ -25,9 +27,9 @@ inline constexpr int kPlotFrameTop = 40;
 inline constexpr int kPlotFrameWidth = 860;
 inline constexpr int kPlotFrameHeight = 300;
 
-// The frequency axis of every plot: logarithmic, 10 Hz to 1 kHz.
-inline constexpr double kPlotFrequencyMinHz = 10;
-inline constexpr double kPlotFrequencyMaxHz = 1000;
+// The frequency axis of every plot: logarithmic, over the companion's range.
+inline constexpr double kPlotFrequencyMinHz = kLowestFrequencyHz;
+inline constexpr double kPlotFrequencyMaxHz = kHighestFrequencyHz;
 
 // The level axis of the magnitude plot.
 inline constexpr double kMagnitudeMinDb = -30;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "report/number_text.h"
-#include "report/plot_layout.h"
+#include "report/frequency_range.h"
 
 namespace {
 
@@ -23,6 +23,11 @@ std::string shown(double v, int decimals) { return shown_text(v, decimals); }
 
 // How far a logged figure may be from the exact one: "10 %".
 std::string tolerance_text() { return fixed_text(kLoggedFigureTolerance * 100, 0) + " %"; }
+
+// A frequency of the range's ends: "10 Hz", "1 kHz".
+std::string range_end_text(double f_hz) {
+  return f_hz >= 1000 ? short_figure(f_hz / 1000, 1) + " kHz" : short_figure(f_hz, 1) + " Hz";
+}
 
 // "2" of "abaixo de 2 × o corte".
 std::string crossover_ratio_text() { return short_figure(kPipeResonanceCrossoverRatio, 1); }
@@ -169,9 +174,11 @@ std::string watts(double w, Medium m) {
 }
 
 std::string safe_power_text(double from_hz, Medium m) {
-  const std::string range = std::isnan(from_hz) ? "em nenhuma frequência até 1 kHz"
-                            : from_hz <= kPlotFrequencyMinHz ? "de 10 Hz a 1 kHz"
-                                                             : "a partir de " + hz(from_hz, m);
+  const std::string top = range_end_text(kHighestFrequencyHz);
+  const std::string range =
+      std::isnan(from_hz)              ? "em nenhuma frequência até " + top
+      : from_hz <= kLowestFrequencyHz ? "de " + range_end_text(kLowestFrequencyHz) + " a " + top
+                                       : "a partir de " + hz(from_hz, m);
   if (m == Medium::page) return range;
   return std::string("a potência toda ") + (std::isnan(from_hz) ? "não é segura " : "é segura ") +
          range;
@@ -179,12 +186,13 @@ std::string safe_power_text(double from_hz, Medium m) {
 
 std::string cut_short_text(int line, Medium m) {
   const std::string at = "(linha " + std::to_string(line) + ")";
+  const std::string incomplete = "o último projeto está incompleto " + at;
   switch (m) {
     case Medium::page:
       return "Aviso: o último projeto do registro está incompleto " + at +
              "; só os projetos completos aparecem.";
-    case Medium::summary: return "aviso: o último projeto está incompleto " + at + " e ficou de fora";
-    case Medium::error_stream: return "aviso: o último projeto está incompleto " + at;
+    case Medium::summary: return summary_warning_line(incomplete + " e ficou de fora");
+    case Medium::error_stream: return summary_warning_line(incomplete);
   }
   return "";
 }

@@ -61,6 +61,7 @@ std::string summary_figures_line(const DesignAnalysis& d, double tolerance_pct);
 std::string summary_level_line(const LogAnalysis& a);
 std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o);
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o);
+// "aviso: " and the sentence (the summary's and the error stream's warnings).
 std::string summary_warning_line(const std::string& sentence);
 std::string summary_report_line(const std::string& report_path);
 

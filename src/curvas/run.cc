@@ -1,0 +1,37 @@
+#include "curvas/run.h"
+
+#include "curvas/output_file.h"
+#include "curvas/report_log.h"
+#include "platform/platform.h"
+#include "report/wording.h"
+
+namespace curvas {
+
+Reply command_line_reply(const CommandLine& cl) {
+  switch (cl.action) {
+    case CommandLine::Action::help: return {true, false, help_text(), 0};
+    case CommandLine::Action::version: return {true, false, version_text(), 0};
+    case CommandLine::Action::usage_error: return {true, true, usage_error_text(cl.error), 2};
+    case CommandLine::Action::report: break;
+  }
+  return {};
+}
+
+int run(const std::vector<std::string>& args) {
+  const CommandLine cl = parse_command_line(args);
+  const Reply reply = command_line_reply(cl);
+  if (reply.given) {
+    const int fd = reply.to_error_stream ? platform::kStandardError : platform::kStandardOutput;
+    // Help or version text that cannot be written is a failure; a usage
+    // error is one already.
+    return put_text(fd, reply.text) == 0 ? reply.status : 2;
+  }
+  remove_temporaries_on_stop();
+  bool all_reported = true;
+  for (const std::string& log : cl.logs) {
+    if (!report_log(log, cl)) all_reported = false;
+  }
+  return all_reported ? 0 : 2;
+}
+
+}  // namespace curvas
