@@ -14,7 +14,7 @@ flags=(-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -fno-omit-frame-pointer
 
 "$cxx" "${flags[@]}" -o "$out/answer_reader_fuzz" fuzz/answer_reader_fuzz.cc \
   src/textio/answer_reader.cc src/textio/in_stream.cc src/textio/out_stream.cc src/textio/run_end.cc \
-  src/textio/cp850.cc src/textio/text_file.cc src/textio/console.cc src/textio/write_all.cc \
+  src/charset/cp850.cc src/charset/utf8.cc src/textio/text_file.cc src/textio/console.cc src/textio/write_all.cc \
   src/platform/platform_posix.cc
 
 "$cxx" "${flags[@]}" -o "$out/render_real_fuzz" fuzz/render_real_fuzz.cc src/textio/render_real.cc
