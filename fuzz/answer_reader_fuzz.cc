@@ -15,7 +15,10 @@
 // The stream bytes go into a memory file that an InStream reads. Answer
 // steps run one after the other, with one reader for the whole input as in
 // the program, until a step meets the end of the stream; one more step
-// must then meet it too. A broken invariant traps.
+// must then meet it too. The same walk runs again with reads of one byte:
+// the same bytes must give the same outcomes and values however they come
+// in (a carriage return at the end of a read among them). A broken
+// invariant traps.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "textio/answer_reader.h"
 #include "textio/in_stream.h"
@@ -108,6 +112,20 @@ struct Variables {
   Variables() { cells.fill(std::string(4, ' ')); }
 };
 
+bool same_bits(float x, float y);
+
+bool same(const Variables& x, const Variables& y) {
+  return same_bits(x.real, y.real) && x.integer == y.integer && x.text1 == y.text1 &&
+         x.text4 == y.text4 && x.text10 == y.text10 && x.cells == y.cells;
+}
+
+// What one step gave: its outcome, its fault and the variables after it.
+struct StepResult {
+  AnswerOutcome outcome;
+  AnswerFault fault;
+  Variables vars;
+};
+
 // One read, with the checks that hold for every variable: after a slash, a
 // malformed answer or the end of the stream the variable keeps its value.
 AnswerOutcome read_one_real(AnswerReader& a, float& v) {
@@ -171,16 +189,10 @@ AnswerOutcome run_step(AnswerReader& a, InStream& in, Kind kind, Variables& vars
   return outcome;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
-  const unsigned read_bytes = data[0] & 0x1F;
-  const int stride = data[0] >> 5;
-  int k = data[1] % kKinds;
-  const std::uint8_t* stream = data + 2;
-  const std::size_t stream_size = size - 2;
-
+// Runs the walk of answer steps over the stream, read `read_bytes` at a
+// time (0: the whole buffer), and gives what each step gave.
+std::vector<StepResult> walk(const std::uint8_t* stream, std::size_t stream_size,
+                             unsigned read_bytes, int stride, int k) {
   const int fd = memory_file();
   fill_memory_file(fd, stream, stream_size);
   InStream in;
@@ -189,15 +201,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AnswerReader a;
   Variables vars;
+  std::vector<StepResult> results;
   // Every step that does not meet the end takes at least one byte of the
   // stream, so the steps are bounded by its length.
   const std::size_t max_steps = stream_size + 4;
-  std::size_t steps = 0;
   bool ended = false;
   for (;;) {
-    check(++steps <= max_steps);
+    check(results.size() < max_steps);
     const bool was_ended = in.ended;
     const AnswerOutcome outcome = run_step(a, in, kind_of(k), vars);
+    results.push_back(StepResult{outcome, a.fault, vars});
     if (was_ended) check(in.ended);  // only a rewind clears it
     if (ended) {
       check(outcome == AnswerOutcome::end_of_input);
@@ -208,6 +221,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ended = true;
     }
     k = (k + stride) % kKinds;
+  }
+  return results;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const unsigned read_bytes = data[0] & 0x1F;
+  const int stride = data[0] >> 5;
+  const int k = data[1] % kKinds;
+  const std::uint8_t* stream = data + 2;
+  const std::size_t stream_size = size - 2;
+
+  const std::vector<StepResult> as_given = walk(stream, stream_size, read_bytes, stride, k);
+  const std::vector<StepResult> bytewise = walk(stream, stream_size, 1, stride, k);
+  check(as_given.size() == bytewise.size());
+  for (std::size_t i = 0; i < as_given.size(); ++i) {
+    check(as_given[i].outcome == bytewise[i].outcome);
+    check(as_given[i].fault == bytewise[i].fault);
+    check(same(as_given[i].vars, bytewise[i].vars));
   }
   return 0;
 }

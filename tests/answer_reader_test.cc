@@ -136,6 +136,7 @@ TEST(AnswerReader, RealValues) {
       {"3*-5\n", -5.0f},
       {"3*\n", U},
       {"3* \n", U},
+      {"3*\t\n", U},
       {"\n\n   \n\t\n  12\nnext", 12.0f, "next"},
       {",\n", U},
       {"/\n", U},
@@ -155,6 +156,9 @@ TEST(AnswerReader, RealValues) {
       {"1e0000000000002\n", 100.0f},
       {"2147483647*5\n", 5.0f},
       {"+2*5\n", 5.0f},
+      // A decimal point in a count is passed over: its digits count.
+      {"2.5*3\n", 3.0f},
+      {"2.*5\n", 5.0f},
       // Digits past the 40 retained raise the exponent before the point and
       // are dropped after it; leading zeros and zeros right after the point
       // are not retained.
@@ -279,6 +283,12 @@ TEST(AnswerReader, StepsOfSeveralReals) {
       {"2*3*4\n", {3, 3}},
       {"5*1 2\nnext", {1, 1}, "next"},
       {"1\r\n2\r\n", {1, 2}},
+      // The retained digits of a count with a point: "0.2" counts 2, "1.0"
+      // counts 10, "00.30" counts 30 (no zero of the mantissa is dropped).
+      {"0.2*4 9\n", {4, 4, 9}},
+      {"1.0*4 9\n", {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 9}},
+      {"00.30*4,9\n", std::vector<float>(30, 4.0f)},
+      {"2.5*3\n", std::vector<float>(25, 3.0f)},
   };
   for (const auto& c : cases) expect_values<float>(c.input, c.values, c.left);
 }
@@ -382,8 +392,12 @@ TEST(AnswerReader, MalformedAnswersWithAnErrorPath) {
       {"0*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
       {"*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
       {"-2*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
-      {"2.0*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
-      {"2.*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
+      // With a point, the same three faults: a minus sign, no digit kept,
+      // more than 40 digits.
+      {"-2.5*3\nnext", Kind::real, Fault::bad_repeat_count, "next"},
+      {"0.0*3\nnext", Kind::real, Fault::bad_repeat_count, "next"},
+      {".*3\nnext", Kind::real, Fault::bad_repeat_count, "next"},
+      {"1." + std::string(40, '1') + "*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
       {"2147483648*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
       {"99999999999*5\nnext", Kind::integer, Fault::bad_repeat_count, "next"},
       {std::string(41, '1') + "*5\nnext", Kind::real, Fault::bad_repeat_count, "next"},
@@ -407,6 +421,12 @@ TEST(AnswerReader, MalformedAnswersWithAnErrorPath) {
       {"1.5e\r\nnext\r\n", Kind::real, Fault::exponent_field, "next\n"},
       {"abc", Kind::real, Fault::invalid_number, ""},
       {"1.5e", Kind::real, Fault::exponent_field, ""},
+      // After a count only a blank, a tab or a line end makes a null value:
+      // a count that is the last thing of the input leaves a value without
+      // digits.
+      {"3*", Kind::real, Fault::invalid_number, ""},
+      {"\n 3*", Kind::real, Fault::invalid_number, ""},
+      {"3*", Kind::integer, Fault::invalid_integer, ""},
   };
   for (const MalformedCase& c : cases) {
     SCOPED_TRACE("input \"" + c.input + "\"");

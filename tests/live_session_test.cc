@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "test_process.h"
@@ -574,6 +575,258 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCodeCase{"Utf8FromAPipeStaysBytes", false, "Falc\xC3\xA3o", "Falc\xC3\xA3o   ",
                       "Falc\xC3\xA3o   "}),
     [](const ::testing::TestParamInfo<TypedCodeCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------------------
+// Answers that a person types at a terminal and that cannot be taken
+
+// The program's lines for a refused answer, as a UTF-8 terminal shows them.
+const std::string kDecimalPoint = " O separador decimal \xC3\xA9 o ponto: digite ";
+const std::string kNumberExpected = " Resposta inv\xC3\xA1lida: digite um n\xC3\xBAmero\r\n";
+const std::string kTerminalPromptCode = " Codigo do Alto falante (at\xC3\xA9 10 caracteres sem espa\xC3\xA7o)\r\n";
+const std::string kTerminalMenu = "\r\n Escolha a caixa:\r\n\r\n 1)-Selada\r\n 2)-Bass-Reflex\r\n\r\n";
+const std::string kTerminalPromptQtc = " QTC desejado: (0.71 para resposta plana)\r\n";
+const std::string kTerminalPromptVb = " Escolha Vb: (melhor resposta para este A.F. c/   16.9529095 L)\r\n";
+const std::string kTerminalOffer =
+    " GERAR TABELA DE C\xC3\x81LCULO R\xC3\x81PIDO PARA abc       ? (1-sim 0-n\xC3\xA3o)\r\n";
+
+// What the terminal shows once `typed` is refused with a decimal comma: the
+// echo of the answer, the program's line, and the question again, nothing
+// between them.
+std::string comma_refused(const std::string& typed, const std::string& with_point,
+                          const std::string& question) {
+  return typed + "\r\n" + kDecimalPoint + with_point + "\r\n" + question;
+}
+
+// The same for an answer that is not a number.
+std::string malformed_refused(const std::string& typed, const std::string& question) {
+  return typed + "\r\n" + kNumberExpected + question;
+}
+
+// The run of these tests ends normally with the same log as the two designs
+// of the pipe session above: each refused answer changed nothing, and
+// nothing went into the log twice.
+void expect_the_two_designs(LiveProgram& p, const fs::path& dir) {
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  EXPECT_EQ(shown(ReadFile(dir / kAbcLog)), shown(abc_log_header() + kAbcSealedBlock + kAbcVentedBlock2));
+}
+
+TEST(LiveTerminal, ADecimalCommaIsToldAndTheQuestionAskedAgain) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, on_terminal(false))) << p.failure;
+  converse(p, {
+                  {kTerminalPromptCode, "abc\n"},
+                  {"abc\r\n VAS\r\n", "30\n"},
+                  {"30\r\n QTS\r\n", "0,355\n"},
+                  {comma_refused("0,355", "0.355", " QTS\r\n"), "0.355\n"},
+                  {"0.355\r\n FS\r\n", "-1,2e3\n"},
+                  {comma_refused("-1,2e3", "-1.2e3", " FS\r\n"), "40\n"},
+                  {"40\r\n QES (digite 0 se n\xC3\xA3o conhecer)\r\n", "0.5\n"},
+                  {kTerminalMenu, "1,0\n"},
+                  // A menu shows itself again whole, as after any refused answer.
+                  {comma_refused("1,0", "1.0", kTerminalMenu), "1\n"},
+                  {kTerminalPromptQtc, "0,71\n"},
+                  {comma_refused("0,71", "0.71", kTerminalPromptQtc), "0.71\n"},
+                  {" 1)-TERMINAR\r\n 2)-REPETIR\r\n", "2\n"},
+                  {kTerminalMenu, "2\n"},
+                  {kTerminalPromptVb, "50,5\n"},
+                  {comma_refused("50,5", "50.5", kTerminalPromptVb), "50\n"},
+                  {" Diametro do duto (cm):\r\n", "\t7,5 \n"},
+                  {comma_refused("\t7,5 ", "7.5", " Diametro do duto (cm):\r\n"), "5\n"},
+                  {" quantidade de dutos:\r\n", "1\n"},
+                  {" 1)-TERMINA\r\n 2)-REPETE\r\n", "1\n"},
+                  {kTerminalOffer, "0,0\n"},
+                  {comma_refused("0,0", "0.0", kTerminalOffer), "0\n"},
+              });
+  ASSERT_FALSE(HasFatalFailure());
+  expect_the_two_designs(p, dir.path);
+}
+
+TEST(LiveTerminal, AMalformedAnswerIsToldAndTheQuestionAskedAgain) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, on_terminal(false))) << p.failure;
+  converse(p, {
+                  // The code, a text: only a repeat count can be malformed.
+                  {kTerminalPromptCode, "99999999999*X\n"},
+                  {malformed_refused("99999999999*X", kTerminalPromptCode), "abc\n"},
+                  // Reals.
+                  {"abc\r\n VAS\r\n", "plana\n"},
+                  {malformed_refused("plana", " VAS\r\n"), "30\n"},
+                  {"30\r\n QTS\r\n", "0.355\n"},
+                  {"0.355\r\n FS\r\n", "40\n"},
+                  {"40\r\n QES (digite 0 se n\xC3\xA3o conhecer)\r\n", "1.5e\n"},
+                  {malformed_refused("1.5e", " QES (digite 0 se n\xC3\xA3o conhecer)\r\n"), "0.5\n"},
+                  // A menu's malformed answer is not told: the menu shows again.
+                  {kTerminalMenu, "x\n"},
+                  {"x\r\n" + kTerminalMenu, "1\n"},
+                  {kTerminalPromptQtc, "plana\n"},
+                  {malformed_refused("plana", kTerminalPromptQtc), "0.71\n"},
+                  {" 1)-TERMINAR\r\n 2)-REPETIR\r\n", "2\n"},
+                  {kTerminalMenu, "2\n"},
+                  {kTerminalPromptVb, "-\n"},
+                  {malformed_refused("-", kTerminalPromptVb), "50\n"},
+                  {" Diametro do duto (cm):\r\n", "5\n"},
+                  // The integer.
+                  {" quantidade de dutos:\r\n", "2.5\n"},
+                  {malformed_refused("2.5", " quantidade de dutos:\r\n"), "1e0\n"},
+                  {malformed_refused("1e0", " quantidade de dutos:\r\n"), "1\n"},
+                  {" 1)-TERMINA\r\n 2)-REPETE\r\n", "1\n"},
+                  {kTerminalOffer, "sim\n"},
+                  {malformed_refused("sim", kTerminalOffer), "0\n"},
+              });
+  ASSERT_FALSE(HasFatalFailure());
+  expect_the_two_designs(p, dir.path);
+}
+
+// From a pipe a decimal comma reads as the number before it, and the run
+// is the same, byte for byte, as with that number typed.
+TEST(LivePipes, ADecimalCommaReadsAsTheNumberBeforeIt) {
+  std::string out[2];
+  std::string log[2];
+  const char* vas[2] = {"30", "30,7"};
+  const char* qtc[2] = {"0", "0,71"};
+  for (int i = 0; i < 2; ++i) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    LiveProgram p;
+    run_with_input(p, dir.path,
+                   std::string("abc\n") + vas[i] + "\n0.355\n40\n0.5\n1\n" + qtc[i] + "\n1\n0\n");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(p.exited_with(0)) << describe(p);
+    EXPECT_EQ(p.err, "");
+    out[i] = p.out;
+    log[i] = ReadFile(dir.path / kAbcLog);
+  }
+  EXPECT_EQ(shown(out[1]), shown(out[0]));
+  EXPECT_EQ(shown(log[1]), shown(log[0]));
+  EXPECT_NE(log[1].find(" VAS =   30.\r\n"), std::string::npos) << shown(log[1]);
+  EXPECT_NE(log[1].find(" QTC =   0. "), std::string::npos) << shown(log[1]);
+}
+
+// From a pipe a malformed answer outside the menus ends the run, as it
+// always has: the question is the last thing shown.
+TEST(LivePipes, AMalformedAnswerOutsideTheMenusEndsTheRun) {
+  struct Case {
+    std::string input;
+    std::string last_question;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"99999999999*X\n", kPromptCode, "bad repetition count"},
+      {"abc\nplana\n", " VAS\n", "invalid number"},
+      {kDriverAbc + "2\n50\n5\n2.5\n", " quantidade de dutos:\n", "invalid integer"},
+      {kDriverAbc + "1\n0.71\n1\nsim\n",
+       " GERAR TABELA DE C\xB5LCULO R\xB5PIDO PARA abc       ? (1-sim 0-n\xC6o)\n", "invalid number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.input));
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    LiveProgram p;
+    run_with_input(p, dir.path, c.input);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(p.exited_with(2)) << describe(p);
+    EXPECT_EQ(p.err, "calcaixa: " + c.message + " in the answer\n");
+    EXPECT_TRUE(p.out.ends_with(c.last_question)) << shown(p.out);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Three corners of the answer syntax, from a pipe and at a terminal
+
+class AnswerCorner : public ::testing::TestWithParam<bool> {
+ protected:
+  bool terminal() const { return GetParam(); }
+  LiveStart how() const { return terminal() ? on_terminal(false) : LiveStart{}; }
+  // The input ends: closed pipe, or Ctrl-D on an empty line.
+  void end_input(LiveProgram& p) const {
+    if (terminal()) {
+      ASSERT_TRUE(p.send("\x04"));
+    } else {
+      p.close_input();
+    }
+  }
+};
+
+// A lone carriage return is part of the code, also when nothing follows it
+// for a while: at a terminal it is typed quoted (Ctrl-V) and handed over
+// with Ctrl-D, with no line end after it.
+TEST_P(AnswerCorner, ALoneCarriageReturnBeforeAPauseIsPartOfTheAnswer) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, how())) << p.failure;
+  ASSERT_TRUE(p.expect(terminal() ? kTerminalPromptCode : kPromptCode)) << shown(p.out);
+  ASSERT_TRUE(p.send(terminal() ? "ab\x16\r\x04" : "ab\r"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(p.send("cd\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n"));
+  if (!terminal()) p.close_input();
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  const std::string log = std::string("ab\rcd     .rtf");
+  EXPECT_EQ(FileNames(dir.path), (std::set<std::string>{log, "tab_" + log}));
+  EXPECT_NE(ReadFile(dir.path / log).find("\r\n ab\rcd     \r\n"), std::string::npos);
+}
+
+// "3*" as the last bytes at the design menu: after a count, only a blank, a
+// tab or a line end makes a null value, so the answer is malformed and the
+// menu shows again; then the input has ended.
+TEST_P(AnswerCorner, ACountThatEndsTheInputAtAMenuIsMalformed) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, how())) << p.failure;
+  ASSERT_TRUE(p.send(kDriverAbc));
+  const std::string menu = console_line(kDesignMenu, terminal());
+  ASSERT_TRUE(p.expect(menu)) << shown(p.out);
+  // At a terminal Ctrl-D hands "3*" over without a line end.
+  ASSERT_TRUE(p.send(terminal() ? "3*\x04" : "3*"));
+  end_input(p);
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(2)) << describe(p);
+  EXPECT_EQ(p.err, "calcaixa: end of input\n");
+  // At a terminal the echo of "3*" stands before the menu shown again.
+  EXPECT_TRUE(p.out.ends_with(menu + (terminal() ? "3*" : "") + console_line("\n" + kDesignMenu, terminal())))
+      << shown(p.out);
+  EXPECT_EQ(shown(ReadFile(dir.path / kAbcLog)), shown(abc_log_header()));
+}
+
+// "2.5*3" at the design menu: 25 times the value 3, which chooses a vented
+// box.
+TEST_P(AnswerCorner, ACountWithADecimalPointCountsItsDigits) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  LiveProgram p;
+  ASSERT_TRUE(start(p, dir.path, how())) << p.failure;
+  ASSERT_TRUE(p.send(kDriverAbc));
+  ASSERT_TRUE(p.expect(console_line(kDesignMenu, terminal()))) << shown(p.out);
+  // Typed once the menu is there, so that a terminal's echo of the answer
+  // comes right after the menu.
+  ASSERT_TRUE(p.send("2.5*3\n"));
+  ASSERT_TRUE(p.expect(console_line(" Escolha Vb:", terminal()))) << shown(p.out);
+  ASSERT_TRUE(p.send("50\n5\n1\n1\n0\n"));
+  if (!terminal()) p.close_input();
+  ASSERT_TRUE(p.wait()) << describe(p);
+  EXPECT_TRUE(p.exited_with(0)) << describe(p);
+  EXPECT_EQ(p.err, "");
+  const std::string menu_then_volume =
+      console_line(kDesignMenu, terminal()) + (terminal() ? "2.5*3\r\n" : "") +
+      console_line(" Escolha Vb: (melhor resposta para este A.F. c/   16.9529095 L)\n", terminal());
+  EXPECT_NE(p.out.find(menu_then_volume), std::string::npos) << shown(p.out);
+  EXPECT_NE(ReadFile(dir.path / kAbcLog).find(" PROJETO  1) abc        ----- BASS-REFLEX- 1----\r\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Live, AnswerCorner, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "AtATerminal" : "FromAPipe");
+                         });
 
 // ---------------------------------------------------------------------------
 // File faults

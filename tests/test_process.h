@@ -355,8 +355,9 @@ struct LiveStart {
   // The working directory; the caller's when empty.
   std::filesystem::path dir{};
   // Standard input and output on a pseudo-terminal (a plain cooked one:
-  // echo, line editing, "\n" shown as "\r\n", Ctrl-C interrupts) instead of
-  // pipes ...
+  // echo, line editing, "\n" shown as "\r\n", Ctrl-C interrupts, Ctrl-D
+  // hands over what is typed without a line end, or ends the input on an
+  // empty line, Ctrl-V takes the next key as it is) instead of pipes ...
   bool terminal = false;
   // ... and the error stream too (else it stays a pipe).
   bool stderr_on_terminal = false;
@@ -425,7 +426,10 @@ struct LiveProgram {
       tio.c_oflag = OPOST | ONLCR;
       tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
       tio.c_cflag = CS8 | CREAD;
-      tio.c_cc[VINTR] = 0x03;  // Ctrl-C interrupts, as on any terminal
+      // Ctrl-C interrupts, Ctrl-D ends a read, Ctrl-V quotes, as on any terminal.
+      tio.c_cc[VINTR] = 0x03;
+      tio.c_cc[VEOF] = 0x04;
+      tio.c_cc[VLNEXT] = 0x16;
       tio.c_cc[VMIN] = 1;
       cfsetispeed(&tio, B38400);
       cfsetospeed(&tio, B38400);

@@ -3,10 +3,10 @@
 #include "dialogue/sealed_dialogue.h"
 #include "dialogue/vented_dialogue.h"
 #include "dialogue/design_log.h"
+#include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "table/quick_table.h"
 #include "textio/console.h"
-#include "textio/keyboard.h"
 #include "textio/record_writer.h"
 #include "textio/run_end.h"
 #include "textio/text_file.h"
@@ -23,7 +23,7 @@ void after_design_menu(float& opt, std::string_view end_text, std::string_view r
     empty_record(console);
     text_record(console, end_text);
     text_record(console, repeat_text);
-  } while (!keyboard_menu(opt));
+  } while (!menu_answer_taken(keyboard_menu(opt)));
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void choose_box(float& opt) {
     text_record(console, texts::choice_sealed);
     text_record(console, texts::choice_vented);
     empty_record(console);
-  } while (!keyboard_menu(opt));
+  } while (!menu_answer_taken(keyboard_menu(opt)));
 }
 
 void ask_after_sealed(float& opt) { after_design_menu(opt, texts::sealed_end, texts::sealed_repeat); }
@@ -80,13 +80,17 @@ void finish_run(const DriverRecord& d) {
   put_text(w, visit);
   end_record(w);
   empty_record(console);
-  begin_record(w, console);
-  put_text(w, texts::table_offer);
-  put_typed_text(w, d.nome);
-  put_text(w, texts::table_offer_end);
-  end_record(w);
   float opt3 = 0.0f;
-  keyboard_real(opt3);
+  ask_real(
+      [&d] {
+        RecordWriter offer;
+        begin_record(offer, console);
+        put_text(offer, texts::table_offer);
+        put_typed_text(offer, d.nome);
+        put_text(offer, texts::table_offer_end);
+        end_record(offer);
+      },
+      opt3);
   if (opt3 == 1.0f) {
     // The log is complete: it goes to disk before the table, so that a
     // fault is reported against the file that could not take its records.

@@ -1,9 +1,9 @@
 #include "dialogue/driver_data.h"
 
 #include "design/float_arithmetic.h"
+#include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
-#include "textio/keyboard.h"
 #include "textio/record_writer.h"
 
 using float_arithmetic::wide;
@@ -32,16 +32,11 @@ float default_qes(float qts) {
 
 DriverRecord read_driver_data() {
   DriverRecord d;
-  text_record(console, texts::prompt_code);
-  keyboard_text(d.nome, kCodeLength);
-  text_record(console, texts::prompt_vas);
-  keyboard_real(d.vas);
-  text_record(console, texts::prompt_qts);
-  keyboard_real(d.qts);
-  text_record(console, texts::prompt_fs);
-  keyboard_real(d.fs);
-  text_record(console, texts::prompt_qes);
-  keyboard_real(d.qes);
+  ask_text([] { text_record(console, texts::prompt_code); }, d.nome, kCodeLength);
+  ask_real([] { text_record(console, texts::prompt_vas); }, d.vas);
+  ask_real([] { text_record(console, texts::prompt_qts); }, d.qts);
+  ask_real([] { text_record(console, texts::prompt_fs); }, d.fs);
+  ask_real([] { text_record(console, texts::prompt_qes); }, d.qes);
   if (d.qes == 0.0f) d.qes = default_qes(d.qts);
   return d;
 }

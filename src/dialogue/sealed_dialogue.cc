@@ -1,13 +1,12 @@
 #include "dialogue/sealed_dialogue.h"
 
+#include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
-#include "textio/keyboard.h"
 #include "textio/record_writer.h"
 
 void sealed_dialogue(const DriverRecord& d, SealedDesign& s) {
-  text_record(console, texts::prompt_qtc);
-  keyboard_real(s.qtc);
+  ask_real([] { text_record(console, texts::prompt_qtc); }, s.qtc);
   s.response = sealed_response(s.qtc, d.vas, d.qts, d.fs);
   const SealedResponse& r = s.response;
   empty_record(console);

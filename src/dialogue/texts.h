@@ -2,7 +2,7 @@
 // files it writes, some of which the console shows too, are in
 // logformat/log_texts.h, included here. Accented letters are escapes:
 // \x82 e-acute, \x87 c-cedilla, \xC6 a-tilde, \xA1 i-acute, \xB5 A-acute,
-// \xB6 A-circumflex.
+// \xB6 A-circumflex, \xA0 a-acute, \xA3 u-acute.
 #pragma once
 
 #include <string_view>
@@ -65,5 +65,11 @@ inline constexpr std::string_view duct_too_short = "DUTO MUITO CURTO, AUMENTE O 
 inline constexpr std::string_view vented_r = "      R = "sv;
 inline constexpr std::string_view fb_is = "Fb = "sv;
 inline constexpr std::string_view duct = "DUTO:"sv;
+
+// An answer typed at a terminal and refused, before the question is asked
+// again: a number with a decimal comma (followed by the number with a
+// point), and an answer that is not a number.
+inline constexpr std::string_view decimal_point = "O separador decimal \x82 o ponto: digite "sv;
+inline constexpr std::string_view number_expected = "Resposta inv\xA0lida: digite um n\xA3mero"sv;
 
 }  // namespace texts

@@ -1,23 +1,21 @@
 #include "dialogue/vented_dialogue.h"
 
+#include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
-#include "textio/keyboard.h"
 #include "textio/record_writer.h"
 
 void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
-  v.vb = vented_suggested_volume(d.vas, d.qts);
-  real_record(console, texts::prompt_vb, v.vb, texts::litres_close);
-  keyboard_real(v.vb);
+  const float suggested = vented_suggested_volume(d.vas, d.qts);
+  v.vb = suggested;
+  ask_real([suggested] { real_record(console, texts::prompt_vb, suggested, texts::litres_close); }, v.vb);
 
   v.response = vented_response(v.vb, d.vas, d.qts, d.fs);
 
   for (;;) {
     empty_record(console);
-    text_record(console, texts::prompt_dport);
-    keyboard_real(v.dport);
-    text_record(console, texts::prompt_qt);
-    keyboard_integer(v.qt);
+    ask_real([] { text_record(console, texts::prompt_dport); }, v.dport);
+    ask_integer([] { text_record(console, texts::prompt_qt); }, v.qt);
     v.duct = duct_length(v.dport, v.qt, v.response.fb, v.vb);
     empty_record(console);
     // A not-a-number length is not refused: only zero and below are.

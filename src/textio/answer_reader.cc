@@ -124,12 +124,13 @@ bool scan_digits(AnswerReader& a, bool integer, int& c, ScannedNumber& m) {
   return true;
 }
 
-// The digits before "*" as a repetition count, into a.repeat. A count is a
-// positive whole number of 32 bits: no sign, no point, not zero (a zero
-// leaves no retained digit) and not beyond the retained digits. Returns
+// The digits before "*" as a repetition count, into a.repeat: the retained
+// digits of the mantissa, a decimal point being passed over ("2.5*" counts
+// 25). A count has no minus sign, at least one retained digit (a zero
+// leaves none), none beyond the retained ones, and fits in 32 bits. Returns
 // false, a.repeat unchanged, for any other.
 bool take_repeat_count(AnswerReader& a, const ScannedNumber& m) {
-  if (m.negative || m.n == 0 || m.beyond || m.point) return false;
+  if (m.negative || m.n == 0 || m.beyond) return false;
   std::int64_t count = 0;
   for (int i = 0; i < m.n; ++i) {
     count = count * 10 + (m.digits[i] - '0');
@@ -174,12 +175,11 @@ AnswerFault scan_exponent(AnswerReader& a, bool integer, int& c, ScannedNumber& 
 }
 
 // A value without a digit is a null value (the variable keeps its value)
-// when a comma or a slash follows it, or, after a count, a blank, a line end
-// or the end of the stream: "3* " is three null values. Anything else there
-// is not a number.
+// when a comma or a slash follows it, or, after a count, a blank, a tab or a
+// line end: "3* " is three null values. Anything else there, the end of the
+// stream included ("3*" as the last bytes), is not a number.
 AnswerOutcome null_value(AnswerReader& a, bool integer, int c, bool count_read) {
-  bool is_null = c == ',' || c == '/' ||
-                 (count_read && (is_blank(c) || c == '\n' || c == kEnd));
+  bool is_null = c == ',' || c == '/' || (count_read && (is_blank(c) || c == '\n'));
   if (!is_null) {
     return malformed(a, integer ? AnswerFault::invalid_integer : AnswerFault::invalid_number, c);
   }

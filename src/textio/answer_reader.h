@@ -19,7 +19,7 @@ enum class AnswerFault {
   invalid_number,    // a real answer that is not a number ("abc", ".")
   invalid_integer,   // an integer answer with a point, an exponent letter,
                      // no digits, or a value outside the 32-bit range
-  bad_repeat_count,  // "0*", "*5", "-2*", a count with a point or beyond 32 bits
+  bad_repeat_count,  // "0*", "*5", "-2*", a count of more than 40 digits or beyond 32 bits
   exponent_field,    // an exponent without digits or above 99999999
   read_error,        // the stream reported a failed read
 };

@@ -27,7 +27,8 @@ void console_ready() {
   // The console shows UTF-8 when the output is a terminal; the terminal's
   // keyboard then sends UTF-8 too.
   console.utf8 = platform::is_terminal(platform::kStandardOutput);
-  console.typed_utf8 = console.utf8 && platform::is_terminal(platform::kStandardInput);
+  console.keyboard_terminal = platform::is_terminal(platform::kStandardInput);
+  console.typed_utf8 = console.utf8 && console.keyboard_terminal;
   console.keyboard.utf8_bit = console.typed_utf8 ? 0x80 : 0;
 }
 

@@ -16,6 +16,10 @@ struct Console {
   // lacks it), shown back as UTF-8, and file names made of typed text are
   // UTF-8.
   bool typed_utf8 = false;
+  // The keyboard is a terminal, whatever the output is: a person types the
+  // answers, and an answer that cannot be taken is asked again (see
+  // keyboard.h) instead of ending the run.
+  bool keyboard_terminal = false;
 };
 
 extern Console console;

@@ -100,7 +100,9 @@ int raw_peek(InStream& in) {
 
 }  // namespace
 
-int in_get_slow(InStream& in) {
+namespace {
+
+int take(InStream& in) {
   if (in.pushed != kNothing) {
     int c = in.pushed;
     in.last_raw = in.pushed_raw;
@@ -109,24 +111,13 @@ int in_get_slow(InStream& in) {
   }
   int c = raw_get(in);
   in.last_raw = 1;
-  if (in.skip_lf) {
-    in.skip_lf = false;
-    if (c == '\n') c = raw_get(in);
-  }
-  if (c == '\r') {
-    if (in.pos == in.len && in.watch_signals && !keyboard_has_input(in)) {
-      // A carriage return that ends what the keyboard has sent so far: take
-      // it as the line end rather than wait, and drop a line feed that
-      // follows it.
-      in.skip_lf = true;
-      return '\n';
-    }
-    int next = raw_peek(in);
-    if (next == '\n') {
-      ++in.pos;
-      in.last_raw = 2;
-      return '\n';
-    }
+  // Only carriage return + line feed ends a line. A carriage return at the
+  // end of what has come so far waits for the next byte, so that the same
+  // bytes read the same however they were sent.
+  if (c == '\r' && raw_peek(in) == '\n') {
+    ++in.pos;
+    in.last_raw = 2;
+    return '\n';
   }
   if (c >= 0x80 && in.utf8_bit != 0) return decode_utf8(in, c);
   if (c == kEnd) {
@@ -136,8 +127,21 @@ int in_get_slow(InStream& in) {
   return c;
 }
 
+void note_taken(std::string& line, int c) {
+  if (!line.empty() && line.back() == '\n') line.clear();
+  line.push_back(static_cast<char>(c));
+}
+
+}  // namespace
+
+int in_get_slow(InStream& in) {
+  int c = take(in);
+  if (in.line_seen != nullptr && c != kEnd) note_taken(*in.line_seen, c);
+  return c;
+}
+
 std::size_t in_skip_plain(InStream& in, std::string_view stops) {
-  if (in.pushed != kNothing || in.skip_lf || in.pos >= in.len) return 0;
+  if (in.pushed != kNothing || in.line_seen != nullptr || in.pos >= in.len) return 0;
   bool stop[256] = {};
   stop['\r'] = true;
   for (char s : stops) stop[static_cast<unsigned char>(s)] = true;
@@ -153,6 +157,7 @@ std::size_t in_skip_plain(InStream& in, std::string_view stops) {
 }
 
 void in_unget(InStream& in, int c) {
+  if (in.line_seen != nullptr && c != kEnd && !in.line_seen->empty()) in.line_seen->pop_back();
   in.pushed = c;
   in.pushed_raw = in.last_raw;
 }
@@ -162,7 +167,6 @@ void in_reset(InStream& in) {
   in.raw_end = false;
   in.pushed = kNothing;
   in.pushed_raw = in.last_raw = 0;
-  in.skip_lf = false;
   in.ended = false;
   in.error = 0;
 }

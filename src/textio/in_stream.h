@@ -1,12 +1,14 @@
 // Buffered character input over a POSIX descriptor, as the answer reader
 // sees it: one character at a time, carriage return + line feed folded into
-// one line end, one character of push-back, and a distinct end value. A
+// one line end (a carriage return alone is an ordinary character, however
+// the bytes arrive), one character of push-back, and a distinct end value. A
 // keyboard at a UTF-8 terminal gives each typed character as one code page
 // 850 byte.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 inline constexpr int kEnd = -1;       // end of the stream
@@ -25,7 +27,12 @@ struct InStream {
   int last_raw = 0;      // bytes of input the last character stood for
   bool ended = false;    // a read met the end; cleared only by a rewind
   int error = 0;         // errno of a failed read (the stream then counts as ended)
-  bool skip_lf = false;  // a carriage return was taken as a line end: drop a following '\n'
+  // When set, the characters of the current line as the reader takes
+  // them: a character taken is added (a character after a line end starts
+  // the line anew) and one pushed back is taken off again. The keyboard
+  // sets it at a terminal, whose lines are short, to look at an answer as
+  // it was typed.
+  std::string* line_seen = nullptr;
   // Keyboard only: what to do before a read that would block (show the
   // console, save the files), and whether a wait also watches for the
   // signals that end the run.
@@ -46,7 +53,7 @@ int in_get_slow(InStream& in);
 // input a character that code page 850 lacks, and a byte that begins no
 // valid sequence, give '?'.
 inline int in_get(InStream& in) {
-  if (in.pushed == kNothing && in.pos < in.len && !in.skip_lf) {
+  if (in.pushed == kNothing && in.pos < in.len && in.line_seen == nullptr) {
     int c = static_cast<unsigned char>(in.buf[in.pos]);
     if (c != '\r' && (c & in.utf8_bit) == 0) {
       ++in.pos;
@@ -61,8 +68,8 @@ inline int in_get(InStream& in) {
 // none of `stops`, leaving the first other byte unread (a carriage return,
 // and on UTF-8 input any byte from 0x80 up, always stop it). It goes no
 // further than the buffer: the next in_get refills it. Nothing is passed
-// over while a character is pushed back. Returns the number of bytes passed
-// over.
+// over while a character is pushed back or the line is being noted.
+// Returns the number of bytes passed over.
 std::size_t in_skip_plain(InStream& in, std::string_view stops);
 
 // Pushes back one character, so that the next in_get returns it again.

@@ -1,6 +1,7 @@
 #include "textio/keyboard.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "textio/answer_reader.h"
@@ -34,35 +35,103 @@ AnswerOutcome finish_step(AnswerReader& a) {
   return outcome == AnswerOutcome::end_of_input ? AnswerOutcome::ok : outcome;
 }
 
-template <typename Read>
-void answer_without_error_path(Read read) {
+// While it lives, the keyboard notes the line it reads into `line`.
+struct NotedLine {
+  std::string line;
+  explicit NotedLine(InStream& in) : in_(in) { in_.line_seen = &line; }
+  ~NotedLine() { in_.line_seen = nullptr; }
+  NotedLine(const NotedLine&) = delete;
+  NotedLine& operator=(const NotedLine&) = delete;
+
+ private:
+  InStream& in_;
+};
+
+// One answer step of one value. `read` reads it into a copy of the
+// variable, which `store` then keeps once the answer is taken. At a
+// terminal every step has an error path, so that a malformed answer leaves
+// nothing of its line behind; a real's line is noted to look for a decimal
+// comma.
+template <typename T, typename Read>
+KeyboardAnswer keyboard_step(T& variable, bool error_path, bool real, Read read) {
   AnswerReader& a = reader();
-  begin_answer(a, console.keyboard, false);
-  AnswerOutcome outcome = read(a);
+  const bool at_terminal = console.keyboard_terminal;
+  std::optional<NotedLine> noted;
+  if (at_terminal && real) noted.emplace(console.keyboard);
+  begin_answer(a, console.keyboard, error_path || at_terminal);
+  T value = variable;
+  AnswerOutcome outcome = read(a, value);
   if (outcome == AnswerOutcome::ok) outcome = finish_step(a);
+  const bool refused = error_path || at_terminal;
+  if (outcome == AnswerOutcome::malformed && refused && a.fault != AnswerFault::read_error) {
+    return {Typed::malformed};
+  }
   if (outcome != AnswerOutcome::ok) fail(a, outcome);
+  if (noted) {
+    if (std::optional<std::string> number = decimal_comma_number(noted->line)) {
+      return {Typed::decimal_comma, *number};
+    }
+  }
+  variable = value;
+  return {};
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_exponent_letter(char c) { return c == 'E' || c == 'D' || c == 'e' || c == 'd'; }
+
+// Passes over the digits at `at`; whether there was one.
+bool digits(std::string_view s, std::size_t& at) {
+  const std::size_t from = at;
+  while (at < s.size() && is_digit(s[at])) ++at;
+  return at > from;
+}
+
+void sign(std::string_view s, std::size_t& at) {
+  if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
 }
 
 }  // namespace
 
-void keyboard_real(float& variable) {
-  answer_without_error_path([&](AnswerReader& a) { return read_real(a, variable); });
+KeyboardAnswer keyboard_real(float& variable) {
+  return keyboard_step(variable, false, true,
+                       [](AnswerReader& a, float& v) { return read_real(a, v); });
 }
 
-void keyboard_integer(std::int32_t& variable) {
-  answer_without_error_path([&](AnswerReader& a) { return read_integer(a, variable); });
+KeyboardAnswer keyboard_integer(std::int32_t& variable) {
+  return keyboard_step(variable, false, false,
+                       [](AnswerReader& a, std::int32_t& v) { return read_integer(a, v); });
 }
 
-void keyboard_text(std::string& variable, std::size_t length) {
-  answer_without_error_path([&](AnswerReader& a) { return read_text(a, variable, length); });
+KeyboardAnswer keyboard_text(std::string& variable, std::size_t length) {
+  return keyboard_step(variable, false, false, [length](AnswerReader& a, std::string& v) {
+    return read_text(a, v, length);
+  });
 }
 
-bool keyboard_menu(float& variable) {
-  AnswerReader& a = reader();
-  begin_answer(a, console.keyboard, true);
-  AnswerOutcome outcome = read_real(a, variable);
-  if (outcome == AnswerOutcome::ok) outcome = finish_step(a);
-  if (outcome == AnswerOutcome::malformed && a.fault != AnswerFault::read_error) return false;
-  if (outcome != AnswerOutcome::ok) fail(a, outcome);
-  return true;
+KeyboardAnswer keyboard_menu(float& variable) {
+  return keyboard_step(variable, true, true,
+                       [](AnswerReader& a, float& v) { return read_real(a, v); });
+}
+
+std::optional<std::string> decimal_comma_number(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  line = line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+  std::size_t at = 0;
+  sign(line, at);
+  if (!digits(line, at)) return std::nullopt;
+  const std::size_t comma = at;
+  if (at == line.size() || line[at] != ',') return std::nullopt;
+  ++at;
+  if (!digits(line, at)) return std::nullopt;
+  if (at < line.size() && is_exponent_letter(line[at])) {
+    ++at;
+    sign(line, at);
+    if (!digits(line, at)) return std::nullopt;
+  }
+  if (at != line.size()) return std::nullopt;
+  std::string number(line);
+  number[comma] = '.';
+  return number;
 }
