@@ -1,5 +1,5 @@
-// Buffered character input over a POSIX descriptor, as the answer reader
-// sees it: one character at a time, carriage return + line feed folded into
+// Buffered character input over a descriptor of the platform layer, as
+// the answer reader sees it: one character at a time, carriage return + line feed folded into
 // one line end (a carriage return alone is an ordinary character, however
 // the bytes arrive), one character of push-back, and a distinct end value. A
 // keyboard at a UTF-8 terminal gives each typed character as one code page

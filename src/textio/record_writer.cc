@@ -46,8 +46,9 @@ void append(RecordWriter& w, const char* p, std::size_t n) {
 
 void append_char(RecordWriter& w, char c) { append(w, &c, 1); }
 
-// The console uses the platform's line end; the files keep carriage return
-// + line feed, as the files users already have do.
+// The console gets a bare line feed on every system (a terminal or console
+// starts a new line on it, and a pipe gets the same bytes everywhere); the
+// files keep carriage return + line feed, as the files users already have do.
 void hand_line(RecordWriter& w) {
   if (w.file != nullptr) {
     append(w, "\r\n", 2);
