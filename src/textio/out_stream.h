@@ -1,6 +1,6 @@
 // Buffered output over a descriptor of the platform layer. Whole lines go
-// in; the buffer goes out in large writes, never split inside a line unless the line alone
-// is larger than the buffer.
+// in; the buffer goes out in large writes, never split inside a line unless
+// the line alone is larger than the buffer.
 #pragma once
 
 #include <string>
