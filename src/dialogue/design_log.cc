@@ -2,7 +2,6 @@
 
 #include "dialogue/vented_dialogue.h"
 #include "logformat/log_texts.h"
-#include "charset/cp850.h"
 #include "platform/platform.h"
 #include "textio/console.h"
 #include "textio/record_writer.h"
@@ -21,12 +20,10 @@ void open_or_end(TextFile& f, const std::string& name) {
   }
 }
 
-// The code as it goes into file names. Where names are bytes: in UTF-8
-// when it was typed at a UTF-8 terminal, so that a file manager shows what
-// the user typed, otherwise the bytes as they came. Where names are
-// characters (Windows), the code's own characters, however it came.
+// The code as it goes into file names: the platform says how a name text
+// becomes a name on disk.
 std::string code_in_names(const std::string& nome) {
-  return console.typed_utf8 && !platform::names_are_characters() ? cp850_as_utf8(nome) : nome;
+  return platform::dialogue_file_name(nome, console.typed_utf8);
 }
 
 void log_text(std::string_view text) { text_record(log_file(), text); }

@@ -38,9 +38,13 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // such as CON, NUL or COM1, which would leave the folder or open a device).
 bool is_plain_file_name(std::string_view name);
 
-// True where a file's name is characters (Windows: UTF-16) rather than
-// bytes (POSIX). The dialogue's names are then the code page 850 text.
-bool names_are_characters();
+// The name the dialogue opens for a code page 850 name text. Where names
+// are bytes (POSIX): in UTF-8 when the text was typed at a UTF-8 terminal,
+// so that a file manager shows what the user typed, otherwise the bytes as
+// they came. Where names are characters (Windows: UTF-16, made from the
+// code page 850 text when the file is opened): the text itself, however it
+// came.
+std::string dialogue_file_name(std::string_view cp850_name, bool typed_utf8);
 
 // The characters that separate the folders of a companion's path ("/", and
 // on Windows also "\\").

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include "charset/cp850.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -46,7 +48,9 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 
 bool is_plain_file_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
 
-bool names_are_characters() { return false; }
+std::string dialogue_file_name(std::string_view cp850_name, bool typed_utf8) {
+  return typed_utf8 ? cp850_as_utf8(cp850_name) : std::string(cp850_name);
+}
 
 std::string_view null_device_name() { return "/dev/null"; }
 

@@ -411,7 +411,9 @@ bool is_plain_file_name(std::string_view name) {
   return !is_device_name(name);
 }
 
-bool names_are_characters() { return true; }
+std::string dialogue_file_name(std::string_view cp850_name, bool) {
+  return std::string(cp850_name);
+}
 
 std::string_view null_device_name() { return "NUL"; }
 
