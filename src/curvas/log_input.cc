@@ -40,23 +40,20 @@ LogChunkSource log_chunks(LogInput& in) {
   return [&in](std::string& chunk, std::string& error) {
     constexpr std::size_t kChunk = 65536;
     chunk.resize(kChunk);
-    for (;;) {
-      const std::int64_t got = platform::read_some(in.fd, chunk.data(), kChunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) {
-        error = std::strerror(errno);
-        chunk.clear();
-        return false;
-      }
-      chunk.resize(static_cast<std::size_t>(got));
-      in.read += static_cast<unsigned long long>(got);
-      if (in.read > kMaxLogBytes) {
-        error = kTooBig;
-        chunk.clear();
-        return false;
-      }
-      return true;
+    const std::int64_t got = platform::read_some(in.fd, chunk.data(), kChunk);
+    if (got < 0) {
+      error = std::strerror(errno);
+      chunk.clear();
+      return false;
     }
+    chunk.resize(static_cast<std::size_t>(got));
+    in.read += static_cast<unsigned long long>(got);
+    if (in.read > kMaxLogBytes) {
+      error = kTooBig;
+      chunk.clear();
+      return false;
+    }
+    return true;
   };
 }
 

@@ -25,7 +25,6 @@ SmallFileResult read_small_file(const std::string& path, std::size_t max_bytes) 
   std::size_t got = 0;
   while (got < buf.size()) {
     const std::int64_t n = platform::read_some(fd, buf.data() + got, buf.size() - got);
-    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       r.error = SmallFileError::cannot_read;
       r.system_error = errno;

@@ -75,10 +75,13 @@ int open_for_writing_in_place(const std::string& path);
 // cannot be known.
 bool regular_file_size(int fd, std::uint64_t& size);
 
-// One read or write: the bytes moved, or -1. An interrupted call returns -1
-// with EINTR; what to do then is the caller's.
-std::int64_t read_some(int fd, char* buf, std::size_t size);
-std::int64_t write_some(int fd, const char* bytes, std::size_t size);
+// One read or write: the bytes moved, or -1 with errno set. A call that a
+// stop cuts short before it moved anything (a signal, a console event) is
+// not an outcome: `on_stop`, when given, is called (it may throw to end the
+// run) and the call is made again, so no caller ever sees an interruption.
+std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)() = nullptr);
+std::int64_t write_some(int fd, const char* bytes, std::size_t size,
+                        void (*on_stop)() = nullptr);
 
 // Moves to byte `at`; returns it or -1.
 std::int64_t seek_to(int fd, std::int64_t at);

@@ -96,10 +96,20 @@ bool regular_file_size(int fd, std::uint64_t& size) {
   return true;
 }
 
-std::int64_t read_some(int fd, char* buf, std::size_t size) { return ::read(fd, buf, size); }
+std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, size);
+    if (n >= 0 || errno != EINTR) return n;
+    if (on_stop != nullptr) on_stop();
+  }
+}
 
-std::int64_t write_some(int fd, const char* bytes, std::size_t size) {
-  return ::write(fd, bytes, size);
+std::int64_t write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
+  for (;;) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n >= 0 || errno != EINTR) return n;
+    if (on_stop != nullptr) on_stop();
+  }
 }
 
 std::int64_t seek_to(int fd, std::int64_t at) { return ::lseek(fd, static_cast<off_t>(at), SEEK_SET); }

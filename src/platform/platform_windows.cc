@@ -480,8 +480,14 @@ bool regular_file_size(int fd, std::uint64_t& size) {
   return true;
 }
 
-std::int64_t read_some(int fd, char* buf, std::size_t size) {
-  if (fd == kStandardInput && keyboard_needs_reader()) return read_keyboard(buf, size);
+std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
+  if (fd == kStandardInput && keyboard_needs_reader()) {
+    for (;;) {
+      const std::int64_t n = read_keyboard(buf, size);
+      if (n >= 0 || errno != EINTR) return n;
+      if (on_stop != nullptr) on_stop();
+    }
+  }
   const HANDLE h = handle_of(fd);
   DWORD count = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
@@ -493,13 +499,25 @@ std::int64_t read_some(int fd, char* buf, std::size_t size) {
   return count;
 }
 
-std::int64_t write_some(int fd, const char* bytes, std::size_t size) {
+namespace {
+
+std::int64_t write_once(int fd, const char* bytes, std::size_t size) {
   const HANDLE h = handle_of(fd);
   if (fd <= 2 && fd >= 0 && is_console(h)) return write_console(fd, h, bytes, size);
   DWORD written = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!::WriteFile(h, bytes, want, &written, nullptr)) return fail();
   return written;
+}
+
+}  // namespace
+
+std::int64_t write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
+  for (;;) {
+    const std::int64_t n = write_once(fd, bytes, size);
+    if (n >= 0 || errno != EINTR) return n;
+    if (on_stop != nullptr) on_stop();
+  }
 }
 
 std::int64_t seek_to(int fd, std::int64_t at) {

@@ -30,25 +30,20 @@ bool fill(InStream& in) {
     wait_for_keyboard(in);
   }
   const std::size_t size = std::clamp<std::size_t>(in.read_size, 1, kInBufferSize);
-  for (;;) {
-    std::int64_t n = platform::read_some(in.fd, in.buf.get(), size);
-    if (n < 0 && errno == EINTR) {
-      act_on_signal();
-      continue;
-    }
-    if (n <= 0) {
-      if (n < 0) in.error = errno;
-      // A signal that came with the end of the input or the failed read
-      // is what ends the run.
-      if (in.watch_signals) act_on_signal();
-      in.raw_end = true;
-      in.pos = in.len = 0;
-      return false;
-    }
-    in.pos = 0;
-    in.len = static_cast<std::size_t>(n);
-    return true;
+  // A signal that cuts the read short is acted on inside it.
+  const std::int64_t n = platform::read_some(in.fd, in.buf.get(), size, act_on_signal);
+  if (n <= 0) {
+    if (n < 0) in.error = errno;
+    // A signal that came with the end of the input or the failed read
+    // is what ends the run.
+    if (in.watch_signals) act_on_signal();
+    in.raw_end = true;
+    in.pos = in.len = 0;
+    return false;
   }
+  in.pos = 0;
+  in.len = static_cast<std::size_t>(n);
+  return true;
 }
 
 int raw_get(InStream& in) {

@@ -5,24 +5,15 @@
 
 #include "platform/platform.h"
 #include "textio/run_end.h"
+#include "textio/write_all.h"
 
 namespace {
 
-bool write_all(OutStream& out, const char* p, std::size_t n) {
-  while (n > 0) {
-    std::int64_t w = platform::write_some(out.fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) {
-        act_on_signal();
-        continue;
-      }
-      if (out.error == 0) out.error = errno;
-      return false;
-    }
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
+bool write_whole(OutStream& out, const char* p, std::size_t n) {
+  const int failed = write_all(out.fd, std::string_view(p, n), act_on_signal);
+  if (failed == 0) return true;
+  if (out.error == 0) out.error = failed;
+  return false;
 }
 
 }  // namespace
@@ -36,12 +27,9 @@ bool out_flush(OutStream& out) {
     return false;
   }
   while (!out.pending.empty()) {
-    std::int64_t w = platform::write_some(out.fd, out.pending.data(), out.pending.size());
+    const std::int64_t w =
+        platform::write_some(out.fd, out.pending.data(), out.pending.size(), act_on_signal);
     if (w < 0) {
-      if (errno == EINTR) {
-        act_on_signal();
-        continue;
-      }
       out.error = errno;
       out.pending.clear();
       return false;
@@ -58,7 +46,7 @@ bool out_put(OutStream& out, std::string_view bytes) {
   if (out.pending.size() + bytes.size() > kOutBufferSize) {
     if (!out_flush(out)) return false;
     if (bytes.size() > kOutBufferSize) {
-      return out.error == 0 && write_all(out, bytes.data(), bytes.size());
+      return out.error == 0 && write_whole(out, bytes.data(), bytes.size());
     }
   }
   if (out.pending.capacity() < kOutBufferSize) out.pending.reserve(kOutBufferSize);
