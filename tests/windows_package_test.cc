@@ -132,6 +132,8 @@ TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop
   std::vector<std::string> docs;
   for (const auto& entry : fs::directory_iterator(fs::path(CALCAIXA_SOURCE_DIR) / "docs"))
     if (entry.is_regular_file()) docs.push_back(entry.path().filename().string());
+  // (the ZIP holds the folder as an entry of its own too)
+  expected.push_back("docs/");
   for (const std::string& doc : docs) expected.push_back("docs/" + doc);
   if (HaveMandoc()) {
     expected.insert(expected.end(), {"calcaixa-curvas.1.html", "calcaixa.1.html"});
@@ -148,6 +150,7 @@ TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop
   std::set<std::string> unpacked_names;
   for (const std::string& name : FileNames(unpacked.path))
     if (name != "docs") unpacked_names.insert(name);
+  unpacked_names.insert("docs/");
   for (const std::string& doc : FileNames(unpacked.path / "docs")) unpacked_names.insert("docs/" + doc);
   EXPECT_EQ(std::vector<std::string>(unpacked_names.begin(), unpacked_names.end()), names);
   for (const std::string& doc : docs)
