@@ -11,11 +11,9 @@
 
 namespace {
 
-// The three curves' styles: the model as designed, the measurement on top
-// of it, the fitted model dashed.
-const DesignStyle kModelStyle{"#7f7f7f", ""};
-const DesignStyle kMeasuredStyle{"#d62728", ""};
-const DesignStyle kFittedStyle{"#1f3b73", "6 4"};
+const DesignStyle kModelStyle{kMeasuredModelColour, ""};
+const DesignStyle kMeasuredStyle{kMeasuredColour, ""};
+const DesignStyle kFittedStyle{kMeasuredFitColour, "6 4"};
 
 }  // namespace
 
@@ -30,7 +28,7 @@ std::string measured_html(const LogAnalysis& a) {
   for (std::size_t i = 0; i < model.size(); ++i) model[i] = d->z[i] * a.options.re_ohm;
 
   Plot plot;
-  plot.title = "Impedância |Z| (Ω): projeto " + design_name(d->logged) + ", medida e ajuste";
+  plot.title = "Impedância |Z| (Ω) de " + design_name(d->logged) + ": medida e ajuste";
   plot.frequencies_hz = a.frequencies_hz;
   double hi = 0;
   for (const std::vector<double>* c : {&std::as_const(model), &m.measured_ohm, &m.fitted_ohm})
