@@ -191,6 +191,7 @@ TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
        "--alto-falante ARQUIVO:MODELO: Acme WOOF8, Acme WOOF10, Other Co SUB12\n"},
       {{"--alto-falante", "broken.wdr"},
        "calcaixa-curvas: broken.wdr: valor que não é um número (qts) (linha 3)\n"},
+      {{"--le", "0.9"}, "calcaixa-curvas: --le precisa da resistência da bobina"},
       {{"--re", "5.6", "--projetos", "4", "--medida", "few.txt"},
        "calcaixa-curvas: few.txt: medida de impedância ilegível: menos de 20 pontos\n"},
   };
