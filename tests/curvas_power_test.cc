@@ -54,7 +54,11 @@ bool Agree(const std::string& program, const std::string& model, const std::stri
   return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-12;
 }
 
-TEST(CurvasPower, CsvColumnsAgreeWithTheIndependentModel) {
+// Without and with the voice coil's inductance.
+class CurvasPowerModel : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(CurvasPowerModel, CsvColumnsAgreeWithTheIndependentModel) {
+  const std::vector<std::string>& args = GetParam();
   const std::string python = FindTool("python3");
   if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
   TempDir dir;
@@ -67,13 +71,13 @@ TEST(CurvasPower, CsvColumnsAgreeWithTheIndependentModel) {
   ASSERT_TRUE(fs::exists(dir.path / log));
 
   std::vector<std::string> curvas = {CALCAIXA_CURVAS_BINARY};
-  curvas.insert(curvas.end(), kPowerArgs.begin(), kPowerArgs.end());
+  curvas.insert(curvas.end(), args.begin(), args.end());
   curvas.insert(curvas.end(), {"--csv", "curvas.csv", log});
   const Outcome program = RunIn(dir.path, curvas);
   ASSERT_EQ(program.status, 0) << program.err;
 
   std::vector<std::string> model_argv = {python, kModel.string(), log};
-  model_argv.insert(model_argv.end(), kPowerArgs.begin(), kPowerArgs.end());
+  model_argv.insert(model_argv.end(), args.begin(), args.end());
   const Outcome model = RunIn(dir.path, model_argv);
   ASSERT_EQ(model.status, 0) << model.err;
 
@@ -128,6 +132,13 @@ TEST(CurvasPower, CsvColumnsAgreeWithTheIndependentModel) {
                              << " rows differ; first: " << first;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CurvasPower, CurvasPowerModel,
+                         ::testing::Values(kPowerArgs, [] {
+                           std::vector<std::string> a = kPowerArgs;
+                           a.insert(a.end(), {"--re", "5.6", "--le", "0.9"});
+                           return a;
+                         }()));
 
 TEST(CurvasPower, ModelHoldsItsClosedForms) {
   const std::string python = FindTool("python3");

@@ -25,6 +25,7 @@
 
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
+#include "report/measured_html.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -367,3 +368,78 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
 }
 
 }  // namespace
+
+// The built box's measured impedance (a measurement of design 4 made from
+// the independent model, tests/tools/curvas_model.py, tuned to 29 Hz
+// instead of 31.7) is drawn over the model's, with the fitted model.
+// With CALCAIXA_MEASURED_SCREENSHOT naming a PNG file, the screenshot is
+// also written there (the README's picture of the measured box).
+TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir.path,
+                                      .input = fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys",
+                                      .timeout = std::chrono::seconds(20)});
+  ASSERT_EQ(session.status, 0) << session.err;
+  const fs::path files = fs::path(CALCAIXA_TESTDATA) / "driverfiles";
+  const Outcome curvas = RunProgram(
+      {.argv = {CALCAIXA_CURVAS_BINARY, "--alto-falante", (files / "woof8.wdr").string(), "--projetos",
+                "4", "--medida", (files / "caixa4_medida.txt").string(), "WOOF8     .rtf"},
+       .dir = dir.path,
+       .timeout = std::chrono::seconds(30)});
+  ASSERT_EQ(curvas.status, 0) << curvas.err;
+  const fs::path report = dir.path / "WOOF8     .html";
+  const std::string html = ReadFile(report);
+  ASSERT_NE(html.find("<section class=\"medida\""), std::string::npos);
+  const fs::path shot = dir.path / "measured.png";
+  const Outcome browser =
+      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                           "--disable-quic", "--no-first-run", "--disable-background-networking",
+                           "--disable-component-update", "--disable-sync",
+                           "--user-data-dir=" + (dir.path / "profile").string(),
+                           "--hide-scrollbars", "--force-device-scale-factor=1",
+                           "--window-size=" + std::to_string(kWindowWidth) + "," +
+                               std::to_string(kWindowHeight),
+                           "--screenshot=" + shot.string(), FileUrl(report)},
+                  .dir = dir.path,
+                  .timeout = std::chrono::seconds(60)});
+  ASSERT_EQ(browser.status, 0) << browser.err;
+  Image image;
+  std::string error;
+  ASSERT_TRUE(ReadPng(shot, image, error)) << error;
+  if (const char* keep = std::getenv("CALCAIXA_MEASURED_SCREENSHOT")) {
+    EXPECT_TRUE(WritePngTrimmed(keep, image)) << keep;
+  }
+  // The measurement, the fitted model and the design's model are each on
+  // the page, and the measurement lies where the fit does: in each column
+  // that holds both (the legend's swatches never share one), a pixel of the
+  // fit is within 4 rows of one of the measurement's. The plot lies below
+  // the legend, whose first swatch is the first row of the measured colour.
+  const Rgb measured = ParseColour(kMeasuredColour), fitted = ParseColour(kMeasuredFitColour);
+  EXPECT_GE(CountColour(image, measured, 0, 0, image.width, image.height), 300);
+  EXPECT_GE(CountColour(image, fitted, 0, 0, image.width, image.height), 100);
+  EXPECT_GE(CountColour(image, ParseColour(kMeasuredModelColour), 0, 0, image.width, image.height), 100);
+  int legend_row = -1;
+  for (int y = 0; y < image.height && legend_row < 0; ++y)
+    for (int x = 0; x < image.width && legend_row < 0; ++x)
+      if (Matches(PixelAt(image, x, y), measured)) legend_row = y;
+  ASSERT_GE(legend_row, 0);
+  int columns = 0, close = 0;
+  for (int x = 0; x < image.width; ++x) {
+    std::vector<int> ym, yf;
+    for (int y = legend_row + 40; y < image.height; ++y) {
+      if (Matches(PixelAt(image, x, y), measured)) ym.push_back(y);
+      if (Matches(PixelAt(image, x, y), fitted)) yf.push_back(y);
+    }
+    if (ym.empty() || yf.empty()) continue;
+    ++columns;
+    bool near = false;
+    for (int a : ym)
+      for (int b : yf) near = near || std::abs(a - b) <= 4;
+    close += near;
+  }
+  EXPECT_GE(columns, 50);
+  EXPECT_GE(close, columns * 95 / 100) << close << " of " << columns;
+}

@@ -204,3 +204,47 @@ TEST(Wording, ANumberThatIsNotOneLooksTheSameEverywhere) {
 }
 
 }  // namespace
+
+// The duct's advice in each of its cases, and the sealed box's line.
+TEST(Wording, TheMeasuredBoxLine) {
+  VentedFit f;
+  f.fb_hz = 31.56;
+  f.ql = 6.04;
+  f.vb_litres = 30.44;
+  f.duct_length_cm = 39.8;
+  f.duct_change_cm = 1.32;
+  struct Case {
+    DuctAdvice advice;
+    double change_cm;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{DuctAdvice::lengthen, 1.32, "alongue o duto 1.3 cm"},
+                                         {DuctAdvice::shorten, -2.06, "encurte o duto 2.1 cm"},
+                                         {DuctAdvice::right, 0.15, "o duto está certo"},
+                                         {DuctAdvice::none, kNaN, ""}}) {
+    f.advice = c.advice;
+    f.duct_change_cm = c.change_cm;
+    EXPECT_EQ(duct_advice_text(f), c.text);
+  }
+  f.duct_change_cm = 1.32;
+  MeasuredBox m;
+  m.vented = true;
+  m.vented_fit = f;
+  m.vented_fit.advice = DuctAdvice::lengthen;
+  m.design_fb_hz = 31.7;
+  m.design_vb_litres = 30.0;
+  m.built_length_cm = 38.48;
+  EXPECT_EQ(summary_measured_line(m),
+            "medida: Fb 31.6 Hz (projeto 31.7 Hz); QL 6.0; volume efetivo 30.4 L (projeto 30.0 L); "
+            "alongue o duto 1.3 cm (de 38.5 cm para 39.8 cm)");
+  MeasuredBox s;
+  s.sealed_fit.fc_hz = 52.34;
+  s.sealed_fit.qtc = 0.7449;
+  s.sealed_fit.vb_litres = 17.51;
+  s.design_fc_hz = 51.3;
+  s.design_qtc = 0.707;
+  s.design_vb_litres = 16.2;
+  EXPECT_EQ(summary_measured_line(s),
+            "medida: fc 52.3 Hz (projeto 51.3 Hz); QTC 0.745 (projeto 0.707); volume efetivo "
+            "17.5 L (projeto 16.2 L)");
+}

@@ -41,6 +41,7 @@ const DriverOption* driver_option(std::string_view name) {
       {"--potencia", &CurveOptions::power_w, false, "a potência do amplificador em W, > 0"},
       {"--vel-max", &CurveOptions::vmax_ms, false, "a velocidade de pico no duto em m/s, > 0"},
       {"--re", &CurveOptions::re_ohm, false, "a resistência da bobina em ohms, > 0"},
+      {"--le", &CurveOptions::le_mh, false, "a indutância da bobina em mH, > 0"},
       {"--corte", &CurveOptions::crossover_hz, false, "a frequência de corte em Hz, > 0"},
       {"--deslocamento", &CurveOptions::displacement_l, true,
        "o volume do alto-falante em litros, 0 ou mais"},
@@ -89,7 +90,8 @@ namespace {
 
 bool known_option(std::string_view name) {
   return name == "-o" || name == "--csv" || name == "--ql" || name == "--tolerancia" ||
-         name == "--parede" || name == "--projetos" || driver_option(name) != nullptr;
+         name == "--parede" || name == "--projetos" || name == "--alto-falante" ||
+         name == "--medida" || driver_option(name) != nullptr;
 }
 
 // Takes the value of one option into `c`; what is wrong with it, or empty.
@@ -100,6 +102,9 @@ std::string take_option(CommandLine& c, const std::string& name, const std::stri
   if (name == "-o" || name == "--csv") {
     if (v.empty()) return "falta o nome do arquivo de " + name;
     (name == "-o" ? c.output : c.csv) = v;
+  } else if (name == "--alto-falante" || name == "--medida") {
+    if (v.empty()) return "falta o nome do arquivo de " + name;
+    (name == "--medida" ? c.measurement : c.driver_file) = v;
   } else if (name == "--ql") {
     if (lossless_word(v)) {
       c.options.ql = std::numeric_limits<double>::infinity();
@@ -165,6 +170,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     if (name == "--potencia") power_given = true;
   }
   // The power evaluated: the driver's rating when it is known.
+  // (A driver file read later may still give the rating.)
+  c.power_given = power_given;
   if (!power_given) c.options.power_w = std::isnan(c.options.pe_w) ? 1.0 : c.options.pe_w;
   if (c.logs.empty()) return usage_error("nenhum LOG indicado");
   if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty())) {
@@ -213,6 +220,20 @@ std::string help_text() {
       "  --corte HZ        frequência de corte do crossover: avisa a ressonância de tubo\n"
       "                    do duto abaixo do dobro dela\n"
       "  --deslocamento L  volume do próprio alto-falante dentro da caixa, >= 0 (padrão 0)\n"
+      "  --le MH           indutância da bobina em mH: entra na impedância, no nível,\n"
+      "                    na excursão e na velocidade do ar (precisa de Re)\n"
+      "\n"
+      "Dados reais:\n"
+      "  --alto-falante ARQUIVO[:MODELO]\n"
+      "                    lê Sd, Xmax, Pe, Re e Le de um arquivo de alto-falante\n"
+      "                    (.wdr, lista com tabulações, JSON ou XML); as opções acima\n"
+      "                    valem mais que o arquivo. MODELO escolhe um alto-falante\n"
+      "                    de um arquivo com vários. Avisa unidades trocadas e dados\n"
+      "                    que não batem entre si ou com o registro (mais de 2 %)\n"
+      "  --medida ARQUIVO  impedância medida da caixa pronta (Hz, ohms, fase opcional)\n"
+      "                    para um só projeto (use --projetos N); precisa de Re. Dá o\n"
+      "                    Fb, o QL e o volume medidos e quanto mudar o duto, ou o fc,\n"
+      "                    o QTC e o volume de uma caixa selada\n"
       "\n"
       "  --help            mostra este texto\n"
       "  --version         mostra a versão\n"
@@ -226,7 +247,8 @@ std::string help_text() {
       "  0  todos os LOGs foram relatados (um projeto incompleto no fim de um LOG\n"
       "     só gera um aviso)\n"
       "  2  erro nas opções, ou algum LOG não pôde ser lido ou relatado (os outros\n"
-      "     LOGs são relatados assim mesmo)\n";
+      "     LOGs são relatados assim mesmo), ou o arquivo de --alto-falante ou de\n"
+      "     --medida não serve (nada é gravado)\n";
 }
 
 std::string version_text() {

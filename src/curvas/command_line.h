@@ -26,6 +26,9 @@ struct CommandLine {
   std::string csv;     // --csv: the curves of the single log
   CurveOptions options;
   std::vector<DesignRange> designs;  // --projetos; empty: every design
+  std::string driver_file;  // --alto-falante: FILE or FILE:MODEL, as given
+  std::string measurement;  // --medida: the built box's impedance
+  bool power_given = false;  // --potencia given (else the rating, or 1 W)
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& args);

@@ -28,7 +28,7 @@ void message(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool report_log(const std::string& log_path, const CommandLine& cl) {
+bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data) {
   std::string error;
   LogInput input;
   if (!open_log_input(log_path, input, error)) {
@@ -66,9 +66,35 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
     message(log_path, cut_short_text(log.cut_short_line, Medium::error_stream));
   }
 
+  if (data.has_measurement && log.designs.size() != 1) {
+    message(log_path, measurement_needs_one_design_text(log.designs.size()));
+    return false;
+  }
+  compare_driver_with_log(data, log.driver);
+
   LogAnalysis analysis = analyse_log(log, cl.options);
   analysis.designs_in_log = scan.design_count;
   analysis.selection_note = note;
+  if (data.has_driver) {
+    analysis.driver_file_utf8 = display_name(data.driver_path);
+    const DriverFileData& d = data.driver;
+    analysis.driver_file_brand_model = d.brand + (d.brand.empty() || d.model.empty() ? "" : " ") + d.model;
+  }
+  if (data.has_measurement) {
+    const DesignAnalysis& d = analysis.designs.front();
+    if (!is_drawn(d)) {
+      message(data.measurement_path, not_drawn_sentence(d, false));
+      return false;
+    }
+    MeasuredBox& m = analysis.measured;
+    m.file_utf8 = display_name(data.measurement_path);
+    const FitStatus status =
+        measure_box(d, cl.options, analysis.frequencies_hz, data.measurement, m);
+    if (status != FitStatus::ok) {
+      message(data.measurement_path, fit_status_text(status, is_vented(d)));
+      return false;
+    }
+  }
   std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
   std::string failed;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "curvas/command_line.h"
+#include "curvas/real_data.h"
 
 namespace curvas {
 
@@ -13,6 +14,6 @@ namespace curvas {
 int put_text(int fd, const std::string& text);
 
 // False when the log could not be reported (the message is out).
-bool report_log(const std::string& log_path, const CommandLine& cl);
+bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data = {});
 
 }  // namespace curvas

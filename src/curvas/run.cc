@@ -18,7 +18,7 @@ Reply command_line_reply(const CommandLine& cl) {
 }
 
 int run(const std::vector<std::string>& args) {
-  const CommandLine cl = parse_command_line(args);
+  CommandLine cl = parse_command_line(args);
   const Reply reply = command_line_reply(cl);
   if (reply.given) {
     const int fd = reply.to_error_stream ? platform::kStandardError : platform::kStandardOutput;
@@ -26,10 +26,12 @@ int run(const std::vector<std::string>& args) {
     // error is one already.
     return put_text(fd, reply.text) == 0 ? reply.status : 2;
   }
+  RealData data;
+  if (!read_real_data(cl, data)) return 2;
   remove_temporaries_on_stop();
   bool all_reported = true;
   for (const std::string& log : cl.logs) {
-    if (!report_log(log, cl)) all_reported = false;
+    if (!report_log(log, cl, data)) all_reported = false;
   }
   return all_reported ? 0 : 2;
 }

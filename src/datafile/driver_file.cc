@@ -4,6 +4,7 @@
 // Sd in m^2), a header or a value may name another.
 #include "datafile/driver_file.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -170,6 +171,37 @@ Fault fault(DriverFileError e, int line, std::string_view detail = {}) {
   return Fault{e, line, std::string(detail)};
 }
 
+// The number `text` (read as v) in the program's unit. A power-of-ten
+// factor moves the decimal exponent of the text and reads it again, so
+// that the value is rounded once: "0.022" m2 is exactly 220 cm2, as typed.
+double scaled(std::string_view text, bool decimal_comma, double v, double factor) {
+  static constexpr double kPowers[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1,
+                                       1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9};
+  int p = 100;
+  for (int k = 0; k < 19; ++k)
+    if (factor == kPowers[k]) p = k - 9;
+  if (p == 100 || p == 0) return v * factor;
+  std::string t(text);
+  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  for (char& c : t)
+    if (decimal_comma && c == ',') c = '.';
+  long long e = 0;
+  const std::size_t at = t.find_first_of("eE");
+  if (at != std::string::npos) {
+    const std::string_view digits(t.data() + at + 1, t.size() - at - 1);
+    const auto [end, ec] = std::from_chars(digits.data() + (digits.starts_with('+') ? 1 : 0),
+                                           digits.data() + digits.size(), e);
+    if (ec != std::errc() || end != digits.data() + digits.size() || e > 100000 || e < -100000)
+      return v * factor;
+    t.resize(at);
+  }
+  t += "e" + std::to_string(e + p);
+  double out = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+  if (ec != std::errc() || end != t.data() + t.size()) return v * factor;
+  return out;
+}
+
 // Stores one value. `factor` is the unit's (the default's when the value
 // carries none); with allow_unit a unit text may follow the number. An
 // empty value leaves the field absent.
@@ -200,7 +232,7 @@ bool store(Record& r, const FieldName& name, std::string_view value, double fact
     }
     factor = *k;
   }
-  const double converted = v * factor;
+  const double converted = scaled(value.substr(0, used), decimal_comma, v, factor);
   if (!std::isfinite(converted)) {
     f = fault(DriverFileError::bad_number, line, name.name);
     return false;

@@ -411,6 +411,11 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
   driver.qts = log.driver.qts;
   driver.vas = log.driver.vas;
   driver.qes = log.driver.qes;
+  // Without the inductance the coil's resistance changes nothing here.
+  if (std::isfinite(options.le_mh)) {
+    driver.re_ohm = options.re_ohm;
+    driver.le_mh = options.le_mh;
+  }
   out.sensitivity_db = finite_or_nan(sensitivity_db(driver));
   out.sensitivity_2v83_db = finite_or_nan(sensitivity_2v83_db(driver, options.re_ohm));
   for (const LoggedDesign& logged : log.designs) {

@@ -13,6 +13,7 @@
 #include "model/finite.h"
 #include "model/power_limits.h"
 #include "report/finding.h"
+#include "report/measured_box.h"
 
 // NaN: not given.
 inline constexpr double kNotGiven = kNaN;
@@ -33,6 +34,9 @@ struct CurveOptions {
   double re_ohm = kNotGiven;
   double crossover_hz = kNotGiven;
   double displacement_l = 0;
+  // The voice coil's inductance, mH (--le or the driver file): with it the
+  // electrical side is Re + j w Le. NaN: left out.
+  double le_mh = kNotGiven;
 };
 
 struct DesignAnalysis {
@@ -92,6 +96,11 @@ struct LogAnalysis {
   std::vector<double> frequencies_hz;
   std::vector<DesignAnalysis> designs;  // in log order
   int cut_short_line = 0;               // copied from the reader
+  // --alto-falante: the driver file's name (UTF-8) and its brand and model;
+  // empty without one.
+  std::string driver_file_utf8;
+  std::string driver_file_brand_model;
+  MeasuredBox measured;  // --medida; measured.present false without it
 };
 
 // The companion's range (report/frequency_range.h), 100 log-spaced points

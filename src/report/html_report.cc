@@ -1,5 +1,7 @@
 #include "report/html_report.h"
 
+#include "report/measured_html.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -324,6 +326,9 @@ std::string header_html(const LogAnalysis& a) {
   const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
   std::string out = "<header class=\"cabecalho\">\n";
   out += "<h1>Projetos do alto-falante " + xml_escape(code) + "</h1>\n";
+  if (!a.driver_file_utf8.empty())
+    out += "<p class=\"arquivo\">" +
+           xml_escape(driver_file_heading(a.driver_file_brand_model, a.driver_file_utf8)) + "</p>\n";
   out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " + short_figure(v.qts, 3) +
          " · FS " + short_figure(v.fs, 2) + " Hz · QES " + short_figure(v.qes, 3) + " · EBP " +
          short_figure(v.ebp, 2);
@@ -344,6 +349,7 @@ std::string header_html(const LogAnalysis& a) {
   given("Xmax", o.xmax_mm, "mm");
   given("Pe", o.pe_w, "W");
   given("Re", o.re_ohm, "Ω");
+  given("Le", o.le_mh, "mH");
   power += " · velocidade máxima no duto " + short_figure(o.vmax_ms, 2) + kNbsp + "m/s";
   given("corte", o.crossover_hz, "Hz");
   if (o.displacement_l > 0) given("volume do alto-falante", o.displacement_l, "L");
@@ -496,6 +502,7 @@ std::string html_report(const LogAnalysis& a) {
     out += "<p class=\"nota\">" + xml_escape(empty_log_text(Medium::page)) + "</p>\n";
   } else {
     out += plots_html(a, drawn, not_drawn);
+    out += measured_html(a);
     out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";
     int colour = 0;
     for (const DesignAnalysis& d : a.designs) {

@@ -347,3 +347,210 @@ std::string csv_is_the_report_text() {
 std::string cannot_write_text(const std::string& reason) {
   return "não foi possível gravar: " + reason;
 }
+
+// --- Real data: the driver file and the measured box ------------------------
+
+namespace {
+
+std::string list_text(const std::vector<std::string>& items) {
+  std::string s;
+  for (const std::string& i : items) s += (s.empty() ? "" : ", ") + i;
+  return s;
+}
+
+const char* field_name(DriverField f) {
+  switch (f) {
+    case DriverField::fs: return "FS";
+    case DriverField::qts: return "QTS";
+    case DriverField::qes: return "QES";
+    case DriverField::qms: return "QMS";
+    case DriverField::vas: return "VAS";
+    case DriverField::sd: return "Sd";
+    case DriverField::xmax: return "Xmax";
+    case DriverField::pe: return "Pe";
+    case DriverField::re: return "Re";
+    case DriverField::le: return "Le";
+    case DriverField::bl: return "BL";
+    case DriverField::mms: return "Mms";
+    case DriverField::cms: return "Cms";
+  }
+  return "?";
+}
+
+const char* unit_name(FieldUnit u) {
+  switch (u) {
+    case FieldUnit::none: return "";
+    case FieldUnit::cm2: return "cm²";
+    case FieldUnit::m2: return "m²";
+    case FieldUnit::mm2: return "mm²";
+    case FieldUnit::mm: return "mm";
+    case FieldUnit::m: return "m";
+    case FieldUnit::um: return "µm";
+    case FieldUnit::litre: return "L";
+    case FieldUnit::m3: return "m³";
+    case FieldUnit::cm3: return "cm³";
+    case FieldUnit::mh: return "mH";
+    case FieldUnit::h: return "H";
+    case FieldUnit::uh: return "µH";
+    case FieldUnit::g: return "g";
+    case FieldUnit::kg: return "kg";
+    case FieldUnit::mg: return "mg";
+    case FieldUnit::mm_per_n: return "mm/N";
+    case FieldUnit::m_per_n: return "m/N";
+    case FieldUnit::um_per_n: return "µm/N";
+  }
+  return "";
+}
+
+std::string signed_percent(double p) { return (p > 0 ? "+" : "") + shown(p, 1) + " %"; }
+
+}  // namespace
+
+std::string driver_file_error_text(const DriverFileResult& r) {
+  std::string what;
+  switch (r.error) {
+    case DriverFileError::none:
+    case DriverFileError::empty: what = "arquivo vazio"; break;
+    case DriverFileError::unknown_kind:
+      what = "não é um arquivo de alto-falante conhecido (.wdr, lista com tabulações, JSON ou XML)";
+      break;
+    case DriverFileError::malformed: what = "linha ou elemento malformado"; break;
+    case DriverFileError::bad_number: what = "valor que não é um número"; break;
+    case DriverFileError::no_driver: what = "nenhum alto-falante no arquivo"; break;
+    case DriverFileError::model_not_found:
+      what = "nenhum alto-falante com o modelo pedido; há: " + list_text(r.models);
+      break;
+    case DriverFileError::ambiguous_model:
+      what = "o modelo pedido vale para vários: " + list_text(r.models);
+      break;
+    case DriverFileError::too_deep: what = "JSON aninhado demais"; break;
+  }
+  if (!r.detail.empty() && r.error != DriverFileError::model_not_found &&
+      r.error != DriverFileError::ambiguous_model)
+    what += " (" + r.detail + ")";
+  return log_error_text(what, r.line);
+}
+
+std::string driver_file_models_text(const std::vector<std::string>& models) {
+  return "o arquivo tem vários alto-falantes; escolha um com --alto-falante ARQUIVO:MODELO: " +
+         list_text(models);
+}
+
+std::string unit_suspicion_text(const UnitSuspicion& s) {
+  const std::string v = std::string(field_name(s.field)) + " de " + short_figure(s.value, 6) +
+                        " " + unit_name(s.unit) + " no arquivo";
+  if (s.likely == FieldUnit::none) return v + ": grande ou pequeno demais em qualquer unidade";
+  return v + ": parece escrito em " + unit_name(s.likely);
+}
+
+std::string consistency_text(const ConsistencyFinding& c) {
+  std::string s;
+  switch (c.check) {
+    case ConsistencyCheck::qts_from_qes_qms:
+      s = "QTS " + shown(c.stated, 3) + " contra QES·QMS/(QES+QMS) " + shown(c.against, 3);
+      break;
+    case ConsistencyCheck::fs_from_mms_cms:
+      s = "FS " + hz(c.stated) + " contra 1/(2π√(Mms·Cms)) " + hz(c.against);
+      break;
+    case ConsistencyCheck::vas_from_sd_cms:
+      s = "VAS " + shown(c.stated, 1) + " L contra ρ0·c²·Sd²·Cms " + shown(c.against, 1) + " L";
+      break;
+    case ConsistencyCheck::fs_against_log:
+      s = "FS do arquivo " + hz(c.stated) + " contra a do registro " + hz(c.against);
+      break;
+    case ConsistencyCheck::qts_against_log:
+      s = "QTS do arquivo " + shown(c.stated, 3) + " contra o do registro " + shown(c.against, 3);
+      break;
+    case ConsistencyCheck::qes_against_log:
+      s = "QES do arquivo " + shown(c.stated, 3) + " contra o do registro " + shown(c.against, 3);
+      break;
+    case ConsistencyCheck::vas_against_log:
+      s = "VAS do arquivo " + shown(c.stated, 1) + " L contra o do registro " +
+          shown(c.against, 1) + " L";
+      break;
+  }
+  return s + ": diferença de " + signed_percent(c.difference_percent);
+}
+
+std::string driver_file_heading(const std::string& brand_model, const std::string& file_utf8) {
+  return "Alto-falante " + (brand_model.empty() ? std::string("sem marca e modelo") : brand_model) +
+         " (arquivo " + file_utf8 + ")";
+}
+
+std::string impedance_file_error_text(const ImpedanceFileResult& r) {
+  std::string what;
+  switch (r.error) {
+    case ImpedanceFileError::none:
+    case ImpedanceFileError::bad_line: what = "linha que não é ponto nem comentário"; break;
+    case ImpedanceFileError::bad_number: what = "coluna que não é um número"; break;
+    case ImpedanceFileError::too_few_columns: what = "ponto sem a magnitude"; break;
+    case ImpedanceFileError::not_physical:
+      what = "frequência ou magnitude não positiva, ou fase além de ±360°";
+      break;
+    case ImpedanceFileError::not_rising: what = "frequência que não sobe"; break;
+    case ImpedanceFileError::too_few_points:
+      what = "menos de " + std::to_string(kMinImpedancePoints) + " pontos";
+      break;
+  }
+  return log_error_text("medida de impedância ilegível: " + what, r.line);
+}
+
+std::string fit_status_text(FitStatus s, bool vented) {
+  switch (s) {
+    case FitStatus::ok: return "";
+    case FitStatus::not_usable:
+      return "a medida não pode ser ajustada a este projeto (alto-falante ou caixa sem valores "
+             "utilizáveis)";
+    case FitStatus::too_few_points:
+      return "menos de " + std::to_string(kMinImpedancePoints) +
+             " pontos da medida entre 0.3·FS e 3·FS";
+    case FitStatus::resonance_not_covered:
+      return vented ? "a medida não cobre os dois picos de impedância da caixa dutada"
+                    : "a medida não cobre o pico de impedância da caixa selada";
+  }
+  return "";
+}
+
+std::string measurement_needs_one_design_text(std::size_t designs_shown) {
+  return "--medida vale para um só projeto, e há " + std::to_string(designs_shown) +
+         ": escolha um com --projetos N";
+}
+
+std::string duct_advice_text(const VentedFit& f) {
+  switch (f.advice) {
+    case DuctAdvice::none: return "";
+    case DuctAdvice::right: return "o duto está certo";
+    case DuctAdvice::shorten: return "encurte o duto " + cm(-f.duct_change_cm);
+    case DuctAdvice::lengthen: return "alongue o duto " + cm(f.duct_change_cm);
+  }
+  return "";
+}
+
+std::string measured_text(const MeasuredBox& m) {
+  const auto litres = [](double v) { return shown(v, 1) + " L"; };
+  if (m.vented) {
+    const VentedFit& f = m.vented_fit;
+    std::string s = "Fb " + hz(f.fb_hz) + " (projeto " + hz(m.design_fb_hz) + "); QL " +
+                    shown(f.ql, 1) + "; volume efetivo " + litres(f.vb_litres) + " (projeto " +
+                    litres(m.design_vb_litres) + ")";
+    const std::string advice = duct_advice_text(f);
+    if (!advice.empty()) s += "; " + advice;
+    if (f.advice == DuctAdvice::shorten || f.advice == DuctAdvice::lengthen)
+      s += " (de " + cm(m.built_length_cm) + " para " + cm(f.duct_length_cm) + ")";
+    return s;
+  }
+  const SealedFit& f = m.sealed_fit;
+  return "fc " + hz(f.fc_hz) + " (projeto " + hz(m.design_fc_hz) + "); QTC " + shown(f.qtc, 3) +
+         " (projeto " + shown(m.design_qtc, 3) + "); volume efetivo " + litres(f.vb_litres) +
+         " (projeto " + litres(m.design_vb_litres) + ")";
+}
+
+std::string summary_measured_line(const MeasuredBox& m) { return "medida: " + measured_text(m); }
+
+std::string data_file_too_big_text(std::size_t max_bytes) {
+  return "arquivo grande demais (mais de " + std::to_string(max_bytes >> 20) + " MiB)";
+}
+
+std::string needs_re_text(const std::string& what) {
+  return what + " precisa da resistência da bobina: dê --re OHM ou um arquivo de alto-falante com Re";
+}

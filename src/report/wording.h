@@ -8,6 +8,8 @@
 
 #include "report/analysis.h"
 #include "report/finding.h"
+#include "datafile/driver_file.h"
+#include "datafile/impedance_file.h"
 
 // Where a text goes. The page shows its numbers as figure() does, with a
 // no-break space before a unit; the summary and the error stream as
@@ -94,3 +96,32 @@ std::string log_error_text(const std::string& error, int line);
 std::string output_is_the_log_text();
 std::string csv_is_the_report_text();
 std::string cannot_write_text(const std::string& reason);
+
+// --- Real data: the driver file and the measured box ------------------------
+
+// A driver file that could not be read (the reason and its line, if any).
+std::string driver_file_error_text(const DriverFileResult& r);
+// A file of several drivers and no model named: the drivers to choose from.
+std::string driver_file_models_text(const std::vector<std::string>& models);
+// A value whose size gives away another unit.
+std::string unit_suspicion_text(const UnitSuspicion& s);
+// A consistency check beyond its tolerance: the quantities and the
+// difference in percent.
+std::string consistency_text(const ConsistencyFinding& c);
+// The driver of a file for the page's header: "Acme WOOF8 (arquivo woof8.wdr)".
+std::string driver_file_heading(const std::string& brand_model, const std::string& file_utf8);
+// A measurement that could not be read, or could not be fitted.
+std::string impedance_file_error_text(const ImpedanceFileResult& r);
+std::string fit_status_text(FitStatus s, bool vented);
+// --medida with a log whose selection is not one design.
+std::string measurement_needs_one_design_text(std::size_t designs_shown);
+// What the duct should become ("encurte o duto 2.1 cm"); empty without advice.
+std::string duct_advice_text(const VentedFit& f);
+// The measured figures beside the design's, and the advice.
+std::string measured_text(const MeasuredBox& m);
+// The summary's line: "medida: " and measured_text().
+std::string summary_measured_line(const MeasuredBox& m);
+// A driver file or measurement over the size a data file may have.
+std::string data_file_too_big_text(std::size_t max_bytes);
+// --le (or --medida) without the coil's resistance.
+std::string needs_re_text(const std::string& what);

@@ -1,0 +1,44 @@
+// The real data of a run, read once before any log: the driver file of
+// --alto-falante (its values filling the options the command line left
+// out) and the measured impedance of --medida.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "curvas/command_line.h"
+#include "datafile/driver_file.h"
+#include "datafile/impedance_file.h"
+
+namespace curvas {
+
+// "FILE" or "FILE:MODEL": the argument names a file as a whole when such a
+// file exists; otherwise the model is split off at the last ':' whose
+// left part names an existing file (so "C:\x.wdr" and "C:\x.wdr:WOOF8"
+// both work). With no such ':' the whole argument is the file's name.
+struct DriverFileArgument {
+  std::string path;
+  std::string model;  // empty: none named
+};
+DriverFileArgument split_driver_argument(const std::string& arg);
+
+struct RealData {
+  bool has_driver = false;
+  std::string driver_path;
+  DriverFileData driver;
+  bool has_measurement = false;
+  std::string measurement_path;
+  ImpedanceMeasurement measurement;
+};
+
+// Reads what the command line names; false when it cannot be used (one
+// line on standard error, already out). The driver file's values go into
+// `cl.options` where the command line gave none; its own warnings (units,
+// consistency) go to standard error.
+bool read_real_data(CommandLine& cl, RealData& data);
+
+// The driver file against a log's driver: a warning line on standard error
+// for each figure beyond the tolerance.
+void compare_driver_with_log(const RealData& data, const LoggedDriver& log_driver);
+
+}  // namespace curvas

@@ -1,0 +1,299 @@
+// calcaixa-curvas with real data, as a builder runs it: a driver file of
+// each kind in place of the typed options, its warnings, a file of several
+// drivers, and the built box's measured impedance (synthesised here from
+// the closed-form circuit with the coil's inductance) turned into the
+// `medida:` line.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "box_closed_forms.h"
+#include "curvas/real_data.h"
+#include "logread/design_log_reader.h"
+#include "model/duct_rule.h"
+#include "test_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kDriverFiles = fs::path(CALCAIXA_TESTDATA) / "driverfiles";
+
+Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
+              const std::string& input = "") {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = 30s});
+  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
+  return r;
+}
+
+Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
+  return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
+}
+
+// The number after `key` in `line`, up to a blank, ')' or ';'.
+double NumberAfter(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return NAN;
+  const char* from = line.data() + at + key.size();
+  double v = NAN;
+  std::from_chars(from, line.data() + line.size(), v);
+  return v;
+}
+
+std::string LineWith(const std::string& text, const std::string& key) {
+  for (const std::string& l : Lines(text))
+    if (l.find(key) != std::string::npos) return l;
+  return "";
+}
+
+// The WOOF8 session of five designs (sealed QTC 0.5, 0.707, 1.1; vented at
+// the suggested volume and twice it); the log matches the driver files.
+class RealData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Outcome r = RunIn(dir.path, CALCAIXA_BINARY, {},
+                            ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    log = "WOOF8     .rtf";
+    ASSERT_TRUE(fs::exists(dir.path / log));
+    read = read_design_log(ReadFile(dir.path / log));
+    ASSERT_EQ(read.designs.size(), 5u);
+  }
+  // The run's summary (without the report line) and CSV.
+  struct Result {
+    Outcome run;
+    std::string csv;
+  };
+  Result Report(std::vector<std::string> args) {
+    fs::remove(dir.path / "c.csv");
+    args.insert(args.end(), {"-o", "r.html", "--csv", "c.csv", log});
+    Result r{Curvas(dir.path, args), ReadFile(dir.path / "c.csv")};
+    return r;
+  }
+  TempDir dir;
+  std::string log;
+  DesignLogRead read;
+};
+
+TEST_F(RealData, EachDriverFileKindGivesTheCsvAndSummaryOfTheSameValuesTyped) {
+  const std::vector<std::string> typed = {"--sd", "220", "--xmax", "6", "--pe", "80",
+                                          "--re", "5.6", "--le", "0.9"};
+  struct Case {
+    std::string file;
+    std::vector<std::string> same;
+  };
+  const std::vector<std::string> no_pe = {"--sd", "220", "--xmax", "6", "--re", "5.6", "--le", "0.9"};
+  const std::vector<Case> cases = {
+      {"woof8.wdr", typed},
+      {"drivers.txt:WOOF8", typed},
+      {"woof8.json", no_pe},  // the record has no rating
+      {"speakers.xml:WOOF8", typed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Result want = Report(c.same);
+    ASSERT_EQ(want.run.status, 0) << want.run.err;
+    const Result got = Report({"--alto-falante", (kDriverFiles / c.file).string()});
+    ASSERT_EQ(got.run.status, 0) << got.run.err;
+    EXPECT_EQ(got.run.err, "");  // the fixtures agree with themselves and the log
+    EXPECT_EQ(got.run.out, want.run.out);
+    EXPECT_EQ(got.csv, want.csv);
+    ASSERT_GT(got.csv.size(), 1000u);
+    const std::string page = ReadFile(dir.path / "r.html");
+    EXPECT_NE(page.find("Alto-falante Acme WOOF8 (arquivo "), std::string::npos);
+  }
+  // An option given overrides the file's value.
+  const Result typed_sd = Report({"--sd", "200", "--xmax", "6", "--pe", "80", "--re", "5.6", "--le", "0.9"});
+  const Result file_sd = Report({"--sd", "200", "--alto-falante", (kDriverFiles / "woof8.wdr").string()});
+  EXPECT_EQ(file_sd.csv, typed_sd.csv);
+  EXPECT_EQ(file_sd.run.out, typed_sd.run.out);
+  // The inductance changes the curves.
+  const Result without_le = Report({"--sd", "220", "--xmax", "6", "--pe", "80", "--re", "5.6"});
+  EXPECT_NE(without_le.csv, typed_sd.csv);
+}
+
+// A path with ':' in it: the whole name when that file exists, otherwise
+// the model after the last ':' whose left part is a file.
+TEST_F(RealData, APathWithAColonIsAFileOrAFileAndAModel) {
+  const fs::path odd = dir.path / "C:drivers.txt";
+  fs::copy_file(kDriverFiles / "drivers.txt", odd);
+  using curvas::split_driver_argument;
+  EXPECT_EQ(split_driver_argument(odd.string()).path, odd.string());
+  EXPECT_EQ(split_driver_argument(odd.string()).model, "");
+  EXPECT_EQ(split_driver_argument(odd.string() + ":WOOF10").path, odd.string());
+  EXPECT_EQ(split_driver_argument(odd.string() + ":WOOF10").model, "WOOF10");
+  EXPECT_EQ(split_driver_argument(odd.string() + ":Other:X").model, "Other:X");
+  EXPECT_EQ(split_driver_argument("absent:WOOF8").path, "absent:WOOF8");
+  const Result r = Report({"--alto-falante", "C:drivers.txt:WOOF10", "--pe", "80"});
+  EXPECT_EQ(r.run.status, 0) << r.run.err;
+  EXPECT_NE(ReadFile(dir.path / "r.html").find("Acme WOOF10 (arquivo C:drivers.txt)"), std::string::npos);
+  // WOOF10's data differ from the log's WOOF8 beyond 2 %.
+  EXPECT_NE(r.run.err.find("FS do arquivo 25.0 Hz contra a do registro 30.0 Hz: diferença de -16.7 %"),
+            std::string::npos)
+      << r.run.err;
+}
+
+// Unit mistakes and a data sheet that disagrees with itself and with the
+// log: one warning line each, naming the quantities and the difference.
+TEST_F(RealData, UnitMistakesAndInconsistenciesAreWarned) {
+  WriteFile(dir.path / "bad.txt",
+            "Manufacturer\tModel\tRe [ohm]\tfs [Hz]\tQms\tQes\tQts\tVas [l]\tSd [cm2]\tXmax [mm]\n"
+            "Acme\tW1\t5.6\t33\t3.99\t0.42\t0.30\t0.04\t0.022\t0.006\n"
+            "Acme\tW2\t5.6\t30\t3.99\t0.42\t0.38\t40\t220\t60\n");
+  const Result w1 = Report({"--alto-falante", "bad.txt:W1"});
+  EXPECT_EQ(w1.run.status, 0) << w1.run.err;
+  const std::string p = "calcaixa-curvas: aviso: bad.txt: ";
+  for (const std::string want : {
+           p + "Sd de 0.022 cm² no arquivo: parece escrito em m²",
+           p + "Xmax de 0.006 mm no arquivo: parece escrito em m",
+           p + "VAS de 0.04 L no arquivo: parece escrito em m³",
+           p + "QTS 0.300 contra QES·QMS/(QES+QMS) 0.380: diferença de -21.1 %",
+           p + "FS do arquivo 33.0 Hz contra a do registro 30.0 Hz: diferença de +10.0 %",
+           p + "QTS do arquivo 0.300 contra o do registro 0.380: diferença de -21.1 %",
+           p + "VAS do arquivo 4.00e-02 L contra o do registro 40.0 L: diferença de -99.9 %",
+       }) {
+    EXPECT_NE(w1.run.err.find(want + "\n"), std::string::npos) << want << "\n" << w1.run.err;
+  }
+  const Result w2 = Report({"--alto-falante", "bad.txt:W2"});
+  EXPECT_EQ(w2.run.err, p + "Xmax de 60 mm no arquivo: grande ou pequeno demais em qualquer unidade\n");
+  // The .wdr fixture with a wrong FS: against Mms and Cms.
+  std::string wdr = ReadFile(kDriverFiles / "woof8.wdr");
+  wdr.replace(wdr.find("Fs=30"), 5, "Fs=36");
+  WriteFile(dir.path / "fs.wdr", wdr);
+  const Result fs36 = Report({"--alto-falante", "fs.wdr"});
+  EXPECT_NE(fs36.run.err.find("aviso: fs.wdr: FS 36.0 Hz contra 1/(2π√(Mms·Cms)) 30.0 Hz: diferença de +20.0 %"),
+            std::string::npos)
+      << fs36.run.err;
+}
+
+// Files that cannot be used: one line, status 2, nothing written.
+TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
+  WriteFile(dir.path / "broken.wdr", "[Driver]\nFs=30\nQts=abc\n");
+  WriteFile(dir.path / "few.txt", "* freq ohm\n20 6.0\n30 7.0\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--alto-falante", (kDriverFiles / "drivers.txt").string()},
+       "calcaixa-curvas: " + (kDriverFiles / "drivers.txt").string() + ": o arquivo tem vários alto-falantes; escolha um com "
+       "--alto-falante ARQUIVO:MODELO: Acme WOOF8, Acme WOOF10, Other Co SUB12\n"},
+      {{"--alto-falante", "broken.wdr"},
+       "calcaixa-curvas: broken.wdr: valor que não é um número (qts) (linha 3)\n"},
+      {{"--le", "0.9"}, "calcaixa-curvas: --le precisa da resistência da bobina"},
+      {{"--re", "5.6", "--projetos", "4", "--medida", "few.txt"},
+       "calcaixa-curvas: few.txt: medida de impedância ilegível: menos de 20 pontos\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Report(c.args);
+    EXPECT_EQ(r.run.status, 2);
+    EXPECT_EQ(r.run.out, "");
+    EXPECT_NE(r.run.err.find(c.line), std::string::npos) << r.run.err;
+    EXPECT_FALSE(fs::exists(dir.path / "r.html"));
+    EXPECT_FALSE(fs::exists(dir.path / "c.csv"));
+  }
+}
+
+// The measured |Z| (ohm) of a box with the coil: Re (1 + motional) + j w Le,
+// the closed form of the test's own circuit.
+double MeasuredOhm(const Driver& d, const Box& b, double ql, double f) {
+  const double qms = d.qes * d.qts / (d.qes - d.qts);
+  const std::complex<double> q = ClosedFormQ(d, f);
+  std::complex<double> motional = q / d.qes / ClosedFormDenominator(d, b, ql, qms, q).value;
+  if (b.kind == BoxKind::vented) {
+    const double h = b.fb / d.fs;
+    const double leak = std::isinf(ql) ? 0.0 : h / ql;
+    motional *= q * q + leak * q + h * h;
+  }
+  const std::complex<double> z =
+      d.re_ohm * (1.0 + motional) + std::complex<double>(0, 2 * std::numbers::pi * f * d.le_mh * 1e-3);
+  return std::abs(z);
+}
+
+std::string MeasurementText(const Driver& d, const Box& b, double ql, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> noise(-0.01, 0.01);
+  std::string t = "* Freq(Hz) Z(ohm)\n";
+  for (int i = 0; i <= 300; ++i) {
+    const double f = 5 * std::pow(10.0, i / 100.0);
+    const double z = MeasuredOhm(d, b, ql, f) * (1 + noise(rng));
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f %.5f\n", f, z);
+    t += buf;
+  }
+  return t;
+}
+
+TEST_F(RealData, TheMeasuredBoxGivesTheMedidaLine) {
+  const LoggedDriver& ld = read.driver;
+  const Driver d{ld.fs, ld.qts, ld.vas, ld.qes, 5.6, 0.9};
+  // Vented (design 4): built bigger, tuned lower, lossier than designed.
+  const LoggedDesign& v = read.designs[3];
+  ASSERT_EQ(v.kind, LoggedKind::vented);
+  const Box built{BoxKind::vented, v.vb * 1.06, v.fb * 0.92};
+  WriteFile(dir.path / "dutada.txt", MeasurementText(d, built, 5, 1));
+  const Result rv = Report({"--alto-falante", (kDriverFiles / "woof8.wdr").string(), "--projetos", "4",
+                            "--medida", "dutada.txt"});
+  ASSERT_EQ(rv.run.status, 0) << rv.run.err;
+  const std::string line = LineWith(rv.run.out, "medida:");
+  ASSERT_EQ(line.rfind("  medida: Fb ", 0), 0u) << rv.run.out;
+  EXPECT_NEAR(NumberAfter(line, "medida: Fb "), built.fb, 0.005 * built.fb) << line;
+  EXPECT_NEAR(NumberAfter(line, "(projeto "), v.fb, 0.05) << line;
+  // The Helmholtz rule: (L + k d)(Fb measured/Fb design)^2 - k d.
+  const double ec = kDuctEndCorrection * v.dport;
+  const double change = (v.lport + ec) * (built.fb * built.fb / (v.fb * v.fb)) - ec - v.lport;
+  ASSERT_LT(change, -0.5);
+  EXPECT_NEAR(NumberAfter(line, "encurte o duto "), -change, 0.2) << line;
+  EXPECT_NEAR(NumberAfter(line, "QL "), 5, 1.0) << line;
+  const std::string page = ReadFile(dir.path / "r.html");
+  EXPECT_NE(page.find("<section class=\"medida\""), std::string::npos);
+  EXPECT_NE(page.find("Arquivo dutada.txt: Fb "), std::string::npos);
+
+  // Sealed (design 2, QTC 0.707): lined, acting 8 % larger.
+  const LoggedDesign& s = read.designs[1];
+  ASSERT_EQ(s.kind, LoggedKind::sealed);
+  const Box lined{BoxKind::sealed, s.vb * 1.08, 0};
+  WriteFile(dir.path / "selada.txt", MeasurementText(d, lined, 7, 2));
+  const Result rs = Report({"--re", "5.6", "--le", "0.9", "--projetos", "2", "--medida", "selada.txt"});
+  ASSERT_EQ(rs.run.status, 0) << rs.run.err;
+  const std::string sl = LineWith(rs.run.out, "medida:");
+  const double fc = ld.fs * std::sqrt(1 + ld.vas / lined.vb);
+  const double qtc = ld.qts * std::sqrt(1 + ld.vas / lined.vb);
+  EXPECT_NEAR(NumberAfter(sl, "medida: fc "), fc, 0.01 * fc) << sl;
+  EXPECT_NEAR(NumberAfter(sl, "QTC "), qtc, 0.01 * qtc) << sl;
+  EXPECT_NEAR(NumberAfter(sl, "volume efetivo "), lined.vb, 0.03 * lined.vb) << sl;
+  EXPECT_NEAR(NumberAfter(sl, "L (projeto "), s.vb, 0.05) << sl;
+
+  // What the measurement cannot do: several designs, no Re, no resonance.
+  // A flat 6 ohm from 5 to 500 Hz: no peak at all.
+  std::string high = "f z\n";
+  for (int i = 0; i <= 200; ++i) high += std::to_string(5 * std::pow(10.0, i / 100.0)) + " 6\n";
+  WriteFile(dir.path / "alta.txt", high);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+      {{"--re", "5.6", "--medida", "selada.txt"},
+       "calcaixa-curvas: WOOF8     .rtf: --medida vale para um só projeto, e há 5: escolha um com --projetos N\n"},
+      {{"--projetos", "2", "--medida", "selada.txt"}, "calcaixa-curvas: --medida precisa da resistência"},
+      {{"--re", "5.6", "--projetos", "4", "--medida", "alta.txt"},
+       "calcaixa-curvas: alta.txt: a medida não cobre os dois picos de impedância da caixa dutada\n"},
+  };
+  for (const auto& [args, want] : refused) {
+    fs::remove(dir.path / "r.html");
+    const Result r = Report(args);
+    EXPECT_EQ(r.run.status, 2);
+    EXPECT_EQ(r.run.err.find(want), 0u) << r.run.err;
+    EXPECT_FALSE(fs::exists(dir.path / "r.html"));
+  }
+}
+
+}  // namespace
