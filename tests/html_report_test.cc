@@ -651,7 +651,7 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   std::vector<std::string> row = ComparisonRow(html, 2);
   const double ratio = 0.707 / 0.38;
   EXPECT_EQ(row[1], fixed_text(40 / (ratio * ratio - 1), 2) + nbsp + "L");
-  EXPECT_EQ(row[2], "QTC 0.707");
+  EXPECT_EQ(row[2], "QTC" + nbsp + "0.707");
   EXPECT_EQ(row[4], "88.0" + nbsp + "dB");
   EXPECT_EQ(ComparisonRow(html, 3)[4], dash);  // not drawn: no model figures
 
@@ -678,20 +678,20 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   row = ComparisonRow(html, 1);
   ASSERT_EQ(row.size(), 11u);
   EXPECT_EQ(row[5], "104.3" + nbsp + "dB SPL");
-  EXPECT_EQ(row[6], "42.5 Hz");
+  EXPECT_EQ(row[6], "42.5" + nbsp + "Hz");
   EXPECT_EQ(row[7], dash);  // a sealed box has no duct
-  EXPECT_EQ(row[8], "✗ excede");
+  EXPECT_EQ(row[8], "✗" + nbsp + "excede");
   EXPECT_EQ(row[9], dash);
   EXPECT_EQ(row[10], "ok");
-  EXPECT_NE(html.find("<td class=\"alerta\">✗ excede</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
   row = ComparisonRow(html, 2);
   EXPECT_EQ(row[6], "toda a faixa");
   EXPECT_EQ(row[8], "ok");
   // Past the thermal rating every drawn design is marked.
   a.options.power_w = 150;
   html = html_report(a);
-  EXPECT_EQ(ComparisonRow(html, 1)[10], "✗ excede");
-  EXPECT_EQ(ComparisonRow(html, 2)[10], "✗ excede");
+  EXPECT_EQ(ComparisonRow(html, 1)[10], "✗" + nbsp + "excede");
+  EXPECT_EQ(ComparisonRow(html, 2)[10], "✗" + nbsp + "excede");
   EXPECT_EQ(ComparisonRow(html, 3)[10], dash);
 }
 

@@ -287,9 +287,10 @@ std::string comparison_html(const LogAnalysis& a) {
     out += cell(kind_name(g.kind));
     const bool vented = g.kind == LoggedKind::vented;
     out += cell(figure(drawn ? d.box.vb : g.vb, 2) + kNbsp + "L");
-    out += cell(vented ? "Fb " + hz(drawn ? d.box.fb : g.fb)
-                       : "QTC " + figure(drawn ? d.qtc : g.qtc, 3));
-    out += cell(drawn ? f3_text(d.f3) : hz(g.f3));
+    const auto hz_kept = [](double v) { return figure(v, 1) + kNbsp + "Hz"; };
+    out += cell(vented ? "Fb" + kNbsp + hz_kept(drawn ? d.box.fb : g.fb)
+                       : "QTC" + kNbsp + figure(drawn ? d.qtc : g.qtc, 3));
+    out += cell(drawn && std::isnan(d.f3) ? f3_text(d.f3) : hz_kept(drawn ? d.f3 : g.f3));
     out += known(drawn && std::isfinite(a.sensitivity_db), db(a.sensitivity_db));
     const bool limits = drawn && d.limits_known;
     double most = -HUGE_VAL;
@@ -302,7 +303,8 @@ std::string comparison_html(const LogAnalysis& a) {
     std::string quiet = kDash;
     if (duct)
       quiet = d.quiet_duct.found
-                  ? std::to_string(g.qt) + " × " + figure(d.quiet_duct.diameter_cm, 1) + kNbsp + "cm"
+                  ? std::to_string(g.qt) + kNbsp + "×" + kNbsp + figure(d.quiet_duct.diameter_cm, 1) +
+                        kNbsp + "cm"
                   : quiet_duct_text(d);
     out += cell(quiet);
     out += limit_cell(limits && std::isfinite(o.xmax_mm), d.x_peak_mm > o.xmax_mm);
@@ -391,7 +393,7 @@ std::string style_sheet() {
          "article, .rolagem { overflow-x: auto; }\n"
          ".comparacao table { width: auto; min-width: 100%; }\n"
          ".comparacao th, .comparacao td { white-space: nowrap; overflow-wrap: normal; }\n"
-         ".comparacao thead th { white-space: normal; min-width: 5.5em; vertical-align: bottom; }\n"
+         ".comparacao thead th { white-space: normal; min-width: 7em; vertical-align: bottom; }\n"
          ".comparacao thead th:first-child { min-width: 0; }\n"
          ".comparacao tbody th { width: auto; font-weight: bold; white-space: nowrap; }\n"
          ".comparacao svg { display: inline-block; vertical-align: middle; margin-right: 6px; "

@@ -347,10 +347,10 @@ std::string comparison_needs_sd_text() {
 std::string comparison_safe_text(double from_hz) {
   if (std::isnan(from_hz)) return "nenhuma frequência";
   if (from_hz <= kLowestFrequencyHz) return "toda a faixa";
-  return hz(from_hz, Medium::page);
+  return figure(from_hz, 1) + kNbsp + "Hz";
 }
 
-std::string limit_exceeded_text() { return "✗ excede"; }
+std::string limit_exceeded_text() { return "✗" + kNbsp + "excede"; }
 std::string limit_kept_text() { return "ok"; }
 
 // --- The error stream ------------------------------------------------------
