@@ -609,11 +609,9 @@ TEST(HtmlReport, TwentyDesignsEachKeepTheirOwnLook) {
 // design `number`; empty when there is no such row.
 std::vector<std::string> ComparisonRow(const std::string& html, int number) {
   std::vector<std::string> cells;
-  const std::size_t at = html.find("<tr><th><a href=\"#projeto-" + std::to_string(number) + "\">");
-  const std::size_t problem =
-      html.find("<tr class=\"problema\"><th><a href=\"#projeto-" + std::to_string(number) + "\">");
-  const std::size_t start = at != std::string::npos ? at : problem;
-  if (start == std::string::npos) return cells;
+  const std::size_t link = html.find("<a href=\"#projeto-" + std::to_string(number) + "\">");
+  if (link == std::string::npos) return cells;
+  const std::size_t start = html.rfind("<tr", link);
   const std::size_t end = html.find("</tr>", start);
   for (std::size_t c = html.find("<td", start); c < end; c = html.find("<td", c + 1)) {
     const std::size_t open = html.find('>', c) + 1;

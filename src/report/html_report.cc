@@ -281,9 +281,9 @@ std::string comparison_html(const LogAnalysis& a) {
     const bool drawn = is_drawn(d);
     const LoggedDesign& g = d.logged;
     out += drawn ? "<tr>" : "<tr class=\"problema\">";
-    out += "<th><a href=\"#" + card_id(d) + "\">";
+    out += "<th>";
     if (drawn) out += swatch_svg(design_style(colour++));
-    out += xml_escape(design_name(g)) + "</a></th>";
+    out += "<a href=\"#" + card_id(d) + "\">" + xml_escape(design_name(g)) + "</a></th>";
     out += cell(kind_name(g.kind));
     const bool vented = g.kind == LoggedKind::vented;
     out += cell(figure(drawn ? d.box.vb : g.vb, 2) + kNbsp + "L");
@@ -393,7 +393,7 @@ std::string style_sheet() {
          "article, .rolagem { overflow-x: auto; }\n"
          ".comparacao table { width: auto; min-width: 100%; }\n"
          ".comparacao th, .comparacao td { white-space: nowrap; overflow-wrap: normal; }\n"
-         ".comparacao thead th { white-space: normal; min-width: 7em; vertical-align: bottom; }\n"
+         ".comparacao thead th { white-space: normal; min-width: 4.5em; vertical-align: bottom; }\n"
          ".comparacao thead th:first-child { min-width: 0; }\n"
          ".comparacao tbody th { width: auto; font-weight: bold; white-space: nowrap; }\n"
          ".comparacao svg { display: inline-block; vertical-align: middle; margin-right: 6px; "
@@ -406,6 +406,7 @@ std::string style_sheet() {
          "  h1 { font-size: 20px; line-height: 26px; }\n"
          "  .lista-projetos { grid-template-columns: minmax(0, 1fr); }\n"
          "  table { font-size: 12px; }\n"
+         "  .comparacao thead th { min-width: 7em; }\n"
          "}\n"
          "@media print {\n"
          "  @page { size: A4 portrait; margin: 12mm; }\n"
