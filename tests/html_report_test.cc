@@ -604,4 +604,93 @@ TEST(HtmlReport, TwentyDesignsEachKeepTheirOwnLook) {
   for (const std::string& svg : SvgPictures(html)) EXPECT_EQ(GeometryProblem(svg), "");
 }
 
+
+// The texts of the <td> cells of the comparison table's row that links to
+// design `number`; empty when there is no such row.
+std::vector<std::string> ComparisonRow(const std::string& html, int number) {
+  std::vector<std::string> cells;
+  const std::size_t link = html.find("<a href=\"#projeto-" + std::to_string(number) + "\">");
+  if (link == std::string::npos) return cells;
+  const std::size_t start = html.rfind("<tr", link);
+  const std::size_t end = html.find("</tr>", start);
+  for (std::size_t c = html.find("<td", start); c < end; c = html.find("<td", c + 1)) {
+    const std::size_t open = html.find('>', c) + 1;
+    cells.push_back(html.substr(open, html.find("</td>", open) - open));
+  }
+  return cells;
+}
+
+TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
+  const std::string dash = "—", nbsp = "\u00a0";
+  LogAnalysis a = Analysis({0.5, 0.707, 0.9});
+  a.sensitivity_db = 88.04;
+  a.designs[2].not_drawn = {Finding{}};  // listed, not drawn
+  // Without the cone area: the level, power and duct columns are dashes,
+  // and a note says why.
+  std::string html = html_report(a);
+  EXPECT_EQ(TagProblem(html), "");
+  const std::size_t table = html.find("<section class=\"comparacao\">");
+  ASSERT_NE(table, std::string::npos);
+  EXPECT_LT(table, html.find("<div class=\"legenda\">"));  // at the top, before the plots
+  for (const char* heading : {">Projeto<", ">Tipo<", ">Vb<", ">Fb ou QTC<", ">F3<", ">Nível máximo<",
+                              ">Menor duto silencioso<"})
+    EXPECT_NE(html.find(heading, table), std::string::npos) << heading;
+  EXPECT_NE(html.find("(--sd)"), std::string::npos);
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Count(html, "href=\"#projeto-" + std::to_string(n) + "\""), 1u);
+    EXPECT_EQ(Count(html, "<h3 id=\"projeto-" + std::to_string(n) + "\">"), 1u);
+    const std::vector<std::string> row = ComparisonRow(html, n);
+    ASSERT_EQ(row.size(), 11u);
+    EXPECT_EQ(row[0], "selada");
+    for (int k = 5; k < 11; ++k) EXPECT_EQ(row[k], dash) << k;
+  }
+  // Vb from VAS/((QTC/QTS)² - 1), QTC itself; the sensitivity to a tenth.
+  std::vector<std::string> row = ComparisonRow(html, 2);
+  const double ratio = 0.707 / 0.38;
+  EXPECT_EQ(row[1], fixed_text(40 / (ratio * ratio - 1), 2) + nbsp + "L");
+  EXPECT_EQ(row[2], "QTC" + nbsp + "0.707");
+  EXPECT_EQ(row[4], "88.0" + nbsp + "dB");
+  EXPECT_EQ(ComparisonRow(html, 3)[4], dash);  // not drawn: no model figures
+
+  // With the cone area, Xmax and Pe at 50 W: design 1's cone goes past
+  // Xmax and 50 W is under the 100 W rating; the highest level and where
+  // the power becomes safe are shown.
+  a.options.sd_cm2 = 220;
+  a.options.xmax_mm = 6;
+  a.options.pe_w = 100;
+  a.options.power_w = 50;
+  for (DesignAnalysis& d : a.designs) {
+    d.limits_known = true;
+    d.spl_max_db.assign(a.frequencies_hz.size(), 95);
+    d.x_peak_mm = 4;
+    d.safe_from_hz = 10;
+  }
+  a.designs[0].spl_max_db[50] = 104.26;
+  a.designs[0].spl_max_db[51] = std::nan("");
+  a.designs[0].x_peak_mm = 6.5;
+  a.designs[0].safe_from_hz = 42.5;
+  html = html_report(a);
+  EXPECT_EQ(html.find("(--sd)"), std::string::npos);
+  EXPECT_NE(html.find(">Cone além do Xmax a 50" + nbsp + "W<"), std::string::npos);
+  row = ComparisonRow(html, 1);
+  ASSERT_EQ(row.size(), 11u);
+  EXPECT_EQ(row[5], "104.3" + nbsp + "dB SPL");
+  EXPECT_EQ(row[6], "42.5" + nbsp + "Hz");
+  EXPECT_EQ(row[7], dash);  // a sealed box has no duct
+  EXPECT_EQ(row[8], "✗" + nbsp + "excede");
+  EXPECT_EQ(row[9], dash);
+  EXPECT_EQ(row[10], "ok");
+  EXPECT_NE(html.find("<td class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
+  row = ComparisonRow(html, 2);
+  EXPECT_EQ(row[6], "toda a faixa");
+  EXPECT_EQ(row[8], "ok");
+  // Past the thermal rating every drawn design is marked.
+  a.options.power_w = 150;
+  html = html_report(a);
+  EXPECT_EQ(ComparisonRow(html, 1)[10], "✗" + nbsp + "excede");
+  EXPECT_EQ(ComparisonRow(html, 2)[10], "✗" + nbsp + "excede");
+  EXPECT_EQ(ComparisonRow(html, 3)[10], dash);
+}
+
 }  // namespace

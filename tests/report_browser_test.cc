@@ -8,13 +8,25 @@
 // resonance fc = FS * QTC / QTS, and every design's colour is in the
 // magnitude plot and in its legend swatch.
 //
+// The header and the comparison table above the legend take the height
+// their text needs, so the legend's top is found in the picture (its
+// frame) and the plots are measured from there.
+//
+// The same page at 360 and 600 px wide must fit the window, and printed
+// on A4 (Chromium's print to PDF, read back with poppler's pdftotext) no
+// design's card may be split between pages and every page with a plot must
+// name the designs drawn on it.
+//
 // With CALCAIXA_REPORT_SCREENSHOT naming a PNG file, the screenshot (its
 // blank bottom cut off) is also written there: that is how the README's
-// picture is made.
+// picture is made. With CALCAIXA_REPORT_SCREENSHOT_DIR naming a folder,
+// report-360px.png, report-600px.png and report-a4.png are written there.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -173,6 +185,82 @@ int DashPixels(const Image& image, int left, int y) {
   return n;
 }
 
+// The scripted session's report in `dir` (the five designs, with the cone
+// area, Xmax, Pe and 50 W), or empty with a failure recorded.
+fs::path MakeReport(const fs::path& dir) {
+  const fs::path keys = fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys";
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir,
+                                      .input = keys,
+                                      .timeout = std::chrono::seconds(20)});
+  EXPECT_TRUE(session.exited) << session.failure;
+  EXPECT_EQ(session.status, 0) << session.err;
+  const std::string log_name = "WOOF8     .rtf";
+  if (!fs::exists(dir / log_name)) {
+    ADD_FAILURE() << "no log";
+    return {};
+  }
+  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--xmax", "6",
+                                              "--pe", "100", "--potencia", "50", log_name},
+                                     .dir = dir,
+                                     .timeout = std::chrono::seconds(30)});
+  EXPECT_TRUE(curvas.exited) << curvas.failure;
+  EXPECT_EQ(curvas.status, 0) << curvas.err;
+  const fs::path report = dir / "WOOF8     .html";
+  if (!fs::exists(report)) {
+    ADD_FAILURE() << "no report";
+    return {};
+  }
+  return report;
+}
+
+// Headless Chromium on `page` with `what` (a --screenshot= or
+// --print-to-pdf= argument and its window), true when it ran cleanly.
+bool RunChromium(const fs::path& dir, const fs::path& page, const std::vector<std::string>& what) {
+  std::vector<std::string> argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                   "--disable-quic", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update",
+                                   "--disable-sync",
+                                   "--user-data-dir=" + (dir / "profile").string(),
+                                   "--hide-scrollbars", "--force-device-scale-factor=1"};
+  argv.insert(argv.end(), what.begin(), what.end());
+  argv.push_back(FileUrl(page));
+  const Outcome browser =
+      RunProgram({.argv = argv, .dir = dir, .timeout = std::chrono::seconds(90)});
+  EXPECT_TRUE(browser.exited) << browser.failure;
+  EXPECT_EQ(browser.status, 0) << browser.err;
+  return browser.exited && browser.status == 0;
+}
+
+bool Screenshot(const fs::path& dir, const fs::path& page, int width, int height,
+                const fs::path& shot) {
+  return RunChromium(dir, page,
+                     {"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                      "--screenshot=" + shot.string()});
+}
+
+// The top row of the legend: the first row where its frame (1 px of
+// #cccccc, kReportSvgWidth wide from kReportPageLeft) runs across and down
+// both sides to its bottom edge; -1 when there is none.
+int LegendTop(const Image& image, int height) {
+  const Rgb frame{204, 204, 204};
+  const int left = kReportPageLeft, right = kReportPageLeft + kReportSvgWidth - 1;
+  auto across = [&](int y) {
+    for (int x = left; x <= right; x += 4)
+      if (!Matches(PixelAt(image, x, y), frame)) return false;
+    return true;
+  };
+  for (int y = 0; y + height <= image.height; ++y) {
+    if (!across(y) || !across(y + height - 1)) continue;
+    bool sides = true;
+    for (int k = 0; k < height && sides; ++k)
+      sides = Matches(PixelAt(image, left, y + k), frame) &&
+              Matches(PixelAt(image, right, y + k), frame);
+    if (sides) return y;
+  }
+  return -1;
+}
+
 TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   if (!fs::exists(kChromium)) {
     GTEST_SKIP() << kChromium << " is missing: the report cannot be checked in a browser "
@@ -180,40 +268,11 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   }
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-
-  const fs::path keys = fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys";
-  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
-                                      .dir = dir.path,
-                                      .input = keys,
-                                      .timeout = std::chrono::seconds(20)});
-  ASSERT_TRUE(session.exited) << session.failure;
-  ASSERT_EQ(session.status, 0) << session.err;
-  const std::string log_name = "WOOF8     .rtf";
-  ASSERT_TRUE(fs::exists(dir.path / log_name));
-
-  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--xmax", "6",
-                                              "--pe", "100", "--potencia", "50", log_name},
-                                     .dir = dir.path,
-                                     .timeout = std::chrono::seconds(30)});
-  ASSERT_TRUE(curvas.exited) << curvas.failure;
-  ASSERT_EQ(curvas.status, 0) << curvas.err;
-  const fs::path report = dir.path / "WOOF8     .html";
-  ASSERT_TRUE(fs::exists(report));
+  const fs::path report = MakeReport(dir.path);
+  ASSERT_FALSE(report.empty());
 
   const fs::path shot = dir.path / "report.png";
-  const Outcome browser =
-      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
-                           "--disable-quic", "--no-first-run", "--disable-background-networking",
-                           "--disable-component-update", "--disable-sync",
-                           "--user-data-dir=" + (dir.path / "profile").string(),
-                           "--hide-scrollbars", "--force-device-scale-factor=1",
-                           "--window-size=" + std::to_string(kWindowWidth) + "," +
-                               std::to_string(kWindowHeight),
-                           "--screenshot=" + shot.string(), FileUrl(report)},
-                  .dir = dir.path,
-                  .timeout = std::chrono::seconds(60)});
-  ASSERT_TRUE(browser.exited) << browser.failure;
-  ASSERT_EQ(browser.status, 0) << browser.err;
+  ASSERT_TRUE(Screenshot(dir.path, report, kWindowWidth, kWindowHeight, shot));
   Image image;
   std::string error;
   ASSERT_TRUE(ReadPng(shot, image, error)) << error;
@@ -223,8 +282,10 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
     EXPECT_TRUE(WritePngTrimmed(keep, image)) << keep;
   }
 
-  // Page positions of the magnitude plot's frame.
-  const int plot_top = magnitude_plot_page_top(kDesignCount, 0);
+  // Page positions of the legend and of the magnitude plot's frame.
+  const int legend_top = LegendTop(image, legend_height(kDesignCount, 0));
+  ASSERT_GT(legend_top, 0) << "no legend frame in the picture";
+  const int plot_top = magnitude_plot_page_top(legend_top, kDesignCount, 0);
   const double left = kReportPageLeft + kPlotFrameLeft;
   const double top = plot_top + kPlotFrameTop;
   const double bottom = top + kPlotFrameHeight;
@@ -300,7 +361,7 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
               30)
         << "design " << i + 1 << " in the magnitude plot";
     const int sx = kReportPageLeft + legend_swatch_x(i);
-    const int sy = legend_page_top() + legend_swatch_y(i);
+    const int sy = legend_top + legend_swatch_y(i);
     EXPECT_GE(CountColour(image, colour, sx, sy, sx + kLegendSwatchWidth, sy + kLegendRowHeight),
               20)
         << "design " << i + 1 << " in the legend";
@@ -323,7 +384,7 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   for (const PowerPlot& p : plots) {
     SCOPED_TRACE(p.title);
     ASSERT_NE(html.find(std::string("aria-label=\"") + p.title), std::string::npos);
-    const int frame_top = plot_page_top(kDesignCount, 0, p.n) + kPlotFrameTop;
+    const int frame_top = plot_page_top(legend_top, kDesignCount, 0, p.n) + kPlotFrameTop;
     for (int i = 0; i < kDesignCount; ++i) {
       const int count = CountColour(image, ParseColour(design_style(i).colour),
                                     static_cast<int>(left), frame_top,
@@ -349,7 +410,7 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
     ASSERT_TRUE(PlotAxisOf(html, l.title, lo, hi));
     ASSERT_GT(l.value, lo);
     ASSERT_LT(l.value, hi);
-    const double y = plot_page_top(kDesignCount, 0, l.n) + kPlotFrameTop +
+    const double y = plot_page_top(legend_top, kDesignCount, 0, l.n) + kPlotFrameTop +
                      plot_value_offset(l.value, lo, hi);
     const int line_row = static_cast<int>(std::floor(y));
     EXPECT_GT(DashPixels(image, static_cast<int>(left), line_row), 150) << "row " << line_row;
@@ -358,13 +419,190 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   }
   // Under the maximum level the strips: the excursion's colour (the limit
   // at low frequency) and the thermal rating's (above) in the first strip.
-  const int strip_top = plot_page_top(kDesignCount, 0, 6) + kStripTop;
+  const int strip_top = plot_page_top(legend_top, kDesignCount, 0, 6) + kStripTop;
   EXPECT_GE(CountColour(image, ParseColour("#2471a3"), static_cast<int>(left), strip_top,
                         static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
             100);
   EXPECT_GE(CountColour(image, ParseColour("#c0392b"), static_cast<int>(left), strip_top,
                         static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
             100);
+}
+
+// A document wider than the window shows nothing of the excess in a
+// screenshot: the window cuts it off. So the page is shown with an outline
+// round every element inside <main> (an outline takes no room, so the
+// layout is the report's own), and the page's side padding leaves the
+// window's rightmost columns to the background: any box or text reaching
+// past the window's right edge paints into them. A table that scrolls
+// inside its card is cut at the card, as it should be.
+constexpr const char* kOutlines =
+    "<style>main * { outline: 1px solid #ff00ff !important; outline-offset: 0 !important; }"
+    "</style>\n</head>";
+constexpr int kRightEdgeColumns = 6;  // under the page's narrowest padding
+
+TEST(ReportBrowser, NothingIsWiderThanANarrowWindow) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const fs::path report = MakeReport(dir.path);
+  ASSERT_FALSE(report.empty());
+  std::string html = ReadFile(report);
+  const std::size_t head_end = html.find("</head>");
+  ASSERT_NE(head_end, std::string::npos);
+  html.replace(head_end, 7, kOutlines);
+  const fs::path outlined = dir.path / "outlined.html";
+  WriteFile(outlined, html);
+  const char* keep = std::getenv("CALCAIXA_REPORT_SCREENSHOT_DIR");
+
+  constexpr int kTall = 16000;  // the whole page at 360 px
+  const Rgb magenta{255, 0, 255};
+  for (int width : {360, 600}) {
+    SCOPED_TRACE(width);
+    const fs::path shot = dir.path / ("narrow" + std::to_string(width) + ".png");
+    ASSERT_TRUE(Screenshot(dir.path, outlined, width, kTall, shot));
+    Image image;
+    std::string error;
+    ASSERT_TRUE(ReadPng(shot, image, error)) << error;
+    ASSERT_EQ(image.width, width);
+    // The whole page is in the picture: its last rows are blank.
+    EXPECT_EQ(CountColour(image, magenta, 0, kTall - 200, width, kTall), 0) << "page cut off";
+    // The outlines are drawn, up to a few pixels from the right edge...
+    const int edge = width - kRightEdgeColumns;
+    EXPECT_GT(CountColour(image, magenta, edge - 8, 0, edge, kTall), 1000);
+    // ...and nothing at all stands in the columns beyond.
+    int ink = 0, first_row = -1;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = edge; x < width; ++x) {
+        const Rgb p = PixelAt(image, x, y);
+        if (p.r != 255 || p.g != 255 || p.b != 255) {
+          ++ink;
+          if (first_row < 0) first_row = y;
+        }
+      }
+    EXPECT_EQ(ink, 0) << "something reaches the right edge, first in row " << first_row;
+    if (keep) {
+      const fs::path plain = dir.path / ("plain" + std::to_string(width) + ".png");
+      ASSERT_TRUE(Screenshot(dir.path, report, width, kTall, plain));
+      Image picture;
+      ASSERT_TRUE(ReadPng(plain, picture, error)) << error;
+      const fs::path out = fs::path(keep) / ("report-" + std::to_string(width) + "px.png");
+      EXPECT_TRUE(WritePngTrimmed(out, picture)) << out;
+    }
+  }
+}
+
+// The text of each page of a PDF, from poppler's pdftotext (pages end in a
+// form feed).
+std::vector<std::string> PdfPages(const fs::path& dir, const fs::path& pdf) {
+  const fs::path text = dir / "pages.txt";
+  const Outcome run = RunProgram({.argv = {"/usr/bin/pdftotext", pdf.string(), text.string()},
+                                  .dir = dir,
+                                  .timeout = std::chrono::seconds(30)});
+  EXPECT_TRUE(run.exited && run.status == 0) << run.err;
+  std::vector<std::string> pages;
+  std::string all = ReadFile(text), page;
+  for (char c : all) {
+    if (c == '\f') {
+      pages.push_back(page);
+      page.clear();
+    } else {
+      page += c;
+    }
+  }
+  return pages;
+}
+
+// Every number of attribute `name` (xMin="...") in pdftotext's -bbox page.
+std::vector<double> BoxValues(const std::string& html, const std::string& name) {
+  std::vector<double> out;
+  const std::string key = " " + name + "=\"";
+  for (std::size_t at = html.find(key); at != std::string::npos; at = html.find(key, at + 1))
+    out.push_back(std::strtod(html.c_str() + at + key.size(), nullptr));
+  return out;
+}
+
+TEST(ReportBrowser, PrintsOnA4WithoutSplittingACard) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  if (!fs::exists("/usr/bin/pdftotext"))
+    GTEST_SKIP() << "pdftotext is missing (Debian's poppler-utils, as .ci/run installs)";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const fs::path report = MakeReport(dir.path);
+  ASSERT_FALSE(report.empty());
+  const fs::path pdf = dir.path / "report.pdf";
+  ASSERT_TRUE(RunChromium(dir.path, report,
+                          {"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}));
+  const std::vector<std::string> pages = PdfPages(dir.path, pdf);
+  ASSERT_GE(pages.size(), 2u);
+
+  // A4 portrait, and every word inside the page's 12 mm margins.
+  const fs::path boxes = dir.path / "boxes.html";
+  const Outcome run =
+      RunProgram({.argv = {"/usr/bin/pdftotext", "-bbox", pdf.string(), boxes.string()},
+                  .dir = dir.path,
+                  .timeout = std::chrono::seconds(30)});
+  ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+  const std::string box_text = ReadFile(boxes);
+  const double a4_width = 595.28, a4_height = 841.89, margin = 12 / 25.4 * 72;
+  for (double w : BoxValues(box_text, "width")) EXPECT_NEAR(w, a4_width, 1);
+  for (double h : BoxValues(box_text, "height")) EXPECT_NEAR(h, a4_height, 1);
+  for (double x : BoxValues(box_text, "xMin")) EXPECT_GE(x, margin - 1);
+  for (double x : BoxValues(box_text, "xMax")) EXPECT_LE(x, a4_width - margin + 1);
+  for (double y : BoxValues(box_text, "yMin")) EXPECT_GE(y, margin - 1);
+  for (double y : BoxValues(box_text, "yMax")) EXPECT_LE(y, a4_height - margin + 1);
+
+  // The cards follow the heading "Projetos" in log order, each headed by
+  // its legend text ("PROJETO 2 — selada, ..."), the footer after the last:
+  // each card's text, from its heading up to the next, is on one page.
+  std::string all;
+  for (const std::string& p : pages) all += p + '\f';
+  std::size_t cards = all.find("Projetos\n");
+  while (cards != std::string::npos && cards > 0 && all[cards - 1] != '\n' && all[cards - 1] != '\f')
+    cards = all.find("Projetos\n", cards + 1);
+  ASSERT_NE(cards, std::string::npos);
+  std::vector<std::size_t> starts;
+  for (int i = 1; i <= kDesignCount; ++i) {
+    const std::size_t at = all.find("PROJETO " + std::to_string(i) + " —", cards);
+    ASSERT_NE(at, std::string::npos) << "card " << i;
+    starts.push_back(at);
+  }
+  const std::size_t footer = all.find("Feito por calcaixa-curvas", cards);
+  ASSERT_NE(footer, std::string::npos);
+  starts.push_back(footer);
+  for (int i = 0; i < kDesignCount; ++i) {
+    std::string card = all.substr(starts[i], starts[i + 1] - starts[i]);
+    while (!card.empty() && std::isspace(static_cast<unsigned char>(card.back()))) card.pop_back();
+    EXPECT_EQ(card.find('\f'), std::string::npos) << "card " << i + 1 << " split:\n" << card;
+    EXPECT_NE(card.find("Linha no registro"), std::string::npos) << "card " << i + 1;
+  }
+
+  // Each page with a plot names the designs drawn on it: the two vented
+  // boxes are in every plot, all five in the magnitude plot.
+  int plot_pages = 0;
+  for (std::size_t k = 0; k < pages.size(); ++k) {
+    const std::string& p = pages[k];
+    if (p.find("Frequência (Hz)") == std::string::npos) continue;
+    ++plot_pages;
+    const int first = p.find("Resposta em frequência") != std::string::npos ? 1 : 4;
+    for (int i = first; i <= kDesignCount; ++i)
+      EXPECT_NE(p.find("PROJETO " + std::to_string(i) + " —"), std::string::npos)
+          << "page " << k + 1 << " without design " << i;
+  }
+  EXPECT_GE(plot_pages, 2);
+  std::printf("A4 print: %zu pages, %d with plots\n", pages.size(), plot_pages);
+
+  if (const char* keep = std::getenv("CALCAIXA_REPORT_SCREENSHOT_DIR")) {
+    const fs::path stem = dir.path / "page";
+    const Outcome png = RunProgram({.argv = {"/usr/bin/pdftoppm", "-png", "-r", "80", "-f", "1",
+                                             "-l", "1", "-singlefile", pdf.string(), stem.string()},
+                                    .dir = dir.path,
+                                    .timeout = std::chrono::seconds(30)});
+    EXPECT_TRUE(png.exited && png.status == 0) << png.err;
+    std::error_code ec;
+    fs::copy_file(stem.string() + ".png", fs::path(keep) / "report-a4.png",
+                  fs::copy_options::overwrite_existing, ec);
+    EXPECT_FALSE(ec) << ec.message();
+  }
 }
 
 }  // namespace

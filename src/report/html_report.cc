@@ -59,15 +59,36 @@ PlotAxis level_axis(const std::vector<const DesignAnalysis*>& drawn,
 
 // A plot in its block, with its value axis in the block's attributes so
 // that a reader of the page (or a test) knows where a level stands.
-std::string plot_block(const Plot& plot) {
-  return "<div class=\"grafico\" data-eixo-min=\"" + exact_text(plot.axis.lo) +
-         "\" data-eixo-max=\"" + exact_text(plot.axis.hi) + "\">\n" + plot_svg(plot) + "</div>\n";
-}
-
 std::string swatch_svg(const DesignStyle& style) {
   Svg svg = svg_begin(36, 12, "cor do projeto");
   svg_line(svg, {2, 6}, {34, 6}, {style.colour, 4, style.dash});
   return svg_end(svg);
+}
+
+// The designs of the legend that the plot draws, as a compact list that
+// only paper shows: a printed page with a plot carries its own legend.
+std::string print_legend_html(const Plot& plot, const std::vector<LegendEntry>& legend) {
+  std::string out;
+  for (const LegendEntry& e : legend) {
+    const bool in_plot = std::any_of(plot.curves.begin(), plot.curves.end(), [&](const PlotCurve& c) {
+      return c.style.colour == e.style.colour && c.style.dash == e.style.dash;
+    });
+    if (in_plot) out += "<li>" + swatch_svg(e.style) + xml_escape(e.text) + "</li>";
+  }
+  return out.empty() ? "" : "<ul class=\"legenda-impressa\">" + out + "</ul>\n";
+}
+
+std::vector<LegendEntry> legend_entries(const std::vector<const DesignAnalysis*>& drawn) {
+  std::vector<LegendEntry> legend;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    legend.push_back({legend_text(*drawn[i]), design_style(static_cast<int>(i))});
+  return legend;
+}
+
+std::string plot_block(const Plot& plot, const std::vector<LegendEntry>& legend) {
+  return "<div class=\"grafico\" data-eixo-min=\"" + exact_text(plot.axis.lo) +
+         "\" data-eixo-max=\"" + exact_text(plot.axis.hi) + "\">\n" + plot_svg(plot) +
+         print_legend_html(plot, legend) + "</div>\n";
 }
 
 // One row of a design's table: what, the logged value, the model's value.
@@ -235,11 +256,75 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
   return rows;
 }
 
+// The anchor of a design's card, which the comparison table links to.
+std::string card_id(const DesignAnalysis& d) {
+  return "projeto-" + std::to_string(d.logged.number);
+}
+
+// One mark of the comparison table: a limit exceeded, kept, or not known.
+std::string limit_cell(bool known, bool exceeded) {
+  if (!known) return "<td>" + kDash + "</td>";
+  if (exceeded) return "<td class=\"alerta\">" + xml_escape(limit_exceeded_text()) + "</td>";
+  return "<td>" + xml_escape(limit_kept_text()) + "</td>";
+}
+
+// The designs side by side, one row each, each linking to its card; a
+// figure that needs what was not given (the cone area above all) is a dash.
+std::string comparison_html(const LogAnalysis& a) {
+  const CurveOptions& o = a.options;
+  std::string out = "<section class=\"comparacao\">\n<h2>" + xml_escape(comparison_title()) +
+                    "</h2>\n<div class=\"rolagem\">\n<table>\n<thead><tr>";
+  for (const std::string& h : comparison_headings(o.power_w)) out += "<th>" + xml_escape(h) + "</th>";
+  out += "</tr></thead>\n<tbody>\n";
+  const auto cell = [](const std::string& text) { return "<td>" + xml_escape(text) + "</td>"; };
+  const auto known = [&](bool k, const std::string& text) { return cell(k ? text : kDash); };
+  int colour = 0;
+  for (const DesignAnalysis& d : a.designs) {
+    const bool drawn = is_drawn(d);
+    const LoggedDesign& g = d.logged;
+    out += drawn ? "<tr>" : "<tr class=\"problema\">";
+    out += "<th>";
+    if (drawn) out += swatch_svg(design_style(colour++));
+    out += "<a href=\"#" + card_id(d) + "\">" + xml_escape(design_name(g)) + "</a></th>";
+    out += cell(kind_name(g.kind));
+    const bool vented = g.kind == LoggedKind::vented;
+    out += cell(figure(drawn ? d.box.vb : g.vb, 2) + kNbsp + "L");
+    const auto hz_kept = [](double v) { return figure(v, 1) + kNbsp + "Hz"; };
+    out += cell(vented ? "Fb" + kNbsp + hz_kept(drawn ? d.box.fb : g.fb)
+                       : "QTC" + kNbsp + figure(drawn ? d.qtc : g.qtc, 3));
+    out += cell(drawn && std::isnan(d.f3) ? f3_text(d.f3) : hz_kept(drawn ? d.f3 : g.f3));
+    out += known(drawn && std::isfinite(a.sensitivity_db), db(a.sensitivity_db));
+    const bool limits = drawn && d.limits_known;
+    double most = -HUGE_VAL;
+    if (limits)
+      for (double v : d.spl_max_db)
+        if (std::isfinite(v)) most = std::max(most, v);
+    out += known(limits && std::isfinite(most), db(most) + " SPL");
+    out += known(limits, comparison_safe_text(d.safe_from_hz));
+    const bool duct = limits && vented && d.duct_checked;
+    std::string quiet = kDash;
+    if (duct)
+      quiet = d.quiet_duct.found
+                  ? std::to_string(g.qt) + kNbsp + "×" + kNbsp + figure(d.quiet_duct.diameter_cm, 1) +
+                        kNbsp + "cm"
+                  : quiet_duct_text(d);
+    out += cell(quiet);
+    out += limit_cell(limits && std::isfinite(o.xmax_mm), d.x_peak_mm > o.xmax_mm);
+    out += limit_cell(duct, d.vel_peak_ms >= o.vmax_ms);
+    out += limit_cell(drawn && std::isfinite(o.pe_w), o.power_w > o.pe_w);
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n</table>\n</div>\n";
+  if (!std::isfinite(o.sd_cm2))
+    out += "<p class=\"nota\">" + xml_escape(comparison_needs_sd_text()) + "</p>\n";
+  return out + "</section>\n";
+}
+
 std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
                            const DesignStyle* style) {
   std::string out = "<article class=\"projeto";
   out += style ? "\">\n" : " problema\">\n";
-  out += "<h3>";
+  out += "<h3 id=\"" + card_id(d) + "\">";
   if (style) out += swatch_svg(*style);
   out += xml_escape(style ? legend_text(d)
                           : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
@@ -275,9 +360,7 @@ std::string style_sheet() {
          std::to_string(kReportSvgWidth + 2 * kReportPageLeft) + "px; padding: 0 " + page_left +
          "px 24px " + page_left +
          "px; }\n"
-         "header.cabecalho { height: " +
-         std::to_string(kReportHeaderHeight) +
-         "px; margin: 0; padding: 14px 0 0 0; overflow: hidden; }\n"
+         "header.cabecalho { margin: 0; padding: 14px 0 10px 0; }\n"
          "h1 { font-size: 24px; line-height: 32px; margin: 0 0 6px 0; }\n"
          "header p { margin: 0 0 3px 0; line-height: 19px; }\n"
          ".graficos svg { display: block; max-width: 100%; height: auto; margin: 0; }\n"
@@ -303,6 +386,30 @@ std::string style_sheet() {
          "td { font-variant-numeric: tabular-nums; }\n"
          "ul.avisos { margin: 6px 0 0 0; padding-left: 18px; color: #7a4a00; }\n"
          "footer { margin-top: 18px; color: #777777; font-size: 12px; }\n"
+         // Any width from a phone's up: pictures shrink to their column, long
+         // words and figures wrap, a table too wide for its card scrolls
+         // inside it, the cards go one to a row.
+         "svg { max-width: 100%; height: auto; }\n"
+         "h1, h2, h3, p, li, th, td, footer { overflow-wrap: anywhere; }\n"
+         "main > *, section, article, .grafico { min-width: 0; max-width: 100%; }\n"
+         "article, .rolagem { overflow-x: auto; }\n"
+         ".comparacao table { width: auto; min-width: 100%; }\n"
+         ".comparacao th, .comparacao td { white-space: nowrap; overflow-wrap: normal; }\n"
+         ".comparacao thead th { white-space: normal; min-width: 4.5em; vertical-align: bottom; }\n"
+         ".comparacao thead th:first-child { min-width: 0; }\n"
+         ".comparacao tbody th { width: auto; font-weight: bold; white-space: nowrap; }\n"
+         ".comparacao svg { display: inline-block; vertical-align: middle; margin-right: 6px; "
+         "width: 28px; max-width: none; height: auto; }\n"
+         ".comparacao tr.problema th a { color: #a40000; }\n"
+         "a { color: inherit; }\n"
+         ".legenda-impressa { display: none; }\n"
+         "@media (max-width: 760px) {\n"
+         "  main { padding: 0 10px 16px 10px; }\n"
+         "  h1 { font-size: 20px; line-height: 26px; }\n"
+         "  .lista-projetos { grid-template-columns: minmax(0, 1fr); }\n"
+         "  table { font-size: 12px; }\n"
+         "  .comparacao thead th { min-width: 7em; }\n"
+         "}\n"
          "@media print {\n"
          "  @page { size: A4 portrait; margin: 12mm; }\n"
          "  html, body { background: #ffffff; }\n"
@@ -314,7 +421,19 @@ std::string style_sheet() {
          "  .projetos { break-before: page; page-break-before: always; }\n"
          "  h2, h3 { break-after: avoid; page-break-after: avoid; }\n"
          "  article.projeto { break-inside: avoid; page-break-inside: avoid; }\n"
-         "  table { font-size: 8.5pt; }\n"
+         "  table { font-size: 8pt; }\n"
+         "  th, td { padding: 1px 4px; }\n"
+         "  .lista-projetos { display: block; }\n"
+         "  article.projeto { margin: 0 0 10px 0; overflow: visible; }\n"
+         "  .rolagem { overflow: visible; }\n"
+         "  .comparacao { break-inside: avoid; page-break-inside: avoid; }\n"
+         "  .comparacao table { font-size: 7.5pt; width: 100%; }\n"
+         "  .comparacao td, .comparacao thead th { white-space: normal; padding: 2px 3px; }\n"
+         "  .comparacao thead th { min-width: 0; }\n"
+         "  .legenda-impressa { display: flex; flex-wrap: wrap; gap: 0 14px; list-style: none; "
+         "margin: 0 0 8px 0; padding: 0; font-size: 7.5pt; }\n"
+         "  .legenda-impressa svg { display: inline-block; vertical-align: middle; width: 24px; "
+         "height: 8px; margin: 0 4px 0 0; }\n"
          "  * { print-color-adjust: exact; -webkit-print-color-adjust: exact; }\n"
          "}\n"
          "</style>\n";
@@ -416,15 +535,13 @@ std::string power_plots_html(const LogAnalysis& a, const std::vector<const Desig
     }
   }
   for (const Plot* p : {&spl, &excursion, &speed, &most})
-    if (!p->curves.empty()) out += plot_block(*p);
+    if (!p->curves.empty()) out += plot_block(*p, legend_entries(drawn));
   return out;
 }
 
 std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn,
                        const std::vector<const DesignAnalysis*>& not_drawn) {
-  std::vector<LegendEntry> legend;
-  for (std::size_t i = 0; i < drawn.size(); ++i)
-    legend.push_back({legend_text(*drawn[i]), design_style(static_cast<int>(i))});
+  const std::vector<LegendEntry> legend = legend_entries(drawn);
   std::vector<std::string> notes;
   for (const DesignAnalysis* d : not_drawn)
     notes.push_back(design_name(d->logged) + " " + kDash + " " + not_drawn_sentence(*d, false));
@@ -471,9 +588,9 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
       without_z.push_back(design_name(d.logged));
   }
 
-  out += plot_block(magnitude);
-  out += plot_block(delay);
-  if (!impedance.curves.empty()) out += plot_block(impedance);
+  out += plot_block(magnitude, legend);
+  out += plot_block(delay, legend);
+  if (!impedance.curves.empty()) out += plot_block(impedance, legend);
   if (!without_z.empty()) {
     std::string names;
     for (const std::string& n : without_z) names += (names.empty() ? "" : ", ") + n;
@@ -501,6 +618,7 @@ std::string html_report(const LogAnalysis& a) {
   if (a.designs.empty()) {
     out += "<p class=\"nota\">" + xml_escape(empty_log_text(Medium::page)) + "</p>\n";
   } else {
+    out += comparison_html(a);
     out += plots_html(a, drawn, not_drawn);
     out += measured_html(a);
     out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";

@@ -4,10 +4,13 @@
 // works out from them where a frequency and a level of the magnitude plot
 // lie in the picture.
 //
-// From the top of the page: the header (driver data and options) of fixed
-// height, the legend (its height follows the number of designs), then the
+// From the top of the page: the header (driver data and options) and the
+// comparison table, whose heights follow the window's width and the text;
+// then the legend (its height follows the number of designs), the
 // magnitude, group delay and impedance plots, each an SVG of the same size,
-// then the tables. Everything starts at kReportPageLeft from the left edge.
+// then the cards. Everything starts at kReportPageLeft from the left edge,
+// and from the legend's top down the page is laid out at these sizes as
+// long as the window is wide enough for a picture at 1:1.
 #pragma once
 
 #include <cmath>
@@ -15,7 +18,6 @@
 #include "report/frequency_range.h"
 
 inline constexpr int kReportPageLeft = 20;
-inline constexpr int kReportHeaderHeight = 176;
 
 // Every plot and the legend are SVG pictures this wide.
 inline constexpr int kReportSvgWidth = 960;
@@ -54,18 +56,17 @@ constexpr int legend_height(int drawn, int not_drawn) {
 constexpr int legend_swatch_x(int i) { return kLegendSwatchLeft + (i % 2) * kLegendColumnWidth; }
 constexpr int legend_swatch_y(int i) { return kLegendPadding + (i / 2) * kLegendRowHeight; }
 
-// Page positions of the legend and of the magnitude plot (the plots are
+// Page position of the magnitude plot, given the legend's (the plots are
 // only there when at least one design is drawn).
-constexpr int legend_page_top() { return kReportHeaderHeight; }
-constexpr int magnitude_plot_page_top(int drawn, int not_drawn) {
-  return kReportHeaderHeight + legend_height(drawn, not_drawn);
+constexpr int magnitude_plot_page_top(int legend_top, int drawn, int not_drawn) {
+  return legend_top + legend_height(drawn, not_drawn);
 }
 
 // The n-th plot of the page (0 the magnitude, 1 the group delay, 2 the
 // impedance, then the power plots in their order) when every plot before it
 // is there and no note stands between them.
-constexpr int plot_page_top(int drawn, int not_drawn, int n) {
-  return magnitude_plot_page_top(drawn, not_drawn) + n * kPlotSvgHeight;
+constexpr int plot_page_top(int legend_top, int drawn, int not_drawn, int n) {
+  return magnitude_plot_page_top(legend_top, drawn, not_drawn) + n * kPlotSvgHeight;
 }
 
 // Strips under a plot's frequency labels, one per design, coloured by the

@@ -320,6 +320,39 @@ std::string without_impedance_text(const std::string& names) {
 
 std::string none_drawn_text() { return "Nenhum projeto do registro pode ser desenhado."; }
 
+std::string comparison_title() { return "Comparação dos projetos"; }
+
+std::vector<std::string> comparison_headings(double power_w) {
+  const std::string at = " a " + watts(power_w, Medium::page);
+  return {"Projeto",
+          "Tipo",
+          "Vb",
+          "Fb ou QTC",
+          "F3",
+          "Sensibilidade (1" + kNbsp + "W, 1" + kNbsp + "m)",
+          "Nível máximo",
+          "Potência toda segura a partir de",
+          "Menor duto silencioso",
+          "Cone além do Xmax" + at,
+          "Ar no duto além do limite" + at,
+          "Além do Pe (térmico)" + at};
+}
+
+std::string comparison_needs_sd_text() {
+  return "Nível máximo, potência segura, menor duto, excursão e ar no duto pedem a área do cone "
+         "(--sd); a excursão também o Xmax (--xmax) e o térmico o Pe (--pe). " + kDash +
+         ": não calculado.";
+}
+
+std::string comparison_safe_text(double from_hz) {
+  if (std::isnan(from_hz)) return "nenhuma frequência";
+  if (from_hz <= kLowestFrequencyHz) return "toda a faixa";
+  return figure(from_hz, 1) + kNbsp + "Hz";
+}
+
+std::string limit_exceeded_text() { return "✗" + kNbsp + "excede"; }
+std::string limit_kept_text() { return "ok"; }
+
 // --- The error stream ------------------------------------------------------
 
 std::string error_line(const std::string& text) { return "calcaixa-curvas: " + text + "\n"; }

@@ -82,6 +82,23 @@ std::string without_impedance_text(const std::string& names);
 // Not one design of the log can be drawn.
 std::string none_drawn_text();
 
+// --- The comparison table at the top of the page ---------------------------
+
+// The table's heading and the headings of its columns, in order: the
+// design, its kind, Vb, Fb or QTC, F3, the sensitivity, the maximum level,
+// from where the full power is safe, the smallest quiet duct, then one
+// column per limit that the power `power_w` may exceed (cone excursion
+// over Xmax, air speed in the duct, the thermal rating).
+std::string comparison_title();
+std::vector<std::string> comparison_headings(double power_w);
+// A short note under the table: the columns that need the cone area.
+std::string comparison_needs_sd_text();
+// The safe-from column: the frequency, or that the whole range or none is.
+std::string comparison_safe_text(double from_hz);
+// The limit columns: exceeded, or kept.
+std::string limit_exceeded_text();
+std::string limit_kept_text();
+
 // --- The error stream of calcaixa-curvas ----------------------------------
 
 // "calcaixa-curvas: " + text: one line of the error stream.
