@@ -59,8 +59,9 @@ inline double ClosedFormDelayMs(const Driver& d, const Box& b, double ql, double
   return 1000.0 * (den.slope / den.value).real() / (2.0 * std::numbers::pi * d.fs);
 }
 
-// |Z|/Re; needs QES > QTS for the mechanical Q QES QTS / (QES - QTS).
-inline double ClosedFormImpedance(const Driver& d, const Box& b, double ql, double f) {
+// The motional impedance over Re, Zmot/Re; needs QES > QTS for the
+// mechanical Q QES QTS / (QES - QTS).
+inline std::complex<double> ClosedFormMotional(const Driver& d, const Box& b, double ql, double f) {
   const double qms = d.qes * d.qts / (d.qes - d.qts);
   const std::complex<double> q = ClosedFormQ(d, f);
   std::complex<double> motional = q / d.qes / ClosedFormDenominator(d, b, ql, qms, q).value;
@@ -69,7 +70,12 @@ inline double ClosedFormImpedance(const Driver& d, const Box& b, double ql, doub
     const double leak = std::isinf(ql) ? 0.0 : h / ql;
     motional *= q * q + leak * q + h * h;
   }
-  return std::abs(1.0 + motional);
+  return motional;
+}
+
+// |Z|/Re without the coil's inductance.
+inline double ClosedFormImpedance(const Driver& d, const Box& b, double ql, double f) {
+  return std::abs(1.0 + ClosedFormMotional(d, b, ql, f));
 }
 
 // The level of the -3 dB frequency as |G|^2: 10^-0.3.

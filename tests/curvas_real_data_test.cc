@@ -208,16 +208,8 @@ TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
 // The measured |Z| (ohm) of a box with the coil: Re (1 + motional) + j w Le,
 // the closed form of the test's own circuit.
 double MeasuredOhm(const Driver& d, const Box& b, double ql, double f) {
-  const double qms = d.qes * d.qts / (d.qes - d.qts);
-  const std::complex<double> q = ClosedFormQ(d, f);
-  std::complex<double> motional = q / d.qes / ClosedFormDenominator(d, b, ql, qms, q).value;
-  if (b.kind == BoxKind::vented) {
-    const double h = b.fb / d.fs;
-    const double leak = std::isinf(ql) ? 0.0 : h / ql;
-    motional *= q * q + leak * q + h * h;
-  }
-  const std::complex<double> z =
-      d.re_ohm * (1.0 + motional) + std::complex<double>(0, 2 * std::numbers::pi * f * d.le_mh * 1e-3);
+  const std::complex<double> z = d.re_ohm * (1.0 + ClosedFormMotional(d, b, ql, f)) +
+                                 std::complex<double>(0, 2 * std::numbers::pi * f * d.le_mh * 1e-3);
   return std::abs(z);
 }
 

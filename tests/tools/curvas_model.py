@@ -134,15 +134,7 @@ def solve_electrical(driver, mech, acoustics, f_hz, power_w):
     z_in = driver.re + s * driver.le_mh * 1e-3 + z_mot
     current = math.sqrt(power_w * driver.re) / z_in
     force = bl * current
-    den = zm_open * y + mech.sd * mech.sd
-    st = State()
-    st.w = w
-    st.u = force * y / den
-    st.p_b = force * mech.sd / den
-    st.ud = mech.sd * st.u
-    st.up = st.p_b / (s * acoustics.m_ap) if acoustics.m_ap is not None else 0j
-    st.ul = st.p_b / acoustics.r_al if acoustics.r_al is not None else 0j
-    st.u0 = s * acoustics.c_ab * st.p_b
+    st = flows(w, force, zm_open, y, mech, acoustics)
     st.z_in = z_in
     return st
 
@@ -164,6 +156,13 @@ def solve(mech, acoustics, f_hz, power_w):
     # The box loads the cone with sd^2/Y. Written over the common
     # denominator, a lossless vented box exactly at its tuning (Y = 0,
     # infinite load) gives a still cone and a finite box pressure F/sd.
+    return flows(w, force, zd, y, mech, acoustics)
+
+
+def flows(w, force, zd, y, mech, acoustics):
+    """The State of the force `force` on a cone of mechanical impedance zd
+    loaded by the box (admittance y)."""
+    s = complex(0, w)
     den = zd * y + mech.sd * mech.sd
     st = State()
     st.w = w
