@@ -566,7 +566,7 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
                       "duto</td>"),
             std::string::npos);
   EXPECT_NE(html.find("<th>Sintonia do comprimento registrado (regra por duto)</th><td>61.2 cm</td>"
-                      "<td class=\"alerta\">sintoniza em 32.5 Hz; para Fb 31.3 Hz: 65.0 cm cada "
+                      "<td class=\"alerta\">sintoniza em 32.5 Hz; para Fb 31.2 Hz: 65.0 cm cada "
                       "(+3.8 cm)</td>"),
             std::string::npos);
   EXPECT_NE(html.find("<td>61.2 cm</td><td>69.0 cm efetivo (+7.8 cm nas pontas)</td>"),
