@@ -85,7 +85,7 @@ std::string sheet_svg(const SheetLayout& layout, const std::vector<SheetPiece>& 
   Svg svg = svg_begin(w + 2 * left, h + 2 * top, title);
   svg_group_begin(svg, "chapa");
   const SvgStroke edge{kInk, 1.5, ""};
-  svg_rect(svg, {left, top}, w, h, "#f7f1e3", &edge);
+  svg_rect(svg, {left, top}, w, h, "#cfe0c8", &edge);
   const SvgStroke piece_edge{kInk, 1, ""};
   for (const PlacedPiece& p : layout.placed) {
     if (p.sheet != sheet || p.piece >= pieces.size()) continue;
@@ -93,13 +93,15 @@ std::string sheet_svg(const SheetLayout& layout, const std::vector<SheetPiece>& 
     const double x = left + p.x_mm * scale, y = top + p.y_mm * scale;
     const double pw = p.along_mm * scale, ph = p.across_mm * scale;
     svg_rect(svg, {x, y}, pw, ph, kWood, &piece_edge);
-    const double size = std::clamp(std::min(pw / 9, ph / 3), 6.0, 11.0);
+    // Both lines inside the piece: about 0.55 em a character.
+    const std::string name = s.name + " · " + s.design;
+    const std::string size_text = fixed_text(s.length_mm, 0) + " × " + fixed_text(s.width_mm, 0) +
+                                  (p.rotated ? " (girada)" : "");
+    const double chars = static_cast<double>(std::max(name.size(), size_text.size()));
+    const double size = std::clamp(std::min((pw - 4) / (0.55 * chars), ph / 3), 4.0, 11.0);
     const SvgTextStyle text{size, SvgAnchor::middle, kInk, false};
-    svg_text(svg, {x + pw / 2, y + ph / 2 - size * 0.2}, s.name + " · " + s.design, text);
-    svg_text(svg, {x + pw / 2, y + ph / 2 + size}, fixed_text(s.length_mm, 0) + " × " +
-                                                      fixed_text(s.width_mm, 0) +
-                                                      (p.rotated ? " (girada)" : ""),
-             text);
+    svg_text(svg, {x + pw / 2, y + ph / 2 - size * 0.2}, name, text);
+    svg_text(svg, {x + pw / 2, y + ph / 2 + size}, size_text, text);
   }
   svg_group_end(svg);
   return svg_end(svg);
