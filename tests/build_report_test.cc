@@ -144,6 +144,19 @@ TEST(BuildReport, ASlotReplacesTheRoundDuctsAndItsAirSpeedUsesItsArea) {
   EXPECT_EQ(summary_slot_line(SlotDuct{36.44, 3.21, kNaN, kNaN, 31.04}),
             "duto: fenda 3.2 × 36.4 cm, L 31.0 cm");
   EXPECT_FALSE(Has(console_summary(r, "r.html"), "duto: fenda"));
+  // The card's row: its size and area, whether the aspect limit grew it,
+  // and where it goes.
+  SlotDuct grown{26.5, 2.66, 70.49, kNaN, 51.6};
+  grown.area_grown = true;
+  grown.fits_folded = true;
+  EXPECT_EQ(slot_text(grown),
+            "2.7 × 26.5 cm (altura × largura), L 51.6 cm, área 70.5\u00a0cm² — mais área que os "
+            "dutos redondos (altura mínima de 1/10 da largura); cabe dobrada uma vez, subindo pelo "
+            "fundo");
+  SlotDuct plain{36.4, 3.2, 116.48, kNaN, 31};
+  plain.fits_straight = true;
+  EXPECT_EQ(slot_text(plain),
+            "3.2 × 36.4 cm (altura × largura), L 31.0 cm, área 116.5\u00a0cm² — cabe reta sobre a base");
 }
 
 TEST(BuildReport, TheBaffleIsDrawnToScaleWithItsHolesAndAlerts) {

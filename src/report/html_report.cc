@@ -253,8 +253,8 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
 std::string baffle_html(const DesignAnalysis& d) {
   const BaffleLayout& b = d.baffle;
   std::string out = "<figure class=\"defletor\">\n" +
-                    baffle_svg(b, "Defletor do " + design_name(d.logged) + ", vista de frente") +
-                    "<figcaption>Defletor (frente), em escala; tracejado: a face interna\n<ul>\n";
+                    baffle_svg(b, baffle_title_text(d.logged)) + "<figcaption>" +
+                    xml_escape(baffle_caption_text()) + "\n<ul>\n";
   int duct = 0;
   for (const BaffleHole& h : b.holes) {
     const long long which = h.kind == BaffleHoleKind::driver ? 0
@@ -271,9 +271,8 @@ std::string sheets_html(const LogAnalysis& a) {
   std::string out = "<section class=\"chapas\">\n<h2>Chapas</h2>\n<p>" +
                     xml_escape(sheets_text(a.sheets)) + "</p>\n";
   for (int i = 0; i < a.sheets.sheet_count(); ++i) {
-    const std::string title = "Chapa " + std::to_string(i + 1) + " de " +
-                              std::to_string(a.sheets.sheet_count()) + " (" +
-                              short_figure(a.sheets.sheet_thickness_mm[i], 1) + " mm)";
+    const std::string title =
+        sheet_title_text(i, a.sheets.sheet_count(), a.sheets.sheet_thickness_mm[i]);
     out += "<figure class=\"chapa\">\n" + sheet_svg(a.sheets, a.pieces, i, title) +
            "<figcaption>" + xml_escape(title) + "</figcaption>\n</figure>\n";
   }

@@ -368,6 +368,8 @@ std::string slot_text(const SlotDuct& s) {
   std::string t = figure(s.height_cm, 1) + " × " + cm(s.width_cm, Medium::page) +
                   " (altura × largura), L " + cm(s.length_cm, Medium::page) + ", área " +
                   figure(s.area_cm2, 1) + kNbsp + "cm² " + kDash + " ";
+  if (s.area_grown) t += "mais área que os dutos redondos (altura mínima de 1/" +
+                         fixed_text(kSlotMaxAspect, 0) + " da largura); ";
   if (s.fits_straight) return t + "cabe reta sobre a base";
   if (s.fits_folded) return t + "cabe dobrada uma vez, subindo pelo fundo";
   return t + "não cabe nem dobrada uma vez";
@@ -384,6 +386,19 @@ std::string baffle_hole_text(const BaffleHole& h, long long which, bool estimate
          " da base; bordas a " + fixed_text(h.left_mm, 0) + " / " + fixed_text(h.right_mm, 0) +
          " / " + fixed_text(h.bottom_mm, 0) + " / " + mm(h.top_mm) +
          " (esquerda, direita, base, topo)";
+}
+
+std::string baffle_caption_text() {
+  return "Defletor (frente), em escala; tracejado: a face interna";
+}
+
+std::string baffle_title_text(const LoggedDesign& d) {
+  return "Defletor do " + design_name(d) + ", vista de frente";
+}
+
+std::string sheet_title_text(int sheet, int sheets, double thickness_mm) {
+  return "Chapa " + std::to_string(sheet + 1) + " de " + std::to_string(sheets) + " (" +
+         short_figure(thickness_mm, 1) + " mm)";
 }
 
 std::string sheets_text(const SheetLayout& s) {

@@ -95,6 +95,11 @@ std::string equivalent_diameter_note();
 std::string slot_text(const SlotDuct& s);
 // A hole of the baffle with its size and distances to the edges.
 std::string baffle_hole_text(const BaffleHole& h, long long which, bool estimated);
+// The baffle drawing's caption and accessible title.
+std::string baffle_caption_text();
+std::string baffle_title_text(const LoggedDesign& d);
+// "Chapa 1 de 2 (18 mm)": sheet from 0.
+std::string sheet_title_text(int sheet, int sheets, double thickness_mm);
 // The sheets: "3 chapas de 2750 × 1830 mm (serra 3 mm)" and the pieces left out.
 std::string sheets_text(const SheetLayout& s);
 // The designs drawn without an impedance curve, and why.
