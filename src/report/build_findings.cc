@@ -41,7 +41,10 @@ void slot_findings(DesignAnalysis& a) {
 void baffle_findings(DesignAnalysis& a, const CurveOptions& opt) {
   const BuildPlan& p = a.plan;
   const bool slot = has_slot(a) && p.slot.length_cm > 0;
-  const bool round = is_vented(a) && a.duct_checked && !slot && p.shape == DuctShape::round;
+  // Round mouths are drawn up to a number a baffle could hold at all.
+  constexpr long long kMostMouths = 64;
+  const bool round = is_vented(a) && a.duct_checked && !slot && p.shape == DuctShape::round &&
+                     a.logged.qt <= kMostMouths;
   BaffleInput in{p.outer_width_cm * 10, p.outer_height_cm * 10, opt.wall_mm, opt.cutout_mm,
                  opt.sd_cm2, round ? a.logged.qt : 0, round ? a.logged.dport * 10 : kNaN,
                  slot ? p.slot.width_cm * 10 : kNaN, slot ? p.slot.height_cm * 10 : kNaN};
