@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,21 @@ TEST(CurvasCommandLine, UsageErrorsGiveTheirMessageAndTheHint) {
        "valor inválido para --projetos: \"0\" (use números de projeto e faixas, como 3,5-8)"},
       {{"--projetos", "-2", "a.rtf"},
        "valor inválido para --projetos: \"-2\" (use números de projeto e faixas, como 3,5-8)"},
+      {{"--csv-cortes", "c.csv", "a.rtf", "b.rtf"}, "--csv-cortes só vale com um único LOG"},
+      {{"--duto", "oval", "a.rtf"},
+       "valor inválido para --duto: \"oval\" (use redondo, fenda ou fenda:ALTURA_CM com altura > 0)"},
+      {{"--duto=fenda:0", "a.rtf"},
+       "valor inválido para --duto: \"fenda:0\" (use redondo, fenda ou fenda:ALTURA_CM com altura > 0)"},
+      {{"--chapa", "2750", "a.rtf"},
+       "valor inválido para --chapa: \"2750\" (use COMPRIMENTOxLARGURA em mm, como 2750x1830)"},
+      {{"--chapa", "2750x-1", "a.rtf"},
+       "valor inválido para --chapa: \"2750x-1\" (use COMPRIMENTOxLARGURA em mm, como 2750x1830)"},
+      {{"--profundidade", "0", "a.rtf"},
+       "valor inválido para --profundidade: \"0\" (use a profundidade externa em cm, > 0)"},
+      {{"--reforcos", "-1", "a.rtf"},
+       "valor inválido para --reforcos: \"-1\" (use o volume dos reforços em litros, 0 ou mais)"},
+      {{"--serra", "x", "a.rtf"},
+       "valor inválido para --serra: \"x\" (use a espessura do corte da serra em mm, 0 ou mais)"},
   };
   for (const Case& c : cases) {
     const curvas::Reply r = curvas::command_line_reply(curvas::parse_command_line(c.args));
@@ -84,6 +101,36 @@ TEST(CurvasCommandLine, HelpVersionAndLogsAreNotErrors) {
   EXPECT_FALSE(curvas::command_line_reply(cl).given);
   EXPECT_EQ(cl.logs, (std::vector<std::string>{"a.rtf", "-b.rtf"}));
   EXPECT_EQ(cl.options.sd_cm2, 220);
+}
+
+TEST(CurvasCommandLine, TheBuildOptionsReachTheAnalysis) {
+  const curvas::CommandLine cl = curvas::parse_command_line(
+      {"--largura=40", "--altura", "60", "--profundidade", "30", "--reforcos", "1.5", "--duto",
+       "fenda:3.5", "--recorte", "185", "--chapa", "2440x1220", "--serra", "4", "--csv-cortes",
+       "c.csv", "a.rtf"});
+  ASSERT_EQ(cl.action, curvas::CommandLine::Action::report) << cl.error;
+  const CurveOptions& o = cl.options;
+  EXPECT_EQ(o.outer_width_cm, 40);
+  EXPECT_EQ(o.outer_height_cm, 60);
+  EXPECT_EQ(o.outer_depth_cm, 30);
+  EXPECT_EQ(o.braces_l, 1.5);
+  EXPECT_TRUE(o.slot);
+  EXPECT_EQ(o.slot_height_cm, 3.5);
+  EXPECT_EQ(o.cutout_mm, 185);
+  EXPECT_TRUE(o.draw_baffle);
+  EXPECT_EQ(o.sheet_length_mm, 2440);
+  EXPECT_EQ(o.sheet_width_mm, 1220);
+  EXPECT_EQ(o.kerf_mm, 4);
+  EXPECT_EQ(cl.csv_cuts, "c.csv");
+  // Without them: free sides, round ducts, no baffle, no sheet, a 3 mm kerf.
+  const CurveOptions plain = curvas::parse_command_line({"a.rtf"}).options;
+  EXPECT_TRUE(std::isnan(plain.outer_width_cm) && std::isnan(plain.outer_depth_cm));
+  EXPECT_FALSE(plain.slot || plain.draw_baffle);
+  EXPECT_TRUE(std::isnan(plain.sheet_length_mm));
+  EXPECT_EQ(plain.kerf_mm, 3);
+  // "fenda" alone: the height is chosen; "redondo" undoes it.
+  EXPECT_TRUE(std::isnan(curvas::parse_command_line({"--duto", "fenda", "a.rtf"}).options.slot_height_cm));
+  EXPECT_FALSE(curvas::parse_command_line({"--duto", "fenda", "--duto", "redondo", "a.rtf"}).options.slot);
 }
 
 }  // namespace

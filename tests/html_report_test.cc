@@ -556,10 +556,19 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   d.findings = {warning};
   a.options.crossover_hz = 200;
   d.pipe_resonance_audible = true;  // what the analysis finds for 249.4 Hz against 200 Hz
+  d.logged_duct = {32.5, 65.0, 3.8};
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   EXPECT_NE(html.find("<td>2 × 7.5 cm</td>"), std::string::npos);
-  EXPECT_NE(html.find("<td>10.6 cm</td>"), std::string::npos);
+  // Two ducts: the equivalent diameter only stands for their area, and the
+  // logged length's own tuning and the length for the logged Fb are shown.
+  EXPECT_NE(html.find("<td>10.6 cm — mesma área de um só duto; a correção de ponta vale em cada "
+                      "duto</td>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<th>Sintonia do comprimento registrado (regra por duto)</th><td>61.2 cm</td>"
+                      "<td class=\"alerta\">sintoniza em 32.5 Hz; para Fb 31.2 Hz: 65.0 cm cada "
+                      "(+3.8 cm)</td>"),
+            std::string::npos);
   EXPECT_NE(html.find("<td>61.2 cm</td><td>69.0 cm efetivo (+7.8 cm nas pontas)</td>"),
             std::string::npos);
   EXPECT_NE(html.find("<td class=\"alerta\">249.4 Hz — abaixo de 2 × o corte (200.0 Hz): o duto "

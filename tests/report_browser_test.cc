@@ -605,7 +605,113 @@ TEST(ReportBrowser, PrintsOnA4WithoutSplittingACard) {
   }
 }
 
-}  // namespace
+// The rectangle [x0, x1) x [y0, y1) of the image, clipped to it, as a PNG.
+bool WritePngRegion(const fs::path& path, const Image& image, int x0, int y0, int x1, int y1) {
+  x0 = std::max(0, x0), y0 = std::max(0, y0);
+  x1 = std::min(image.width, x1), y1 = std::min(image.height, y1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  std::vector<unsigned char> rgb;
+  for (int y = y0; y < y1; ++y) {
+    const unsigned char* row = &image.rgb[(static_cast<std::size_t>(y) * image.width + x0) * 3];
+    rgb.insert(rgb.end(), row, row + (x1 - x0) * 3);
+  }
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(x1 - x0);
+  png.height = static_cast<png_uint_32>(y1 - y0);
+  png.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&png, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+// Where colour c fills a drawing in rows [y0, y1): the rows holding at
+// least `per_row` pixels of it (a tint of a plot's band holds far fewer),
+// their bounding box and how many such pixels there are.
+struct Patch {
+  int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Patch PatchOf(const Image& image, Rgb c, int y0, int y1, int per_row) {
+  Patch p;
+  for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+    int n = 0, first = image.width, last = -1;
+    for (int x = 0; x < image.width; ++x)
+      if (Matches(PixelAt(image, x, y), c)) {
+        ++n;
+        first = std::min(first, x);
+        last = x;
+      }
+    if (n < per_row) continue;
+    p.count += n;
+    p.x0 = std::min(p.x0, first), p.x1 = std::max(p.x1, last + 1);
+    p.y0 = std::min(p.y0, y), p.y1 = std::max(p.y1, y + 1);
+  }
+  return p;
+}
+
+// The README's woofer built as drawn: each design's baffle and the sheet
+// are on the page, to be seen. With CALCAIXA_BUILD_SCREENSHOTS naming a
+// directory, a baffle and the sheet are cut out of the screenshot into
+// baffle.png and sheet.png there (the README's pictures).
+TEST(ReportBrowser, TheBafflesAndTheSheetAreDrawnAndVisible) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Outcome session =
+      RunProgram({.argv = {CALCAIXA_BINARY},
+                  .dir = dir.path,
+                  .input_bytes = "WF200\n45\n0.35\n32\n0.40\n1\n0.71\n2\n2\n24\n5\n1\n1\n0\n",
+                  .timeout = std::chrono::seconds(20)});
+  ASSERT_EQ(session.status, 0) << session.err;
+  const Outcome curvas = RunProgram(
+      {.argv = {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--profundidade", "30", "--duto", "fenda",
+                "--recorte", "185", "--chapa", "2750x1830", "--csv-cortes", "cortes.csv",
+                "WF200     .rtf"},
+       .dir = dir.path,
+       .timeout = std::chrono::seconds(30)});
+  ASSERT_EQ(curvas.status, 0) << curvas.err;
+  const fs::path shot = dir.path / "report.png";
+  const Outcome browser =
+      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
+                           "--disable-quic", "--no-first-run", "--disable-background-networking",
+                           "--disable-component-update", "--disable-sync",
+                           "--user-data-dir=" + (dir.path / "profile").string(),
+                           "--hide-scrollbars", "--force-device-scale-factor=1",
+                           "--window-size=" + std::to_string(kWindowWidth) + "," +
+                               std::to_string(kWindowHeight),
+                           "--screenshot=" + shot.string(), FileUrl(dir.path / "WF200     .html")},
+                  .dir = dir.path,
+                  .timeout = std::chrono::seconds(60)});
+  ASSERT_EQ(browser.status, 0) << browser.err;
+  Image image;
+  std::string error;
+  ASSERT_TRUE(ReadPng(shot, image, error)) << error;
+  // The drawings come after the plots, whose bands may hold a tint like
+  // theirs: the first row of wood (#ecd9b4) is the top of the baffles. The
+  // sheet's ground (#cfe0c8) below shows between and around its pieces
+  // (a row across the first shelf holds only a few of its pixels). The wood above it is the baffles: 22 x 33 cm
+  // and 30 x 47 cm, drawn up to 380 px high.
+  const int drawings = PatchOf(image, ParseColour("#ecd9b4"), 0, image.height, 40).y0;
+  const Rgb ground = ParseColour("#cfe0c8");
+  Patch sheet = PatchOf(image, ground, drawings, image.height, 200);
+  while (sheet.y0 > drawings && CountColour(image, ground, sheet.x0, sheet.y0 - 1, sheet.x1, sheet.y0) > 0)
+    --sheet.y0;
+  ASSERT_GT(sheet.count, 640 * 426 / 4);
+  EXPECT_GE(sheet.x1 - sheet.x0, 630);
+  const Patch baffles = PatchOf(image, ParseColour("#ecd9b4"), drawings, sheet.y0, 40);
+  EXPECT_GT(baffles.count, 2 * 150 * 200 / 2);
+  EXPECT_GE(baffles.y1 - baffles.y0, 300);
+  if (const char* keep = std::getenv("CALCAIXA_BUILD_SCREENSHOTS")) {
+    // The right-hand, lower one: the vented box's baffle with its slot.
+    EXPECT_TRUE(WritePngRegion(fs::path(keep) / "baffle.png", image, baffles.x1 - 330,
+                               baffles.y1 - 410, baffles.x1 + 30, baffles.y1 + 20));
+    EXPECT_TRUE(WritePngRegion(fs::path(keep) / "sheet.png", image, sheet.x0 - 20, sheet.y0 - 20,
+                               sheet.x1 + 20, sheet.y1 + 40));
+  }
+  // The 13 pieces (1.22 m² of the 5.03 m² sheet) lie on it: about a
+  // quarter of its pixels, less their labels and edges.
+  EXPECT_GT(CountColour(image, ParseColour("#ecd9b4"), sheet.x0, sheet.y0, sheet.x1, sheet.y1),
+            640 * 426 / 6);
+}
 
 // The built box's measured impedance (a measurement of design 4 made from
 // the independent model, tests/tools/curvas_model.py, tuned to 29 Hz
@@ -681,3 +787,5 @@ TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
   EXPECT_GE(columns, 50);
   EXPECT_GE(close, columns * 95 / 100) << close << " of " << columns;
 }
+
+}  // namespace

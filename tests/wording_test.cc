@@ -67,7 +67,40 @@ TEST(Wording, EveryFindingAsASentence) {
   bend.value = 37.006;
   Finding baffle = Duct(kNaN, 39.088);
   baffle.value = 31.07;
+  Finding fold = Duct(51.6, kNaN);
+  fold.needed_cm = 54.3;
+  fold.value = 26.4;
+  fold.reference = 1;
+  Finding no_fold = fold;
+  no_fold.reference = 0;
+  Finding hole;
+  hole.count = 2;
+  Finding slot_hole;
+  slot_hole.count = -1;
   const std::vector<Case> cases = {
+      {FindingKind::given_side_too_small, Figures(kNaN, 3.6),
+       "uma medida externa pedida não passa de duas paredes (3.6 cm): a caixa não foi dimensionada"},
+      {FindingKind::held_volume_differs, Figures(54.1988, 40),
+       "as medidas pedidas dão 54.20 L líquidos, 35.5 % longe dos 40.00 L do projeto (mais de 3 %)"},
+      {FindingKind::slot_too_thin, Figures(2, 36.4),
+       "a fenda (2.0 cm de altura em 36.4 cm) é mais fina que 1/10 da largura: perde mais por atrito"},
+      {FindingKind::slot_too_tall, Figures(12, kNaN),
+       "a fenda (12.0 cm de altura) deixa menos que a própria altura livre até o tampo"},
+      {FindingKind::slot_needs_fold, fold,
+       "a fenda não cabe reta no fundo da caixa: precisa de 54.3 cm (L 51.6 cm + a altura) e a "
+       "profundidade interna é 26.4 cm; cabe dobrada uma vez, subindo pelo fundo"},
+      {FindingKind::slot_needs_fold, no_fold,
+       "a fenda não cabe reta no fundo da caixa: precisa de 54.3 cm (L 51.6 cm + a altura) e a "
+       "profundidade interna é 26.4 cm; nem dobrada uma vez ela cabe"},
+      {FindingKind::cutout_estimated, Figures(183.4, kNaN),
+       "recorte do alto-falante estimado pela área do cone (183 mm): confira na folha de dados e use "
+       "--recorte"},
+      {FindingKind::baffle_hole_outside, {},
+       "o recorte do alto-falante não cabe na face interna do defletor"},
+      {FindingKind::baffle_hole_near_edge, hole,
+       "o duto 2 fica mais perto da borda do defletor que o próprio raio"},
+      {FindingKind::baffle_hole_near_hole, slot_hole,
+       "a fenda fica mais perto de outro furo que o próprio raio"},
       {FindingKind::not_a_number, With(Quantity::driver_fs, kNaN), "FS do alto-falante não é um número"},
       {FindingKind::infinite, With(Quantity::driver_vas, -kInf), "VAS do alto-falante é infinito"},
       {FindingKind::not_positive, With(Quantity::driver_qts, 0), "QTS do alto-falante ≤ 0 (0.00)"},

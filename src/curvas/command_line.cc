@@ -45,6 +45,13 @@ const DriverOption* driver_option(std::string_view name) {
       {"--corte", &CurveOptions::crossover_hz, false, "a frequência de corte em Hz, > 0"},
       {"--deslocamento", &CurveOptions::displacement_l, true,
        "o volume do alto-falante em litros, 0 ou mais"},
+      {"--largura", &CurveOptions::outer_width_cm, false, "a largura externa em cm, > 0"},
+      {"--altura", &CurveOptions::outer_height_cm, false, "a altura externa em cm, > 0"},
+      {"--profundidade", &CurveOptions::outer_depth_cm, false,
+       "a profundidade externa em cm, > 0"},
+      {"--reforcos", &CurveOptions::braces_l, true, "o volume dos reforços em litros, 0 ou mais"},
+      {"--recorte", &CurveOptions::cutout_mm, false, "o diâmetro do recorte em mm, > 0"},
+      {"--serra", &CurveOptions::kerf_mm, true, "a espessura do corte da serra em mm, 0 ou mais"},
   };
   for (const DriverOption& o : options)
     if (name == o.name) return &o;
@@ -91,7 +98,8 @@ namespace {
 bool known_option(std::string_view name) {
   return name == "-o" || name == "--csv" || name == "--ql" || name == "--tolerancia" ||
          name == "--parede" || name == "--projetos" || name == "--alto-falante" ||
-         name == "--medida" || driver_option(name) != nullptr;
+         name == "--medida" || name == "--csv-cortes" || name == "--duto" || name == "--chapa" ||
+         driver_option(name) != nullptr;
 }
 
 // Takes the value of one option into `c`; what is wrong with it, or empty.
@@ -99,12 +107,28 @@ std::string take_option(CommandLine& c, const std::string& name, const std::stri
   const auto bad = [&](const std::string& hint) {
     return "valor inválido para " + name + ": \"" + v + "\" (" + hint + ")";
   };
-  if (name == "-o" || name == "--csv") {
+  if (name == "-o" || name == "--csv" || name == "--csv-cortes") {
     if (v.empty()) return "falta o nome do arquivo de " + name;
-    (name == "-o" ? c.output : c.csv) = v;
+    (name == "-o" ? c.output : name == "--csv" ? c.csv : c.csv_cuts) = v;
   } else if (name == "--alto-falante" || name == "--medida") {
     if (v.empty()) return "falta o nome do arquivo de " + name;
     (name == "--medida" ? c.measurement : c.driver_file) = v;
+  } else if (name == "--duto") {
+    c.options.slot = v.starts_with("fenda");
+    c.options.slot_height_cm = kNaN;
+    if (v == "redondo" || v == "fenda") return "";
+    const auto h = v.starts_with("fenda:") ? parse_number(std::string_view(v).substr(6))
+                                           : std::nullopt;
+    if (!h || !(*h > 0)) return bad("use redondo, fenda ou fenda:ALTURA_CM com altura > 0");
+    c.options.slot_height_cm = *h;
+  } else if (name == "--chapa") {
+    const std::size_t x = v.find_first_of("xX");
+    const auto l = parse_number(std::string_view(v).substr(0, x));
+    const auto w = x == std::string::npos ? std::nullopt
+                                          : parse_number(std::string_view(v).substr(x + 1));
+    if (!l || !w || !(*l > 0) || !(*w > 0)) return bad("use COMPRIMENTOxLARGURA em mm, como 2750x1830");
+    c.options.sheet_length_mm = *l;
+    c.options.sheet_width_mm = *w;
   } else if (name == "--ql") {
     if (lossless_word(v)) {
       c.options.ql = std::numeric_limits<double>::infinity();
@@ -168,14 +192,15 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     if (std::string error = take_option(c, name, *value); !error.empty())
       return usage_error(std::move(error));
     if (name == "--potencia") power_given = true;
+    if (name == "--recorte") c.options.draw_baffle = true;
   }
   // The power evaluated: the driver's rating when it is known.
   // (A driver file read later may still give the rating.)
   c.power_given = power_given;
   if (!power_given) c.options.power_w = std::isnan(c.options.pe_w) ? 1.0 : c.options.pe_w;
   if (c.logs.empty()) return usage_error("nenhum LOG indicado");
-  if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty())) {
-    return usage_error(std::string(!c.output.empty() ? "-o" : "--csv") +
+  if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty() || !c.csv_cuts.empty())) {
+    return usage_error(std::string(!c.output.empty() ? "-o" : !c.csv.empty() ? "--csv" : "--csv-cortes") +
                        " só vale com um único LOG");
   }
   return c;
@@ -234,6 +259,21 @@ std::string help_text() {
       "                    para um só projeto (use --projetos N); precisa de Re. Dá o\n"
       "                    Fb, o QL e o volume medidos e quanto mudar o duto, ou o fc,\n"
       "                    o QTC e o volume de uma caixa selada\n"
+      "\n"
+      "A caixa como vai ser construída:\n"
+      "  --largura CM      largura externa desejada (com --altura e --profundidade:\n"
+      "  --altura CM       uma, duas ou as três; as livres seguem do volume bruto na\n"
+      "  --profundidade CM proporção 0.618 : 1 : 1.618; as três dadas: avisa se o volume\n"
+      "                    líquido que elas guardam difere mais de 3 % do projeto)\n"
+      "  --reforcos L      volume ocupado pelos reforços internos, >= 0 (padrão 0)\n"
+      "  --duto FORMA      redondo (padrão), fenda ou fenda:ALTURA_CM: duto de fenda na\n"
+      "                    largura interna toda, sobre a base, da mesma área\n"
+      "  --recorte MM      diâmetro do recorte do alto-falante; desenha o defletor em\n"
+      "                    escala (sem ela, com --sd ou fenda, o recorte é estimado)\n"
+      "  --chapa CxL       chapa em mm, como 2750x1830: distribui as peças de todos os\n"
+      "                    projetos mostrados nas chapas e desenha cada chapa\n"
+      "  --serra MM        espessura do corte da serra, >= 0 (padrão 3)\n"
+      "  --csv-cortes ARQ  grava a lista de cortes em CSV (só com um único LOG)\n"
       "\n"
       "  --help            mostra este texto\n"
       "  --version         mostra a versão\n"

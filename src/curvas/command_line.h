@@ -24,6 +24,7 @@ struct CommandLine {
   std::vector<std::string> logs;
   std::string output;  // -o: the report of the single log
   std::string csv;     // --csv: the curves of the single log
+  std::string csv_cuts;  // --csv-cortes: the cut list of the single log
   CurveOptions options;
   std::vector<DesignRange> designs;  // --projetos; empty: every design
   std::string driver_file;  // --alto-falante: FILE or FILE:MODEL, as given

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "report/analysis.h"
 #include "report/curves_csv.h"
+#include "report/cut_list_csv.h"
 #include "report/html_report.h"
 #include "report/summary.h"
 #include "report/wording.h"
@@ -52,7 +53,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   log.designs = std::move(selection.shown);
   log.cut_short_line = scan.cut_short_line;
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
-  for (const std::string* out : {&report_path, &cl.csv}) {
+  for (const std::string* out : {&report_path, &cl.csv, &cl.csv_cuts}) {
     if (!out->empty() && same_target(*out, log_path)) {
       message(*out, output_is_the_log_text());
       return false;
@@ -60,6 +61,11 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   }
   if (!cl.csv.empty() && same_target(cl.csv, report_path)) {
     message(cl.csv, csv_is_the_report_text());
+    return false;
+  }
+  if (!cl.csv_cuts.empty() && (same_target(cl.csv_cuts, report_path) ||
+                               (!cl.csv.empty() && same_target(cl.csv_cuts, cl.csv)))) {
+    message(cl.csv_cuts, csv_is_the_report_text());
     return false;
   }
   if (log.cut_short_line > 0) {
@@ -97,6 +103,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   }
   std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
+  if (!cl.csv_cuts.empty()) outputs.push_back({cl.csv_cuts, cut_list_csv(analysis)});
   std::string failed;
   if (!write_output_files(outputs, failed, error)) {
     message(failed, cannot_write_text(error));

@@ -13,6 +13,7 @@
 #include "model/driver_circuit.h"
 #include "model/duct_rule.h"
 #include "model/finite.h"
+#include "report/build_findings.h"
 #include "report/frequency_range.h"
 
 namespace {
@@ -155,6 +156,13 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   in.displacement_litres = opt.displacement_l;
   in.wall_mm = opt.wall_mm;
   in.sd_cm2 = opt.sd_cm2;
+  in.braces_litres = opt.braces_l;
+  in.outer_width_cm = opt.outer_width_cm;
+  in.outer_height_cm = opt.outer_height_cm;
+  in.outer_depth_cm = opt.outer_depth_cm;
+  in.shape = opt.slot ? DuctShape::slot : DuctShape::round;
+  in.slot_height_cm = opt.slot_height_cm;
+  in.fb_hz = is_vented(a) ? d.fb : kNaN;
   a.plan = build_plan(in);
   BuildPlan& p = a.plan;
   a.dimensions = BoxDimensions{{finite_or_nan(p.inner_depth_cm), finite_or_nan(p.inner_width_cm),
@@ -169,7 +177,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   if (!is_vented(a) || !a.duct_checked) return;
   const auto duct = [&](FindingKind kind) -> Finding& {
     Finding& f = add(a, kind);
-    f.length_cm = in.lport_cm;  // the length built
+    f.length_cm = p.duct_length_cm;  // the length built
     return f;
   };
   if (p.duct_negative) {
@@ -178,7 +186,9 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   }
   if (p.duct_shorter_than_wall) duct(FindingKind::duct_shorter_than_wall).reference = opt.wall_mm / 10;
   if (p.duct_shorter_than_diameter)
-    duct(FindingKind::duct_shorter_than_diameter).diameter_cm = d.dport;
+    duct(FindingKind::duct_shorter_than_diameter).diameter_cm =
+        p.shape == DuctShape::slot ? p.slot.height_cm : d.dport;
+  if (p.shape == DuctShape::slot) return;  // its fit: build_findings
   switch (p.duct_fit) {
     case DuctFit::none:
     case DuctFit::straight:
@@ -233,7 +243,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     const CircuitPoint p = circuit_at(a.driver, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
     a.x_mm[i] = finite_or_nan(p.excursion_mm);
     if (port) {
-      a.vel_ms[i] = finite_or_nan(port_air_speed_ms(p.port_flow_m3s, g.qt, g.dport));
+      a.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
       if (std::isfinite(p.port_flow_m3s) && !(max_flow >= p.port_flow_m3s)) max_flow = p.port_flow_m3s;
     }
     const MaxSpl m = max_spl(a.spl_db[i], a.x_mm[i], a.vel_ms[i], power, limits);
@@ -253,7 +263,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
       const CircuitPoint p = circuit_at(sd, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
       if (std::isfinite(p.excursion_mm) && !(a.x_spread_mm >= p.excursion_mm))
         a.x_spread_mm = p.excursion_mm;
-      const double v = port ? port_air_speed_ms(p.port_flow_m3s, g.qt, g.dport) : kNaN;
+      const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
       if (std::isfinite(v) && !(a.vel_spread_ms >= v)) a.vel_spread_ms = v;
     }
   }
@@ -293,6 +303,9 @@ void clear_results(DesignAnalysis& a, std::size_t n) {
   a.quiet_duct_fit = DuctFit::none;
   a.pipe_resonance_audible = false;
   a.plan = BuildPlan{};
+  a.logged_duct = LoggedDuct{};
+  a.baffle = BaffleLayout{};
+  a.baffle_drawn = false;
   a.f3 = a.f3_min = a.f3_max = kNaN;
   a.fc = a.qtc = a.fb_duct = kNaN;
   a.peak = Peak{false, 0, kNaN};
@@ -381,7 +394,10 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   exact_figures(a, log.options.ql);
   spread_curves(a, log);
   if (is_vented(a)) vented_checks(a, log.options);
+  if (is_vented(a) && a.duct_checked && a.logged.qt >= 2)
+    a.logged_duct = logged_duct(a.logged.dport, a.logged.qt, a.logged.lport, a.logged.fb, a.logged.vb);
   build_checks(a, log.options);
+  build_findings(a, log.options);
   power_checks(a, log);
 }
 
@@ -428,5 +444,6 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
     analyse_design(a, out);
     out.designs.push_back(std::move(a));
   }
+  lay_out_build_sheets(out);
   return out;
 }

@@ -12,6 +12,9 @@
 #include "model/builder_checks.h"
 #include "model/finite.h"
 #include "model/power_limits.h"
+#include "model/baffle_layout.h"
+#include "model/duct_rule.h"
+#include "model/sheet_layout.h"
 #include "report/finding.h"
 #include "report/measured_box.h"
 
@@ -37,6 +40,19 @@ struct CurveOptions {
   // The voice coil's inductance, mH (--le or the driver file): with it the
   // electrical side is Re + j w Le. NaN: left out.
   double le_mh = kNotGiven;
+  // The box as the builder wants it: outer sides (NaN: free), the volume
+  // the braces take, a slot duct instead of the round ones (its height,
+  // NaN: chosen), the driver's cut-out in mm (NaN: estimated from Sd),
+  // whether the baffle is drawn, and the sheet the panels come out of
+  // (NaN: none) with the saw's kerf.
+  double outer_width_cm = kNotGiven, outer_height_cm = kNotGiven, outer_depth_cm = kNotGiven;
+  double braces_l = 0;
+  bool slot = false;
+  double slot_height_cm = kNotGiven;
+  double cutout_mm = kNotGiven;
+  bool draw_baffle = false;
+  double sheet_length_mm = kNotGiven, sheet_width_mm = kNotGiven;
+  double kerf_mm = kDefaultKerfMm;
 };
 
 struct DesignAnalysis {
@@ -83,6 +99,12 @@ struct DesignAnalysis {
   double safe_from_hz = 0;
   QuietDuct quiet_duct;  // vented with the cone area
   DuctFit quiet_duct_fit = DuctFit::none;  // where the quiet duct goes in the box
+  // Vented with two or more ducts: what the logged length tunes to and the
+  // length of each that gives the logged Fb (the per-duct rule).
+  LoggedDuct logged_duct;
+  // The front panel drawn (CurveOptions::draw_baffle, or a slot duct).
+  BaffleLayout baffle;
+  bool baffle_drawn = false;
 };
 
 struct LogAnalysis {
@@ -101,6 +123,11 @@ struct LogAnalysis {
   std::string driver_file_utf8;
   std::string driver_file_brand_model;
   MeasuredBox measured;  // --medida; measured.present false without it
+  // With a sheet (CurveOptions::sheet_length_mm): the panels of every
+  // drawn design and how they lie on the sheets.
+  std::vector<SheetPiece> pieces;
+  SheetLayout sheets;
+  bool sheets_laid = false;
 };
 
 // The companion's range (report/frequency_range.h), 100 log-spaced points

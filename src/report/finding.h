@@ -38,6 +38,15 @@ enum class FindingKind {
   duct_needs_bend,       // needs `needed_cm` (`length_cm` + a diameter), the largest side is `value`
   excursion_over_xmax,   // at `power_w` the cone reaches `value` mm at `frequency_hz`, Xmax `reference`
   port_air_too_fast,     // at `power_w` the port air reaches `value` m/s at `frequency_hz`, limit `reference`
+  given_side_too_small,  // an outer side given is not longer than two walls (`reference` cm)
+  held_volume_differs,   // the sides given hold `value` L net against the design's `reference` L
+  slot_too_thin,         // a slot `value` cm high across `reference` cm: thinner than a tenth
+  slot_too_tall,         // a slot `value` cm high leaves less than that under the top
+  slot_needs_fold,       // needs `needed_cm` (`length_cm` + its height), the inner depth is `value`
+  cutout_estimated,      // the cut-out `value` mm is estimated from the cone area
+  baffle_hole_outside,   // hole `count` (0 the driver, k duct k, -1 the slot) leaves the inner face
+  baffle_hole_near_edge, // hole `count` nearer an edge than its radius
+  baffle_hole_near_hole, // hole `count` nearer another hole than its radius
 };
 
 struct Finding {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/build_drawing.h"
 #include "report/number_text.h"
 #include "report/plot.h"
 #include "report/plot_layout.h"
@@ -185,10 +186,15 @@ void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptio
   const BuildPlan& p = d.plan;
   std::string gross = figure(p.gross_litres, 2) + kNbsp + "L (líquido " + figure(d.box.vb, 2);
   if (is_vented(d)) gross += " + dutos " + figure(p.duct_volume_litres, 2);
-  gross += " + alto-falante " + short_figure(o.displacement_l, 2) + ")";
+  gross += " + alto-falante " + short_figure(o.displacement_l, 2);
+  if (o.braces_l > 0) gross += " + reforços " + short_figure(o.braces_l, 2);
+  gross += ")";
   rows.push_back({"Volume bruto", "", gross, false});
   const BoxDimensions& m = d.dimensions;
-  rows.push_back({"Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" +
+  rows.push_back({p.sides_given > 0
+                      ? "Medidas internas (profundidade × largura × altura; " +
+                            std::to_string(p.sides_given) + " externa(s) pedida(s))"
+                      : "Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" +
                       kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618)",
                   "",
                   figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
@@ -210,6 +216,9 @@ void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptio
                         (p.baffle_narrow ? narrow_baffle_text(p.cone_diameter_cm) : ""),
                     p.baffle_narrow});
   if (!is_vented(d) || !d.duct_checked) return;
+  if (p.shape == DuctShape::slot && std::isfinite(p.slot.length_cm))
+    rows.push_back({"Duto de fenda (mesma área, na largura interna)", "", slot_text(p.slot),
+                    !p.slot.fits_straight || p.slot.aspect_high || p.slot.too_tall});
   const bool bad = p.duct_negative || p.duct_shorter_than_wall || p.duct_shorter_than_diameter ||
                    (p.duct_fit != DuctFit::straight && p.duct_fit != DuctFit::none);
   rows.push_back({"Onde o duto cabe", "", duct_fit_text(p), bad});
@@ -239,7 +248,14 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
   if (is_vented(d)) {
     const DuctCheck& k = d.duct;
     rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
-    rows.push_back({"Diâmetro equivalente", "", cm(k.equivalent_diameter_cm), false});
+    rows.push_back({"Diâmetro equivalente", "",
+                    cm(k.equivalent_diameter_cm) +
+                        (g.qt >= 2 ? " " + kDash + " " + equivalent_diameter_note() : ""),
+                    false});
+    if (std::isfinite(d.logged_duct.tuning_hz) || std::isfinite(d.logged_duct.length_for_fb_cm))
+      rows.push_back({"Sintonia do comprimento registrado (regra por duto)", cm(g.lport),
+                      logged_ducts_text(d.logged_duct, g.fb),
+                      !(std::fabs(d.logged_duct.length_change_cm) < 0.05)});
     rows.push_back(
         {"Comprimento do duto", cm(g.lport),
          cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
@@ -320,6 +336,36 @@ std::string comparison_html(const LogAnalysis& a) {
   return out + "</section>\n";
 }
 
+// The front panel to scale and its holes in words.
+std::string baffle_html(const DesignAnalysis& d) {
+  const BaffleLayout& b = d.baffle;
+  std::string out = "<figure class=\"defletor\">\n" +
+                    baffle_svg(b, baffle_title_text(d.logged)) + "<figcaption>" +
+                    xml_escape(baffle_caption_text()) + "\n<ul>\n";
+  int duct = 0;
+  for (const BaffleHole& h : b.holes) {
+    const long long which = h.kind == BaffleHoleKind::driver ? 0
+                            : h.kind == BaffleHoleKind::slot ? -1
+                                                             : ++duct;
+    out += "<li>" + xml_escape(baffle_hole_text(h, which, which == 0 && b.cutout_estimated)) +
+           "</li>\n";
+  }
+  return out + "</ul></figcaption>\n</figure>\n";
+}
+
+// Every sheet with its panels, and how many.
+std::string sheets_html(const LogAnalysis& a) {
+  std::string out = "<section class=\"chapas\">\n<h2>Chapas</h2>\n<p>" +
+                    xml_escape(sheets_text(a.sheets)) + "</p>\n";
+  for (int i = 0; i < a.sheets.sheet_count(); ++i) {
+    const std::string title =
+        sheet_title_text(i, a.sheets.sheet_count(), a.sheets.sheet_thickness_mm[i]);
+    out += "<figure class=\"chapa\">\n" + sheet_svg(a.sheets, a.pieces, i, title) +
+           "<figcaption>" + xml_escape(title) + "</figcaption>\n</figure>\n";
+  }
+  return out + "</section>\n";
+}
+
 std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
                            const DesignStyle* style) {
   std::string out = "<article class=\"projeto";
@@ -340,6 +386,7 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
     rows.push_back(line);
     out += table_html(rows, false);
   }
+  if (style && d.baffle_drawn) out += baffle_html(d);
   if (!d.findings.empty()) {
     out += "<ul class=\"avisos\">\n";
     for (const Finding& f : d.findings) out += "<li>" + xml_escape(finding_text(f)) + "</li>\n";
@@ -632,6 +679,7 @@ std::string html_report(const LogAnalysis& a) {
       }
     }
     out += "</div>\n</section>\n";
+    if (a.sheets_laid) out += sheets_html(a);
   }
   out += "<footer>Feito por calcaixa-curvas " CALCAIXA_VERSION
          " a partir do registro de projetos do calcaixa. Modelo de baixas frequências: caixa "

@@ -23,6 +23,11 @@ std::string console_summary(const LogAnalysis& a, const std::string& report_path
     if (d.limits_known && !std::isnan(d.x_peak_mm)) s += "    " + summary_cone_line(d, a.options) + "\n";
     if (d.limits_known && is_vented(d) && d.duct_checked)
       s += "    " + summary_duct_line(d, a.options) + "\n";
+    if (std::isfinite(d.logged_duct.tuning_hz) || std::isfinite(d.logged_duct.length_for_fb_cm))
+      s += "    " + summary_logged_ducts_line(d) + "\n";
+    if (std::isfinite(d.plan.outer_width_cm)) s += "    " + summary_box_line(d.plan) + "\n";
+    if (d.plan.shape == DuctShape::slot && std::isfinite(d.plan.slot.length_cm))
+      s += "    " + summary_slot_line(d.plan.slot) + "\n";
     for (const Finding& f : d.findings) s += "    " + summary_warning_line(finding_text(f)) + "\n";
   }
   if (a.measured.present) s += "  " + summary_measured_line(a.measured) + "\n";

@@ -102,6 +102,14 @@ void svg_rect(Svg& svg, SvgPoint corner, double width, double height, std::strin
   svg.text += "/>\n";
 }
 
+void svg_circle(Svg& svg, SvgPoint centre, double radius, std::string_view fill,
+                const SvgStroke* stroke) {
+  svg.text += "<circle cx=\"" + svg_number(centre.x) + "\" cy=\"" + svg_number(centre.y) +
+              "\" r=\"" + svg_number(radius) + "\" fill=\"" + xml_escape(fill) + "\"";
+  if (stroke != nullptr) append_stroke(svg.text, *stroke);
+  svg.text += "/>\n";
+}
+
 void svg_polyline(Svg& svg, const std::vector<SvgPoint>& points, const SvgStroke& stroke) {
   if (points.size() < 2) return;
   svg.text += "<polyline fill=\"none\"";

@@ -50,6 +50,8 @@ void svg_group_end(Svg& svg);
 void svg_line(Svg& svg, SvgPoint a, SvgPoint b, const SvgStroke& stroke);
 void svg_rect(Svg& svg, SvgPoint corner, double width, double height, std::string_view fill,
               const SvgStroke* stroke);
+void svg_circle(Svg& svg, SvgPoint centre, double radius, std::string_view fill,
+                const SvgStroke* stroke);
 // Nothing is written for fewer than two points.
 void svg_polyline(Svg& svg, const std::vector<SvgPoint>& points, const SvgStroke& stroke);
 // Nothing is written for fewer than three points.

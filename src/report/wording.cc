@@ -53,6 +53,13 @@ std::string quantity_name(Quantity q) {
   return "";
 }
 
+// A hole of the baffle: 0 the driver's cut-out, k > 0 the duct k, -1 the slot.
+std::string baffle_hole_name(long long which) {
+  if (which == 0) return "o recorte do alto-falante";
+  if (which < 0) return "a fenda";
+  return "o duto " + std::to_string(which);
+}
+
 // "precisa de 46.0 cm (L 38.5 cm + um diâmetro)".
 std::string duct_needs_text(const Finding& f) {
   return "precisa de " + cm(f.needed_cm) + " (L " + cm(f.length_cm) + " + um diâmetro)";
@@ -122,6 +129,33 @@ std::string finding_text(const Finding& f) {
       return "a " + watts(f.power_w, Medium::summary) + " o ar no duto chega a " +
              shown(f.value, 1) + " m/s de pico em " + hz(f.frequency_hz) + " (limite " +
              shown(f.reference, 1) + " m/s): o duto vai soprar";
+    case FindingKind::given_side_too_small:
+      return "uma medida externa pedida não passa de duas paredes (" + cm(f.reference) +
+             "): a caixa não foi dimensionada";
+    case FindingKind::held_volume_differs:
+      return "as medidas pedidas dão " + shown(f.value, 2) + " L líquidos, " +
+             fixed_text(std::fabs(f.value / f.reference - 1) * 100, 1) + " % longe dos " +
+             shown(f.reference, 2) + " L do projeto (mais de " +
+             fixed_text(kHeldVolumeTolerance * 100, 0) + " %)";
+    case FindingKind::slot_too_thin:
+      return "a fenda (" + cm(f.value) + " de altura em " + cm(f.reference) +
+             ") é mais fina que 1/" + fixed_text(kSlotMaxAspect, 0) + " da largura: perde mais por atrito";
+    case FindingKind::slot_too_tall:
+      return "a fenda (" + cm(f.value) + " de altura) deixa menos que a própria altura livre até o tampo";
+    case FindingKind::slot_needs_fold:
+      return "a fenda não cabe reta no fundo da caixa: precisa de " + cm(f.needed_cm) + " (L " +
+             cm(f.length_cm) + " + a altura) e a profundidade interna é " + cm(f.value) +
+             (f.reference > 0 ? "; cabe dobrada uma vez, subindo pelo fundo"
+                              : "; nem dobrada uma vez ela cabe");
+    case FindingKind::cutout_estimated:
+      return "recorte do alto-falante estimado pela área do cone (" + shown(f.value, 0) +
+             " mm): confira na folha de dados e use --recorte";
+    case FindingKind::baffle_hole_outside:
+      return baffle_hole_name(f.count) + " não cabe na face interna do defletor";
+    case FindingKind::baffle_hole_near_edge:
+      return baffle_hole_name(f.count) + " fica mais perto da borda do defletor que o próprio raio";
+    case FindingKind::baffle_hole_near_hole:
+      return baffle_hole_name(f.count) + " fica mais perto de outro furo que o próprio raio";
   }
   return "";
 }
@@ -271,6 +305,28 @@ std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {
          (d.logged.qt == 1 ? " duto" : " dutos") + ", L " + cm(q.length_cm) + ")";
 }
 
+std::string summary_logged_ducts_line(const DesignAnalysis& d) {
+  const LoggedDesign& g = d.logged;
+  return "duto: com " + duct_count_text(g.qt) + " dutos de " + cm(g.dport) + ", L = " +
+         cm(g.lport) + " sintoniza em " + hz(d.logged_duct.tuning_hz) + "; para Fb " + hz(g.fb) +
+         ", " + cm(d.logged_duct.length_for_fb_cm) + " cada";
+}
+
+std::string summary_box_line(const BuildPlan& p) {
+  return "caixa: externas " + sides_text(p.outer_width_cm, p.outer_height_cm, p.outer_depth_cm) +
+         ", internas " + sides_text(p.inner_width_cm, p.inner_height_cm, p.inner_depth_cm);
+}
+
+std::string summary_slot_line(const SlotDuct& s) {
+  return "duto: fenda " + shown(s.height_cm, 1) + " × " + cm(s.width_cm) + ", L " + cm(s.length_cm);
+}
+
+std::string sides_text(double width_cm, double height_cm, double depth_cm, Medium m) {
+  const std::string sep = m == Medium::page ? kNbsp : " ";
+  const auto n = [&](double v) { return m == Medium::page ? figure(v, 1) : shown(v, 1); };
+  return n(width_cm) + " × " + n(height_cm) + " × " + n(depth_cm) + sep + "cm";
+}
+
 std::string summary_warning_line(const std::string& sentence) { return "aviso: " + sentence; }
 
 std::string summary_report_line(const std::string& report_path) {
@@ -296,6 +352,63 @@ std::string duct_fit_text(const BuildPlan& p) {
     case DuctFit::needs_bend: return "precisa de curvas ou de um duto de fenda";
   }
   return "";
+}
+
+std::string logged_ducts_text(const LoggedDuct& g, double fb_hz) {
+  return "sintoniza em " + hz(g.tuning_hz, Medium::page) + "; para Fb " + hz(fb_hz, Medium::page) +
+         ": " + cm(g.length_for_fb_cm, Medium::page) + " cada (" +
+         (g.length_change_cm >= 0 ? "+" : "") + cm(g.length_change_cm, Medium::page) + ")";
+}
+
+std::string equivalent_diameter_note() {
+  return "mesma área de um só duto; a correção de ponta vale em cada duto";
+}
+
+std::string slot_text(const SlotDuct& s) {
+  std::string t = figure(s.height_cm, 1) + " × " + cm(s.width_cm, Medium::page) +
+                  " (altura × largura), L " + cm(s.length_cm, Medium::page) + ", área " +
+                  figure(s.area_cm2, 1) + kNbsp + "cm² " + kDash + " ";
+  if (s.area_grown) t += "mais área que os dutos redondos (altura mínima de 1/" +
+                         fixed_text(kSlotMaxAspect, 0) + " da largura); ";
+  if (s.fits_straight) return t + "cabe reta sobre a base";
+  if (s.fits_folded) return t + "cabe dobrada uma vez, subindo pelo fundo";
+  return t + "não cabe nem dobrada uma vez";
+}
+
+std::string baffle_hole_text(const BaffleHole& h, long long which, bool estimated) {
+  std::string name = baffle_hole_name(which);
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  const auto mm = [](double v) { return fixed_text(v, 0) + kNbsp + "mm"; };
+  std::string size = h.kind == BaffleHoleKind::slot
+                         ? fixed_text(h.height_mm, 0) + " × " + mm(h.width_mm)
+                         : "Ø " + mm(h.width_mm) + (estimated ? " (estimado)" : "");
+  return name + ": " + size + "; centro a " + mm(h.x_mm) + " da esquerda e " + mm(h.y_mm) +
+         " da base; bordas a " + fixed_text(h.left_mm, 0) + " / " + fixed_text(h.right_mm, 0) +
+         " / " + fixed_text(h.bottom_mm, 0) + " / " + mm(h.top_mm) +
+         " (esquerda, direita, base, topo)";
+}
+
+std::string baffle_caption_text() {
+  return "Defletor (frente), em escala; tracejado: a face interna";
+}
+
+std::string baffle_title_text(const LoggedDesign& d) {
+  return "Defletor do " + design_name(d) + ", vista de frente";
+}
+
+std::string sheet_title_text(int sheet, int sheets, double thickness_mm) {
+  return "Chapa " + std::to_string(sheet + 1) + " de " + std::to_string(sheets) + " (" +
+         short_figure(thickness_mm, 1) + " mm)";
+}
+
+std::string sheets_text(const SheetLayout& s) {
+  const int n = s.sheet_count();
+  std::string t = std::to_string(n) + (n == 1 ? " chapa" : " chapas") + " de " +
+                  fixed_text(s.sheet_length_mm, 0) + " × " + fixed_text(s.sheet_width_mm, 0) +
+                  kNbsp + "mm (serra " + short_figure(s.kerf_mm, 1) + kNbsp + "mm)";
+  if (!s.not_placed.empty())
+    t += "; " + std::to_string(s.not_placed.size()) + " peça(s) não cabem em nenhuma chapa";
+  return t;
 }
 
 std::string quiet_duct_text(const DesignAnalysis& d) {

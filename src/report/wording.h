@@ -63,6 +63,16 @@ std::string summary_figures_line(const DesignAnalysis& d, double tolerance_pct);
 std::string summary_level_line(const LogAnalysis& a);
 std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o);
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o);
+// Two or more logged ducts: "duto: com 2 dutos de 10.0 cm, L = 20.0 cm
+// sintoniza em 31.0 Hz; para Fb 30.0 Hz, 23.1 cm cada".
+std::string summary_logged_ducts_line(const DesignAnalysis& d);
+// "caixa: externas 30.0 × 48.5 × 24.0 cm, internas ..." (width × height × depth).
+std::string summary_box_line(const BuildPlan& p);
+// "duto: fenda 3.2 × 36.4 cm, L 31.0 cm" (height × width).
+std::string summary_slot_line(const SlotDuct& s);
+// "30.0 × 48.5 × 24.0 cm" (width × height × depth).
+std::string sides_text(double width_cm, double height_cm, double depth_cm,
+                       Medium m = Medium::summary);
 // "aviso: " and the sentence (the summary's and the error stream's warnings).
 std::string summary_warning_line(const std::string& sentence);
 std::string summary_report_line(const std::string& report_path);
@@ -77,6 +87,23 @@ std::string duct_fit_text(const BuildPlan& p);
 std::string quiet_duct_text(const DesignAnalysis& d);
 // The baffle narrower than the cone and its margin: " — estreito (cone + 20 % = 47.0 cm)".
 std::string narrow_baffle_text(double cone_diameter_cm);
+// Two or more logged ducts, the tuning row: "sintoniza em 31.0 Hz; para Fb
+// 30.0 Hz: 23.1 cm cada (+3.1 cm)".
+std::string logged_ducts_text(const LoggedDuct& g, double fb_hz);
+// The equivalent diameter's row: its meaning under the per-duct rule.
+std::string equivalent_diameter_note();
+// The slot's row: "3.2 × 36.4 cm (altura × largura), L 31.0 cm, área 116.5 cm²",
+// and where it goes.
+std::string slot_text(const SlotDuct& s);
+// A hole of the baffle with its size and distances to the edges.
+std::string baffle_hole_text(const BaffleHole& h, long long which, bool estimated);
+// The baffle drawing's caption and accessible title.
+std::string baffle_caption_text();
+std::string baffle_title_text(const LoggedDesign& d);
+// "Chapa 1 de 2 (18 mm)": sheet from 0.
+std::string sheet_title_text(int sheet, int sheets, double thickness_mm);
+// The sheets: "3 chapas de 2750 × 1830 mm (serra 3 mm)" and the pieces left out.
+std::string sheets_text(const SheetLayout& s);
 // The designs drawn without an impedance curve, and why.
 std::string without_impedance_text(const std::string& names);
 // Not one design of the log can be drawn.

@@ -1,0 +1,95 @@
+#include "report/build_findings.h"
+
+#include <cmath>
+#include <string>
+
+#include "model/driver_circuit.h"
+#include "report/wording.h"
+
+namespace {
+
+Finding& add(DesignAnalysis& a, FindingKind kind) {
+  Finding f;
+  f.kind = kind;
+  f.design = a.logged.number;
+  a.findings.push_back(f);
+  return a.findings.back();
+}
+
+bool has_slot(const DesignAnalysis& a) {
+  return a.plan.shape == DuctShape::slot && std::isfinite(a.plan.slot.area_cm2);
+}
+
+void slot_findings(DesignAnalysis& a) {
+  const SlotDuct& s = a.plan.slot;
+  if (s.aspect_high) {
+    Finding& f = add(a, FindingKind::slot_too_thin);
+    f.value = s.height_cm;
+    f.reference = s.width_cm;
+  }
+  if (s.too_tall) add(a, FindingKind::slot_too_tall).value = s.height_cm;
+  if (s.length_cm > 0 && !s.fits_straight) {
+    Finding& f = add(a, FindingKind::slot_needs_fold);
+    f.length_cm = s.length_cm;
+    f.needed_cm = s.length_cm + s.height_cm;
+    f.value = a.plan.inner_depth_cm;
+    f.reference = s.fits_folded ? 1 : 0;
+  }
+}
+
+// Where the baffle's holes go, and what does not fit or sits too close.
+void baffle_findings(DesignAnalysis& a, const CurveOptions& opt) {
+  const BuildPlan& p = a.plan;
+  const bool slot = has_slot(a) && p.slot.length_cm > 0;
+  // Round mouths are drawn up to a number a baffle could hold at all.
+  constexpr long long kMostMouths = 64;
+  const bool round = is_vented(a) && a.duct_checked && !slot && p.shape == DuctShape::round &&
+                     a.logged.qt <= kMostMouths;
+  BaffleInput in{p.outer_width_cm * 10, p.outer_height_cm * 10, opt.wall_mm, opt.cutout_mm,
+                 opt.sd_cm2, round ? a.logged.qt : 0, round ? a.logged.dport * 10 : kNaN,
+                 slot ? p.slot.width_cm * 10 : kNaN, slot ? p.slot.height_cm * 10 : kNaN};
+  a.baffle = baffle_layout(in);
+  a.baffle_drawn = !a.baffle.holes.empty() || a.baffle.fits;
+  if (!a.baffle_drawn) return;
+  if (a.baffle.cutout_estimated) add(a, FindingKind::cutout_estimated).value = a.baffle.cutout_mm;
+  int duct = 0;
+  for (const BaffleHole& h : a.baffle.holes) {
+    const long long which = h.kind == BaffleHoleKind::driver ? 0
+                            : h.kind == BaffleHoleKind::slot ? -1
+                                                             : ++duct;
+    if (h.outside) add(a, FindingKind::baffle_hole_outside).count = which;
+    else if (h.near_edge) add(a, FindingKind::baffle_hole_near_edge).count = which;
+    if (!h.outside && h.near_hole) add(a, FindingKind::baffle_hole_near_hole).count = which;
+  }
+}
+
+}  // namespace
+
+double duct_air_speed_ms(const DesignAnalysis& a, double port_flow_m3s) {
+  if (has_slot(a)) return opening_air_speed_ms(port_flow_m3s, a.plan.slot.area_cm2);
+  return port_air_speed_ms(port_flow_m3s, a.logged.qt, a.logged.dport);
+}
+
+void build_findings(DesignAnalysis& a, const CurveOptions& opt) {
+  const BuildPlan& p = a.plan;
+  if (p.given_side_too_small) add(a, FindingKind::given_side_too_small).reference = opt.wall_mm / 5;
+  if (p.held_off) {
+    Finding& f = add(a, FindingKind::held_volume_differs);
+    f.value = p.held_net_litres;
+    f.reference = a.box.vb;
+  }
+  if (has_slot(a)) slot_findings(a);
+  if (opt.draw_baffle || has_slot(a)) baffle_findings(a, opt);
+}
+
+void lay_out_build_sheets(LogAnalysis& log) {
+  const CurveOptions& o = log.options;
+  log.pieces.clear();
+  for (const DesignAnalysis& a : log.designs) {
+    if (!is_drawn(a)) continue;
+    const std::vector<SheetPiece> p = plan_pieces(design_name(a.logged), a.plan, o.wall_mm);
+    log.pieces.insert(log.pieces.end(), p.begin(), p.end());
+  }
+  log.sheets_laid = std::isfinite(o.sheet_length_mm) && std::isfinite(o.sheet_width_mm);
+  if (log.sheets_laid) log.sheets = lay_out_sheets(log.pieces, o.sheet_length_mm, o.sheet_width_mm, o.kerf_mm);
+}

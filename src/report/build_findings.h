@@ -1,0 +1,19 @@
+// The box as the builder wants it, as findings: the sides given and the
+// volume they hold, the slot duct, the baffle drawn, and the panels of
+// every design laid out on the sheets.
+#pragma once
+
+#include "report/analysis.h"
+
+// The air speed in the design's duct for a port flow (m^3/s): through the
+// slot's area when the plan has a slot, else through the logged round
+// ducts.
+double duct_air_speed_ms(const DesignAnalysis& a, double port_flow_m3s);
+
+// After the build plan: the findings about the sides given, the slot and
+// the baffle, and the baffle's layout (when drawn).
+void build_findings(DesignAnalysis& a, const CurveOptions& opt);
+
+// With a sheet in the options: the panels of every drawn design and their
+// places on the sheets.
+void lay_out_build_sheets(LogAnalysis& log);
