@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "curvas/tuning_options.h"
+
 namespace curvas {
 
 namespace {
@@ -89,7 +91,8 @@ namespace {
 
 bool known_option(std::string_view name) {
   return name == "-o" || name == "--csv" || name == "--ql" || name == "--tolerancia" ||
-         name == "--parede" || name == "--projetos" || driver_option(name) != nullptr;
+         name == "--parede" || name == "--projetos" || driver_option(name) != nullptr ||
+         tuning_option(name);
 }
 
 // Takes the value of one option into `c`; what is wrong with it, or empty.
@@ -116,6 +119,8 @@ std::string take_option(CommandLine& c, const std::string& name, const std::stri
     const auto mm = parse_number(v);
     if (!mm || !(*mm >= 0)) return bad("use uma espessura em mm, 0 ou mais");
     c.options.wall_mm = *mm;
+  } else if (tuning_option(name)) {
+    return take_tuning_option(c, name, v);
   } else if (name == "--projetos") {
     if (!parse_design_list(v, c.designs)) return bad("use números de projeto e faixas, como 3,5-8");
   } else {
@@ -156,6 +161,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     if (!known_option(name)) return usage_error("opção desconhecida: " + name);
+    if (tuning_flag(name)) {
+      if (value) return usage_error(name + " não leva valor");
+      value = "";
+    }
     if (!value) {
       if (i + 1 >= args.size()) return usage_error("falta o valor de " + name);
       value = args[++i];
@@ -170,6 +179,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty())) {
     return usage_error(std::string(!c.output.empty() ? "-o" : "--csv") +
                        " só vale com um único LOG");
+  }
+  if (c.logs.size() > 1 && !c.step_csv.empty())
+    return usage_error("--csv-degrau só vale com um único LOG");
+  if (c.options.filter.series.rs_ohm > 0) {
+    if (std::isnan(c.options.re_ohm)) return usage_error("--rs precisa de --re");
+    c.options.filter.series.re_ohm = c.options.re_ohm;
   }
   return c;
 }

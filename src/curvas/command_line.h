@@ -24,6 +24,7 @@ struct CommandLine {
   std::vector<std::string> logs;
   std::string output;  // -o: the report of the single log
   std::string csv;     // --csv: the curves of the single log
+  std::string step_csv;  // --csv-degrau: the step responses of the single log
   CurveOptions options;
   std::vector<DesignRange> designs;  // --projetos; empty: every design
 };

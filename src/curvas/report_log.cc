@@ -8,9 +8,11 @@
 #include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
 #include "platform/platform.h"
+#include "report/added_designs.h"
 #include "report/analysis.h"
 #include "report/curves_csv.h"
 #include "report/html_report.h"
+#include "report/step_csv.h"
 #include "report/summary.h"
 #include "report/wording.h"
 #include "textio/write_all.h"
@@ -45,14 +47,25 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
     message(log_path, log_error_text(scan.error, scan.error_line));
     return false;
   }
-  const std::string note = selection_note(selection, scan.design_count);
+  // The designs added for the log's driver come after its own, chosen and
+  // counted as they are.
+  const int first_added = static_cast<int>(scan.design_count) + 1;
+  const std::vector<LoggedDesign> added = added_designs(scan.driver, cl.options, first_added);
+  for (const LoggedDesign& d : added) offer_design(selection, d);
+  const long long designs_offered = scan.design_count + static_cast<long long>(added.size());
+  if (!selection.ranges.empty() && selection.chosen == 0) {
+    // A report of nothing would replace a good one.
+    message(log_path, selection_note(selection, designs_offered));
+    return false;
+  }
+  const std::string note = selection_note(selection, designs_offered);
   DesignLogRead log;
   log.ok = true;
   log.driver = scan.driver;
   log.designs = std::move(selection.shown);
   log.cut_short_line = scan.cut_short_line;
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
-  for (const std::string* out : {&report_path, &cl.csv}) {
+  for (const std::string* out : {&report_path, &cl.csv, &cl.step_csv}) {
     if (!out->empty() && same_target(*out, log_path)) {
       message(*out, output_is_the_log_text());
       return false;
@@ -60,6 +73,11 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   }
   if (!cl.csv.empty() && same_target(cl.csv, report_path)) {
     message(cl.csv, csv_is_the_report_text());
+    return false;
+  }
+  if (!cl.step_csv.empty() && (same_target(cl.step_csv, report_path) ||
+                               (!cl.csv.empty() && same_target(cl.step_csv, cl.csv)))) {
+    message(cl.step_csv, csv_is_the_report_text());
     return false;
   }
   if (log.cut_short_line > 0) {
@@ -71,6 +89,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   analysis.selection_note = note;
   std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
+  if (!cl.step_csv.empty()) outputs.push_back({cl.step_csv, step_csv(analysis)});
   std::string failed;
   if (!write_output_files(outputs, failed, error)) {
     message(failed, cannot_write_text(error));

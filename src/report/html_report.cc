@@ -146,6 +146,10 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
   rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "",
                   safe_power_text(d.safe_from_hz, Medium::page),
                   !(d.safe_from_hz <= kLowestFrequencyHz)});
+  if (d.subsonic.verdict != SubsonicVerdict::not_known)
+    rows.push_back({"Passa-altas mais suave (Xmax" + at + ")", "",
+                    subsonic_text(d, o, Medium::page),
+                    d.subsonic.verdict == SubsonicVerdict::out_of_reach});
   if (is_vented(d) && d.duct_checked)
     rows.push_back(
         {"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
@@ -228,6 +232,9 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
     rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
   }
   level_rows(rows, a);
+  if (options.filter.linkwitz.present)
+    rows.push_back({"Reforço do Linkwitz em baixa frequência", "", linkwitz_boost_text(options),
+                    false});
   power_rows(rows, d, options);
   plan_rows(rows, d, options);
   return rows;
@@ -242,7 +249,9 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
   out += xml_escape(style ? legend_text(d)
                           : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
-  const Row line{"Linha no registro", std::to_string(d.logged.line), "", false};
+  const Row line{"Linha no registro",
+                 d.logged.line > 0 ? std::to_string(d.logged.line) : "acrescentado (não está no registro)",
+                 "", false};
   if (style) {
     std::vector<Row> rows = design_rows(d, a);
     rows.push_back(line);
@@ -348,6 +357,10 @@ std::string header_html(const LogAnalysis& a) {
   given("corte", o.crossover_hz, "Hz");
   if (o.displacement_l > 0) given("volume do alto-falante", o.displacement_l, "L");
   out += "<p class=\"potencia\">" + xml_escape(power) + "</p>\n";
+  // Only with a filter: the header's height is fixed and its lines counted.
+  if (has_filter(o))
+    out += "<p class=\"filtro\">" + xml_escape("Filtro na frente do alto-falante: " + filter_text(o)) +
+         "</p>\n";
   if (!a.selection_note.empty())
     out += "<p class=\"alerta\">" + xml_escape(a.selection_note) + "</p>\n";
   if (a.cut_short_line != 0)

@@ -23,6 +23,8 @@ std::string console_summary(const LogAnalysis& a, const std::string& report_path
     if (d.limits_known && !std::isnan(d.x_peak_mm)) s += "    " + summary_cone_line(d, a.options) + "\n";
     if (d.limits_known && is_vented(d) && d.duct_checked)
       s += "    " + summary_duct_line(d, a.options) + "\n";
+    if (d.subsonic.verdict != SubsonicVerdict::not_known)
+      s += "    " + summary_subsonic_line(d, a.options) + "\n";
     for (const Finding& f : d.findings) s += "    " + summary_warning_line(finding_text(f)) + "\n";
   }
   if (a.cut_short_line > 0) s += "  " + cut_short_text(a.cut_short_line, Medium::summary) + "\n";

@@ -152,7 +152,9 @@ std::string kind_name(LoggedKind kind) {
 }
 
 std::string design_label(const LoggedDesign& d) {
-  std::string s = design_name(d) + " " + kDash + " " + kind_name(d.kind) + ", ";
+  std::string s = design_name(d) + " " + kDash + " ";
+  if (!d.name.empty()) s += d.name + ", ";
+  s += kind_name(d.kind) + ", ";
   if (d.kind == LoggedKind::sealed) {
     s += "QTC " + shown(d.qtc, 2) + ", Vb " + shown(d.vb, 1) + " L";
   } else {
@@ -346,4 +348,53 @@ std::string csv_is_the_report_text() {
 
 std::string cannot_write_text(const std::string& reason) {
   return "não foi possível gravar: " + reason;
+}
+
+// --- Choosing and tuning ---------------------------------------------------
+
+std::string filter_text(const CurveOptions& o) {
+  const InputFilter& f = o.filter;
+  std::vector<std::string> parts;
+  if (f.highpass.order > 0)
+    parts.push_back("passa-altas Butterworth " + hz(f.highpass.f_hz, Medium::page) + ", ordem " +
+                    std::to_string(f.highpass.order));
+  if (f.linkwitz.present)
+    parts.push_back("Linkwitz " + hz(f.linkwitz.f0_hz, Medium::page) + "/" +
+                    short_figure(f.linkwitz.q0, 3) + " → " + hz(f.linkwitz.fp_hz, Medium::page) +
+                    "/" + short_figure(f.linkwitz.qp, 3) + " (" + linkwitz_boost_text(o) +
+                    " em baixa frequência)");
+  if (f.series.rs_ohm > 0)
+    parts.push_back("Rs " + short_figure(f.series.rs_ohm, 3) + kNbsp + "Ω em série (" +
+                    with_unit(series_level_db(f.series), 1, "dB", Medium::page) + ")");
+  if (parts.empty()) return "nenhum";
+  std::string s;
+  for (const std::string& p : parts) s += (s.empty() ? "" : " · ") + p;
+  return s;
+}
+
+std::string linkwitz_boost_text(const CurveOptions& o) {
+  const double b = linkwitz_boost_db(o.filter.linkwitz);
+  return (b >= 0 ? "+" : "") + with_unit(b, 1, "dB", Medium::page);
+}
+
+std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m) {
+  const SubsonicFilter& s = d.subsonic;
+  const std::string order = "ordem " + std::to_string(o.subsonic_order);
+  switch (s.verdict) {
+    case SubsonicVerdict::not_needed:
+      return "nenhum passa-altas é preciso: o cone fica no Xmax (" +
+             with_unit(s.peak_excursion_mm, 1, "mm", m) + " de pico)";
+    case SubsonicVerdict::found:
+      return "passa-altas de " + hz(s.cutoff_hz, m) + " (" + order + ") mantém o cone no Xmax; custa " +
+             with_unit(s.cost_db, 1, "dB", m) + (is_vented(d) ? " em Fb" : " em F3");
+    case SubsonicVerdict::out_of_reach:
+      return "nenhum passa-altas (" + order + ") mantém o cone no Xmax: o limite está acima do "
+             "alcance do filtro; o cone fica dentro até " + watts(s.safe_power_w, m);
+    case SubsonicVerdict::not_known: break;
+  }
+  return "passa-altas: não calculado";
+}
+
+std::string summary_subsonic_line(const DesignAnalysis& d, const CurveOptions& o) {
+  return subsonic_text(d, o, Medium::summary);
 }

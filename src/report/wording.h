@@ -54,6 +54,17 @@ std::string empty_log_text(Medium m);
 // after the resonance ("abaixo de 2 × o corte (200 Hz): o duto pode soar").
 std::string below_crossover_text(double crossover_hz, Medium m);
 
+// --- Choosing and tuning ---------------------------------------------------
+
+// What stands in front of the driver, for the page's header: "passa-altas
+// Butterworth 20 Hz, ordem 2 · Linkwitz 45 Hz/0.9 → 25 Hz/0.7 (+10.2 dB em
+// baixa) · Rs 0.5 Ω"; "nenhum" without a filter.
+std::string filter_text(const CurveOptions& o);
+// The gentlest subsonic filter of a design, or why there is none.
+std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m);
+// The Linkwitz transform's boost at low frequency, "+10.2 dB".
+std::string linkwitz_boost_text(const CurveOptions& o);
+
 // --- The summary's lines (without indentation or line end) ------------------
 
 std::string summary_driver_line(const LogAnalysis& a);
@@ -64,6 +75,8 @@ std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o);
 // "aviso: " and the sentence (the summary's and the error stream's warnings).
 std::string summary_warning_line(const std::string& sentence);
 std::string summary_report_line(const std::string& report_path);
+// "passa-altas: ..." (subsonic_text for the summary).
+std::string summary_subsonic_line(const DesignAnalysis& d, const CurveOptions& o);
 
 // --- The page's sentences --------------------------------------------------
 
