@@ -7,6 +7,7 @@
 #include "report/plot.h"
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
+#include "report/step_plot.h"
 #include "report/svg_writer.h"
 #include "report/wording.h"
 
@@ -487,6 +488,14 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     out += "<p class=\"nota\">" + xml_escape(without_impedance_text(names)) + "</p>\n";
   }
   out += power_plots_html(a, drawn);
+  std::vector<StepPlotCurve> steps;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    if (any_number(drawn[i]->step))
+      steps.push_back({drawn[i]->step, design_style(static_cast<int>(i))});
+  if (!steps.empty())
+    out += "<div class=\"grafico degrau\">\n" +
+           step_plot_svg("Resposta ao degrau (normalizada à faixa de passagem)", a.step_t_ms, steps) +
+           "</div>\n";
   return out + "</section>\n";
 }
 
