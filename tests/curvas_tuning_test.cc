@@ -15,6 +15,7 @@
 #include "model/input_filter.h"
 #include "report/added_designs.h"
 #include "report/analysis.h"
+#include "report/plot_palette.h"
 #include "report/wording.h"
 #include "test_process.h"
 
@@ -289,4 +290,74 @@ TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
   const Outcome level_model = RunIn(dir.path, model2);
   ASSERT_EQ(level_model.status, 0) << level_model.err;
   ExpectSameCells(ReadFile(dir.path / "c2.csv"), level_model.out);
+}
+
+TEST(CurvasTuning, QuickTablesBesideTheLogAreSkippedWithANote) {
+  TempDir dir;
+  Session(dir);
+  ASSERT_TRUE(fs::exists(dir.path / ("tab_" + kLog)));
+  WriteFile(dir.path / "tab_OUTRO     .rtf", "");  // a table the user declined
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "tab_" + kLog, kLog,
+                                       "tab_OUTRO     .rtf"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> notes = Lines(run.err);
+  ASSERT_EQ(notes.size(), 2u) << run.err;
+  EXPECT_NE(notes[0].find("tabela de cálculo rápido"), std::string::npos);
+  EXPECT_NE(notes[1].find("tabela de cálculo rápido, vazia"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path / ("tab_" + kLog.substr(0, kLog.size() - 4) + ".html")));
+  EXPECT_TRUE(fs::exists(dir.path / "W8        .html"));
+}
+
+TEST(CurvasTuning, DriverOptionsWithSeveralLogsOnlyForOneDriver) {
+  TempDir dir;
+  Session(dir);
+  std::string other = ReadFile(dir.path / kLog);
+  const std::size_t qts = other.find("0.379999995");
+  ASSERT_NE(qts, std::string::npos);
+  other.replace(qts, 11, "0.400000006");
+  WriteFile(dir.path / "outro.rtf", other);
+  fs::copy_file(dir.path / kLog, dir.path / "copia.rtf");
+  for (const char* option : {"--sd", "--xmax", "--pe", "--re", "--deslocamento"}) {
+    const Outcome refused = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, option, "5", kLog, "outro.rtf"});
+    EXPECT_EQ(refused.status, 2) << option;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("mesmo alto-falante"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--caixa", "selada:20", kLog, "outro.rtf"}).status, 2);
+  EXPECT_FALSE(fs::exists(dir.path / "outro.html"));
+  EXPECT_FALSE(fs::exists(dir.path / "W8        .html"));
+  // The same driver in both, or no driver option: reported.
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--sd", "220", kLog, "copia.rtf"}).status, 0);
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--potencia", "30", kLog, "outro.rtf"}).status, 0);
+}
+
+TEST(CurvasTuning, SafePowerNamesTheConeTheDuctAndWhichLimits) {
+  TempDir dir;
+  Session(dir);
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--xmax", "6",
+                                       "--potencia", "30", "--re", "6", "--csv", "c.csv", kLog});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The duct's air (17 m/s) limits the 34 L box at 30 W above its cone.
+  EXPECT_NE(run.out.find("a potência toda é segura a partir de 57.5 Hz (cone: a partir de "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("duto: a partir de 57.5 Hz — o duto limita)"), std::string::npos);
+  // With --re the impedance also in ohms, beside the ratio.
+  const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
+  const std::vector<std::string> header = Cells(rows[0]);
+  ASSERT_GE(header.size(), 7u);
+  EXPECT_EQ(header[5], "p1_z");
+  EXPECT_EQ(header[6], "p1_z_ohm");
+  for (std::size_t r = 1; r < rows.size(); r += 50) {
+    const std::vector<std::string> c = Cells(rows[r]);
+    EXPECT_NEAR(Number(c[6]), 6 * Number(c[5]), 1e-12 * Number(c[6]));
+  }
+  const std::string html = ReadFile(dir.path / "W8        .html");
+  EXPECT_NE(html.find("Impedância |Z| (Ω"), std::string::npos);
+  // The limit strip's colours are none of the designs' colours.
+  for (PowerLimit l : {PowerLimit::thermal, PowerLimit::excursion, PowerLimit::port_speed}) {
+    const std::string colour = limit_strip_colour(l);
+    EXPECT_NE(html.find(colour), std::string::npos) << colour;
+    for (int i = 0; i < 3 * kPaletteHueCount; ++i) EXPECT_NE(design_style(i).colour, colour);
+  }
 }

@@ -172,6 +172,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     if (std::string error = take_option(c, name, *value); !error.empty())
       return usage_error(std::move(error));
     if (name == "--potencia") power_given = true;
+    if (name == "--sd" || name == "--xmax" || name == "--pe" || name == "--re" ||
+        name == "--deslocamento" || name == "--caixa")
+      c.driver_options_given = true;
   }
   // The power evaluated: the driver's rating when it is known.
   if (!power_given) c.options.power_w = std::isnan(c.options.pe_w) ? 1.0 : c.options.pe_w;

@@ -27,6 +27,9 @@ struct CommandLine {
   std::string step_csv;  // --csv-degrau: the step responses of the single log
   CurveOptions options;
   std::vector<DesignRange> designs;  // --projetos; empty: every design
+  // An option that describes the driver was given (--sd, --xmax, --pe,
+  // --re, --deslocamento, --caixa): with several logs, only for one driver.
+  bool driver_options_given = false;
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& args);

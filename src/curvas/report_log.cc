@@ -23,6 +23,12 @@ int put_text(int fd, const std::string& text) { return write_all(fd, text); }
 
 namespace {
 
+// "tab_" starts the name the dialogue gives its quick table.
+bool quick_table_name(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return path.compare(slash == std::string::npos ? 0 : slash + 1, 4, "tab_") == 0;
+}
+
 // A message about a file, its name shown in UTF-8.
 void message(const std::string& path, const std::string& text) {
   put_text(platform::kStandardError, error_line(file_error_text(display_name(path), text)));
@@ -43,6 +49,16 @@ bool report_log(const std::string& log_path, const CommandLine& cl) {
   const DesignLogScan scan = scan_design_log(
       log_chunks(input), [&](const LoggedDesign& d) { offer_design(selection, d); });
   close_log_input(input);
+  if (!scan.ok && scan.error_line == 1 && scan.error == quick_table_error_text()) {
+    // `calcaixa-curvas *.rtf` meets the dialogue's quick table beside its log.
+    message(log_path, quick_table_skipped_text(false));
+    return true;
+  }
+  if (!scan.ok && scan.error_line == 1 && input.read == 0 && quick_table_name(log_path)) {
+    // The dialogue leaves its quick table's file empty when the table is declined.
+    message(log_path, quick_table_skipped_text(true));
+    return true;
+  }
   if (!scan.ok) {
     message(log_path, log_error_text(scan.error, scan.error_line));
     return false;

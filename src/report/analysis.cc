@@ -242,7 +242,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   const LoggedDesign& g = a.logged;
   const bool port = is_vented(a) && a.duct_checked;
   const LimitOptions limits{opt.pe_w, opt.xmax_mm, opt.vmax_ms};
-  std::vector<double> limit_power(n, kNaN);
+  std::vector<double> limit_power(n, kNaN), cone_power(n, kNaN), duct_power(n, kNaN);
   double max_flow = kNaN;
   for (std::size_t i = 0; i < n; ++i) {
     const CircuitPoint p = circuit_with_filter(a.driver, a.box, opt, freqs[i]);
@@ -255,10 +255,15 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     a.spl_max_db[i] = finite_or_nan(m.spl_db);
     a.limit[i] = std::isnan(a.spl_max_db[i]) ? PowerLimit::none : m.cause;
     limit_power[i] = m.power_w;
+    cone_power[i] = max_spl(a.spl_db[i], a.x_mm[i], kNaN, power, {kNaN, opt.xmax_mm, opt.vmax_ms}).power_w;
+    duct_power[i] = max_spl(a.spl_db[i], kNaN, a.vel_ms[i], power, {kNaN, kNaN, opt.vmax_ms}).power_w;
   }
   largest(a.x_mm, freqs, a.x_peak_mm, a.x_peak_hz);
   largest(a.vel_ms, freqs, a.vel_peak_ms, a.vel_peak_hz);
   a.safe_from_hz = finite_or_nan(lowest_safe_frequency(freqs, limit_power, power));
+  if (positive(opt.xmax_mm))
+    a.safe_cone_from_hz = finite_or_nan(lowest_safe_frequency(freqs, cone_power, power));
+  if (port) a.safe_duct_from_hz = finite_or_nan(lowest_safe_frequency(freqs, duct_power, power));
 
   // The spread: the same box with every driver of the tolerance.
   const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
@@ -310,7 +315,7 @@ void clear_results(DesignAnalysis& a, std::size_t n) {
   a.limits_known = false;
   a.x_peak_mm = a.x_peak_hz = a.x_spread_mm = kNaN;
   a.vel_peak_ms = a.vel_peak_hz = a.vel_spread_ms = kNaN;
-  a.safe_from_hz = kNaN;
+  a.safe_from_hz = a.safe_cone_from_hz = a.safe_duct_from_hz = kNaN;
   a.quiet_duct = QuietDuct{};
   a.quiet_duct_fit = DuctFit::none;
   a.pipe_resonance_audible = false;

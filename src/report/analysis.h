@@ -93,6 +93,9 @@ struct DesignAnalysis {
   // The lowest frequency from which on the full power is safe (NaN: not
   // even at 1 kHz).
   double safe_from_hz = 0;
+  // The same for the cone alone (Xmax) and the duct's air alone (NaN: not
+  // safe up to 1 kHz, or that limit not known).
+  double safe_cone_from_hz = 0, safe_duct_from_hz = 0;
   // With the cone area and Xmax: the lowest high-pass cut-off that keeps
   // the cone within Xmax at the amplifier's power.
   SubsonicFilter subsonic;

@@ -398,9 +398,10 @@ std::string power_plots_html(const LogAnalysis& a, const std::vector<const Desig
   most.title = "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
   most.frequencies_hz = a.frequencies_hz;
   most.axis = level_axis(drawn, &DesignAnalysis::spl_max_db);
-  most.strip_categories = {{"#c0392b", "potência térmica (Pe)"},
-                           {"#2471a3", "excursão (Xmax)"},
-                           {"#d68910", "velocidade no duto"}};
+  // Greys, which no design's line uses (report/plot_palette.h).
+  most.strip_categories = {{limit_strip_colour(PowerLimit::thermal), "potência térmica (Pe)"},
+                           {limit_strip_colour(PowerLimit::excursion), "excursão (Xmax)"},
+                           {limit_strip_colour(PowerLimit::port_speed), "velocidade no duto"}};
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const DesignAnalysis& d = *drawn[i];
     const DesignStyle style = design_style(static_cast<int>(i));
@@ -462,8 +463,13 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   delay.frequencies_hz = a.frequencies_hz;
 
   Plot impedance;
-  impedance.title = "Impedância |Z|/Re";
+  // With --re in ohms; otherwise as a ratio to the unknown Re.
+  const double re = a.options.re_ohm;
+  const bool ohms = std::isfinite(re) && re > 0;
+  impedance.title = ohms ? "Impedância |Z| (Ω, Re " + short_figure(re, 2) + kNbsp + "Ω)"
+                         : "Impedância |Z|/Re";
   impedance.axis = data_axis(drawn, &DesignAnalysis::z, 2, 100);
+  if (ohms) impedance.axis = nice_axis(impedance.axis.lo * re, impedance.axis.hi * re);
   impedance.frequencies_hz = a.frequencies_hz;
   std::vector<std::string> without_z;
 
@@ -473,8 +479,12 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     magnitude.bands.push_back({d.db_min, d.db_max, style.colour});
     magnitude.curves.push_back({d.db, style});
     delay.curves.push_back({d.delay_ms, style});
-    if (any_number(d.z))
-      impedance.curves.push_back({d.z, style});
+    if (any_number(d.z)) {
+      std::vector<double> z = d.z;
+      if (ohms)
+        for (double& v : z) v *= re;
+      impedance.curves.push_back({z, style});
+    }
     else
       without_z.push_back(design_name(d.logged));
   }

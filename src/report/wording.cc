@@ -254,6 +254,27 @@ std::string summary_level_line(const LogAnalysis& a) {
   return s;
 }
 
+// The cone's and the duct's own safe frequencies, and which one limits:
+// " (cone: a partir de 45.7 Hz; duto: a partir de 57.5 Hz — o duto limita)".
+std::string safe_split_text(const DesignAnalysis& d) {
+  const bool cone = std::isfinite(d.safe_cone_from_hz) || !std::isnan(d.x_peak_mm);
+  const bool duct = is_vented(d) && d.duct_checked;
+  if (!cone || !duct) return "";
+  const auto from = [](double f) {
+    return std::isnan(f) ? std::string("em nenhuma frequência até 1 kHz")
+           : f <= kLowestFrequencyHz ? "de " + range_end_text(kLowestFrequencyHz) + " a " +
+                                            range_end_text(kHighestFrequencyHz)
+                                      : "a partir de " + hz(f);
+  };
+  const double c = d.safe_cone_from_hz, u = d.safe_duct_from_hz;
+  // NaN is "never safe": it limits before any frequency.
+  const bool cone_limits = std::isnan(c) || (!std::isnan(u) && c > u);
+  const bool duct_limits = std::isnan(u) || (!std::isnan(c) && u > c);
+  std::string s = " (cone: " + from(c) + "; duto: " + from(u);
+  if (cone_limits != duct_limits) s += " " + kDash + (cone_limits ? " o cone limita" : " o duto limita");
+  return s + ")";
+}
+
 std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
   std::string s = "cone: até " + shown(d.x_peak_mm, 1) + " mm de pico a " +
                   watts(o.power_w, Medium::summary) + " (em " + hz(d.x_peak_hz);
@@ -261,7 +282,7 @@ std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
   s += ")";
   if (!std::isnan(d.x_spread_mm))
     s += ", " + shown(d.x_spread_mm, 1) + " mm com ±" + shown(o.tolerance_pct, 0) + " %";
-  return s + "; " + safe_power_text(d.safe_from_hz, Medium::summary);
+  return s + "; " + safe_power_text(d.safe_from_hz, Medium::summary) + safe_split_text(d);
 }
 
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {
@@ -397,4 +418,18 @@ std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium
 
 std::string summary_subsonic_line(const DesignAnalysis& d, const CurveOptions& o) {
   return subsonic_text(d, o, Medium::summary);
+}
+
+std::string several_drivers_text() {
+  return "--sd, --xmax, --pe, --re, --deslocamento e --caixa só valem com vários LOGs "
+         "quando todos são do mesmo alto-falante";
+}
+
+std::string quick_table_error_text() {
+  return "é uma tabela de cálculo rápido, não um registro de projetos";
+}
+
+std::string quick_table_skipped_text(bool empty) {
+  if (empty) return "é a tabela de cálculo rápido, vazia; fica de fora";
+  return quick_table_error_text() + "; fica de fora";
 }

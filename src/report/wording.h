@@ -107,3 +107,8 @@ std::string log_error_text(const std::string& error, int line);
 std::string output_is_the_log_text();
 std::string csv_is_the_report_text();
 std::string cannot_write_text(const std::string& reason);
+// Driver options with logs of different drivers.
+std::string several_drivers_text();
+// The log reader's reason for a quick table, and the note that skips it.
+std::string quick_table_error_text();
+std::string quick_table_skipped_text(bool empty);
