@@ -406,8 +406,10 @@ std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium
       return "nenhum passa-altas é preciso: o cone fica no Xmax (" +
              with_unit(s.peak_excursion_mm, 1, "mm", m) + " de pico)";
     case SubsonicVerdict::found:
+      // A fixed decimal: a cost of hundredths of a dB reads as 0.0 dB.
       return "passa-altas de " + hz(s.cutoff_hz, m) + " (" + order + ") mantém o cone no Xmax; custa " +
-             with_unit(s.cost_db, 1, "dB", m) + (is_vented(d) ? " em Fb" : " em F3");
+             fixed_text(s.cost_db, 1) + (m == Medium::page ? kNbsp : " ") + "dB" +
+             (is_vented(d) ? " em Fb" : " em F3");
     case SubsonicVerdict::out_of_reach:
       return "nenhum passa-altas (" + order + ") mantém o cone no Xmax: o limite está acima do "
              "alcance do filtro; o cone fica dentro até " + watts(s.safe_power_w, m);
