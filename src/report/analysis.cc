@@ -206,7 +206,9 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
 }
 
 // The normalised response in dB: the box's own, or with what stands in
-// front of the driver.
+// front of the driver. The driver here has no voice-coil inductance; with
+// one, Rs would also have to divide into Le/(Re+Rs) (driver_through does
+// not yet).
 double response_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
   return has_filter(o) ? design_response_db(d, b, o.ql, o.filter, f) : response_db(d, b, o.ql, f);
 }
