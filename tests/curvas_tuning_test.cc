@@ -361,3 +361,26 @@ TEST(CurvasTuning, SafePowerNamesTheConeTheDuctAndWhichLimits) {
     for (int i = 0; i < 3 * kPaletteHueCount; ++i) EXPECT_NE(design_style(i).colour, colour);
   }
 }
+
+TEST(CurvasTuning, LinkwitzBoostAndSeriesResistanceReachThePageAndTheLevel) {
+  TempDir dir;
+  Session(dir);
+  ASSERT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--re", "6", "--csv", "a.csv", kLog}).status, 0);
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--re", "6", "--rs", "0.5",
+                                       "--linkwitz", "45:0.9:25:0.7", "--csv", "b.csv", kLog});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = ReadFile(dir.path / "W8        .html");
+  // 40 log10(45/25) = 10.21 dB.
+  EXPECT_NE(html.find("Reforço do Linkwitz em baixa frequência</th><td></td><td>+10.2"),
+            std::string::npos);
+  EXPECT_NE(html.find("Rs 0.5"), std::string::npos);
+  // At 1 kHz both filters have left the level alone but for Rs's fall,
+  // 20 log10(6/6.5) = -0.695 dB.
+  const std::vector<std::string> a = Lines(ReadFile(dir.path / "a.csv"));
+  const std::vector<std::string> b = Lines(ReadFile(dir.path / "b.csv"));
+  const std::vector<std::string> head = Cells(a[0]);
+  const std::size_t spl = std::find(head.begin(), head.end(), "p1_spl_db") - head.begin();
+  ASSERT_LT(spl, head.size());
+  const double fall = Number(Cells(b.back())[spl]) - Number(Cells(a.back())[spl]);
+  EXPECT_NEAR(fall, 20 * std::log10(6 / 6.5), 0.01);
+}
