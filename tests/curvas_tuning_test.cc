@@ -151,6 +151,15 @@ TEST(CurvasTuning, AddedDesignsAreNumberedAfterTheLogsAndNamedInTheirHeading) {
   EXPECT_EQ(design_label(added[5]).rfind("PROJETO 7 — SBB4, dutada, ", 0), 0u);
   // SBB4: Fb = FS.
   EXPECT_NEAR(added[5].fb, 38, 1e-4);
+  // Above B4's QTS the flat one is a C4, named with its ripple; QTC 0.5
+  // is then out of reach.
+  LoggedDriver high = Woofer();
+  high.qts = 0.5;
+  o.what_if.clear();
+  const std::vector<LoggedDesign> c4 = added_designs(high, o, 1);
+  ASSERT_EQ(c4.size(), 5u);
+  EXPECT_EQ(c4[0].name, "Bessel");
+  EXPECT_EQ(c4[3].name.rfind("C4 (ondulação ", 0), 0u) << c4[3].name;
 }
 
 TEST(CurvasTuning, AnAddedVentedBoxGetsTheQuietDuctOrNoDuctChecks) {

@@ -6,6 +6,7 @@
 #include "model/driver_circuit.h"
 #include "model/duct_rule.h"
 #include "model/power_limits.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ Driver driver_of(const LoggedDriver& v) {
 }
 
 // An added design's block: the figures a log would hold, the exact ones.
-LoggedDesign block(const Driver& d, const Box& b, double ql, const char* name) {
+LoggedDesign block(const Driver& d, const Box& b, double ql, const std::string& name) {
   LoggedDesign g;
   g.name = name;
   g.kind = b.kind == BoxKind::vented ? LoggedKind::vented : LoggedKind::sealed;
@@ -44,7 +45,7 @@ std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveO
   if (options.alignments) {
     for (const Alignment& a : alignments(d, options.ql)) {
       if (!a.exists) continue;
-      out.push_back(block(d, a.box, options.ql, a.name));
+      out.push_back(block(d, a.box, options.ql, alignment_design_name(a.name, a.ripple_db)));
     }
   }
   for (const WhatIfBox& w : options.what_if) {
@@ -52,7 +53,7 @@ std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveO
     b.kind = w.kind;
     b.vb = w.vb_litres;
     b.fb = w.kind == BoxKind::vented ? w.fb_hz : 0;
-    LoggedDesign g = block(d, b, options.ql, "hipótese");
+    LoggedDesign g = block(d, b, options.ql, what_if_design_name());
     if (w.kind == BoxKind::vented && w.duct_count > 0) {
       g.qt = w.duct_count;
       g.dport = w.duct_diameter_cm;

@@ -435,3 +435,12 @@ std::string quick_table_skipped_text(bool empty) {
   if (empty) return "é a tabela de cálculo rápido, vazia; fica de fora";
   return quick_table_error_text() + "; fica de fora";
 }
+
+std::string alignment_design_name(const char* name, double ripple_db) {
+  std::string s = name;
+  if (std::isfinite(ripple_db) && ripple_db > 0)
+    s += " (ondulação " + fixed_text(ripple_db, 2) + " dB)";
+  return s;
+}
+
+std::string what_if_design_name() { return "hipótese"; }

@@ -62,6 +62,10 @@ std::string below_crossover_text(double crossover_hz, Medium m);
 std::string filter_text(const CurveOptions& o);
 // The gentlest subsonic filter of a design, or why there is none.
 std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m);
+// The name of an added design: the alignment's ("QB3"; a C4 with its
+// ripple, "C4 (ondulação 0.35 dB)"), or a box to try's ("hipótese").
+std::string alignment_design_name(const char* name, double ripple_db);
+std::string what_if_design_name();
 // The Linkwitz transform's boost at low frequency, "+10.2 dB".
 std::string linkwitz_boost_text(const CurveOptions& o);
 
