@@ -238,6 +238,14 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
                     false});
   power_rows(rows, d, options);
   plan_rows(rows, d, options);
+  // An added design has no log: its own figures go to the model's column.
+  if (!g.name.empty())
+    for (Row& r : rows) {
+      if (r.model.empty()) r.model = r.logged;
+      // The duct's length as built, then its effective length.
+      else if (r.what == "Comprimento do duto") r.model = r.logged + "; " + r.model;
+      r.logged.clear();
+    }
   return rows;
 }
 
