@@ -15,6 +15,8 @@
 # Environment: MEM_LIMIT_MIB, when set, caps the program's address space
 # (ulimit -v), so that a run whose memory grows with the log cannot take
 # the machine's memory; KEEP=1 keeps the temporary directory.
+# CURVAS_ARGS, when set, are options given before --csv (word-split), such
+# as "--alinhamentos".
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -56,7 +58,7 @@ start=$EPOCHREALTIME
 if [ -x /usr/bin/time ]; then
   how="/usr/bin/time -v"
   (cd "$work" && { [ -z "$limit" ] || ulimit -v "$limit"; } &&
-    exec /usr/bin/time -v -o "$work/time.txt" "$bin" --csv c.csv LONG.rtf \
+    exec /usr/bin/time -v -o "$work/time.txt" "$bin" ${CURVAS_ARGS:-} --csv c.csv LONG.rtf \
       >"$work/console.txt" 2>"$work/stderr.txt") || status=$?
   end=$EPOCHREALTIME
   t() { sed -n "s/^[[:space:]]*$1: //p" "$work/time.txt"; }
@@ -82,7 +84,7 @@ with open("time.txt", "w") as f:
     sig = os.WTERMSIG(st) if os.WIFSIGNALED(st) else ""
     f.write(f"{ru.ru_utime} {ru.ru_stime} {ru.ru_maxrss} {sig}\n")
 sys.exit(os.waitstatus_to_exitcode(st) if os.WIFEXITED(st) else 128 + os.WTERMSIG(st))
-' "$bin" --csv c.csv LONG.rtf) || status=$?
+' "$bin" ${CURVAS_ARGS:-} --csv c.csv LONG.rtf) || status=$?
   end=$EPOCHREALTIME
   read -r user sys rss signal <"$work/time.txt"
 fi

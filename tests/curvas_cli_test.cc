@@ -282,8 +282,9 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
             "calcaixa-curvas: falta.rtf: No such file or directory\n"
             "calcaixa-curvas: vazio.rtf: arquivo vazio (linha 1)\n"
             "calcaixa-curvas: leia.txt: não é um registro de projetos do calcaixa (linha 1)\n"
+            // A quick table is only skipped: the status is the others'.
             "calcaixa-curvas: tab_WF200     .rtf: é uma tabela de cálculo rápido, não um "
-            "registro de projetos (linha 1)\n"
+            "registro de projetos; fica de fora\n"
             "calcaixa-curvas: pasta.rtf: Is a directory\n"
             "calcaixa-curvas: grande.rtf: arquivo grande demais para um registro (mais de 64 "
             "MiB)\n");
@@ -520,15 +521,14 @@ TEST_F(FiveDesigns, ChosenDesignsAloneReachThePageTheCsvAndTheSummary) {
   EXPECT_EQ(page.find("PROJETO 1 "), std::string::npos);
   EXPECT_NE(page.find("PROJETO 4 "), std::string::npos);
 
-  // None of the chosen designs in the log: a report that says so.
+  // None of the chosen designs in the log: one line, status 2, and the
+  // report of the designs above is left as it was.
   const Outcome none = Curvas(dir.path, {"--projetos", "6-9", log.filename().string()});
-  ASSERT_EQ(none.status, 0) << none.err;
-  EXPECT_TRUE(SummaryDesigns(none.out).empty()) << none.out;
-  EXPECT_NE(none.out.find("  nenhum dos projetos pedidos com --projetos está no registro (que "
-                          "tem 5 projetos)\n"),
-            std::string::npos)
-      << none.out;
-  EXPECT_EQ(none.out.find("nenhum projeto completo"), std::string::npos) << none.out;
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "calcaixa-curvas: WOOF8     .rtf: nenhum dos projetos pedidos com "
+                      "--projetos está no registro (que tem 5 projetos)\n");
+  EXPECT_EQ(ReadFile(dir.path / "WOOF8     .html"), page);
 }
 
 // A log of 60 designs: the first 50 are shown and the summary and the page

@@ -87,10 +87,11 @@ TEST_P(CurvasPowerModel, CsvColumnsAgreeWithTheIndependentModel) {
   ASSERT_EQ(rows.size(), expected_rows.size());
 
   // The model prints f_hz and the new columns. In the program's CSV they
-  // follow today's 25 columns of the five designs, in log order: for each
-  // design its level, and with --sd its excursion, maximum level and port
-  // speed.
-  constexpr std::size_t kToday = 1 + 5 * 5;
+  // follow the curves of the five designs (five columns each, six with the
+  // impedance in ohms when Re is given), in log order: for each design its
+  // level, and with --sd its excursion, maximum level and port speed.
+  const bool ohms = std::find(args.begin(), args.end(), "--re") != args.end();
+  const std::size_t kToday = 1 + 5 * (ohms ? 6 : 5);
   const std::vector<std::string> expected_header = Cells(expected_rows[0]);
   std::vector<std::string> new_columns;
   for (int n = 1; n <= 5; ++n) {
@@ -104,7 +105,7 @@ TEST_P(CurvasPowerModel, CsvColumnsAgreeWithTheIndependentModel) {
   const std::vector<std::string> header = Cells(rows[0]);
   ASSERT_EQ(header.size(), kToday + new_columns.size()) << rows[0];
   EXPECT_EQ(header[0], "f_hz");
-  EXPECT_EQ(header[kToday - 1], "p5_z");
+  EXPECT_EQ(header[kToday - 1], ohms ? "p5_z_ohm" : "p5_z");
   EXPECT_EQ(std::vector<std::string>(header.begin() + kToday, header.end()), new_columns);
 
   // Every cell. The model draws every value of every design, except the

@@ -132,6 +132,24 @@ TEST(InputFilter, SeriesResistanceInTheCircuit) {
   // High up the level falls by 20 log10(Re/(Re+Rs)).
   EXPECT_NEAR(circuit_at(kWoof8, kSealed, kInf, 220.0, 1.0, 5000.0, filter).spl_db,
               sensitivity_db(kWoof8) + series_level_db(series), 2e-3);
+
+  // With the coil's inductance as well, the current is V/(Re + Rs + jwLe +
+  // Zmot): against the driver without either, the level moves by
+  // 20 log10 |Z0/(Z0 + Rs + jwLe)|, Z0 = Re + Zmot the plain driver's
+  // impedance.
+  Driver coil = kWoof8;
+  coil.re_ohm = 6.0;
+  coil.le_mh = 0.9;
+  Driver plain = kWoof8;
+  plain.re_ohm = 6.0;
+  for (double f : {20.0, 45.0, 200.0, 900.0}) {
+    const std::complex<double> z0 = 6.0 * impedance_ratio_complex(plain, kVented, 7.0, f);
+    const std::complex<double> z = z0 + 1.5 + std::complex<double>(0.0, 2.0 * kPi * f * 0.9e-3);
+    const double moved = 20.0 * std::log10(std::abs(z0 / z));
+    EXPECT_NEAR(circuit_at(coil, kVented, 7.0, 220.0, power, f, filter).spl_db,
+                circuit_at(plain, kVented, 7.0, 220.0, power, f).spl_db + moved, 1e-9)
+        << f;
+  }
 }
 
 TEST(InputFilter, RefusesWhatIsNotAFilter) {

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "model/power_limits.h"
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
 #include "report/measured_html.h"
@@ -420,10 +421,12 @@ TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
   // Under the maximum level the strips: the excursion's colour (the limit
   // at low frequency) and the thermal rating's (above) in the first strip.
   const int strip_top = plot_page_top(legend_top, kDesignCount, 0, 6) + kStripTop;
-  EXPECT_GE(CountColour(image, ParseColour("#2471a3"), static_cast<int>(left), strip_top,
+  EXPECT_GE(CountColour(image, ParseColour(limit_strip_colour(PowerLimit::excursion)),
+                        static_cast<int>(left), strip_top,
                         static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
             100);
-  EXPECT_GE(CountColour(image, ParseColour("#c0392b"), static_cast<int>(left), strip_top,
+  EXPECT_GE(CountColour(image, ParseColour(limit_strip_colour(PowerLimit::thermal)),
+                        static_cast<int>(left), strip_top,
                         static_cast<int>(left) + kPlotFrameWidth, strip_top + kStripHeight),
             100);
 }
@@ -786,6 +789,47 @@ TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
   }
   EXPECT_GE(columns, 50);
   EXPECT_GE(close, columns * 95 / 100) << close << " of " << columns;
+}
+
+// The page as the browser lays it out, with the alignments, a box to try
+// and a high-pass: the header names the filter, the legend the added
+// designs, and the step response plot is there.
+TEST(ReportBrowser, ChoosingAndTuningReachTheRenderedPage) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Outcome session =
+      RunProgram({.argv = {CALCAIXA_BINARY},
+                  .dir = dir.path,
+                  .input = fs::path(CALCAIXA_TESTDATA) / "curvas" / "w8_vented_34l.keys",
+                  .timeout = std::chrono::seconds(20)});
+  ASSERT_EQ(session.status, 0) << session.err;
+  const Outcome curvas = RunProgram(
+      {.argv = {CALCAIXA_CURVAS_BINARY, "--alinhamentos", "--caixa", "dutada:40:30", "--sd",
+                "220", "--xmax", "6", "--potencia", "30", "--passa-altas", "20:3",
+                "W8        .rtf"},
+       .dir = dir.path,
+       .timeout = std::chrono::seconds(30)});
+  ASSERT_EQ(curvas.status, 0) << curvas.err;
+  const Outcome dom = RunProgram(
+      {.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--user-data-dir=" + (dir.path / "profile").string(), "--dump-dom",
+                FileUrl(dir.path / "W8        .html")},
+       .dir = dir.path,
+       .timeout = std::chrono::seconds(60)});
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  const std::string& page = dom.out;
+  const std::size_t header = page.find("<header");
+  const std::size_t header_end = page.find("</header>");
+  ASSERT_LT(header, header_end);
+  const std::string head = page.substr(header, header_end - header);
+  EXPECT_NE(head.find("passa-altas Butterworth 20.0"), std::string::npos) << head;
+  EXPECT_NE(head.find("ordem 3"), std::string::npos);
+  EXPECT_NE(page.find("aria-label=\"Resposta ao degrau"), std::string::npos);
+  for (const char* name : {"PROJETO 4 — Butterworth, selada", "PROJETO 6 — QB3, dutada",
+                           "PROJETO 8 — hipótese, dutada, Vb 40.0", "Passa-altas mais suave"})
+    EXPECT_NE(page.find(name), std::string::npos) << name;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "curvas/tuning_options.h"
+
 namespace curvas {
 
 namespace {
@@ -99,7 +101,7 @@ bool known_option(std::string_view name) {
   return name == "-o" || name == "--csv" || name == "--ql" || name == "--tolerancia" ||
          name == "--parede" || name == "--projetos" || name == "--alto-falante" ||
          name == "--medida" || name == "--csv-cortes" || name == "--duto" || name == "--chapa" ||
-         driver_option(name) != nullptr;
+         driver_option(name) != nullptr || tuning_option(name);
 }
 
 // Takes the value of one option into `c`; what is wrong with it, or empty.
@@ -145,6 +147,8 @@ std::string take_option(CommandLine& c, const std::string& name, const std::stri
     const auto mm = parse_number(v);
     if (!mm || !(*mm >= 0)) return bad("use uma espessura em mm, 0 ou mais");
     c.options.wall_mm = *mm;
+  } else if (tuning_option(name)) {
+    return take_tuning_option(c, name, v);
   } else if (name == "--projetos") {
     if (!parse_design_list(v, c.designs)) return bad("use números de projeto e faixas, como 3,5-8");
   } else {
@@ -185,6 +189,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       value = arg.substr(eq + 1);
     }
     if (!known_option(name)) return usage_error("opção desconhecida: " + name);
+    if (tuning_flag(name)) {
+      if (value) return usage_error(name + " não leva valor");
+      value = "";
+    }
     if (!value) {
       if (i + 1 >= args.size()) return usage_error("falta o valor de " + name);
       value = args[++i];
@@ -193,6 +201,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       return usage_error(std::move(error));
     if (name == "--potencia") power_given = true;
     if (name == "--recorte") c.options.draw_baffle = true;
+    if (name == "--sd" || name == "--xmax" || name == "--pe" || name == "--re" ||
+        name == "--deslocamento" || name == "--caixa" || name == "--le" ||
+        name == "--alto-falante")
+      c.driver_options_given = true;
   }
   // The power evaluated: the driver's rating when it is known.
   // (A driver file read later may still give the rating.)
@@ -202,6 +214,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
   if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty() || !c.csv_cuts.empty())) {
     return usage_error(std::string(!c.output.empty() ? "-o" : !c.csv.empty() ? "--csv" : "--csv-cortes") +
                        " só vale com um único LOG");
+  }
+  if (c.logs.size() > 1 && !c.step_csv.empty())
+    return usage_error("--csv-degrau só vale com um único LOG");
+  if (c.options.filter.series.rs_ohm > 0) {
+    if (std::isnan(c.options.re_ohm)) return usage_error("--rs precisa de --re");
+    c.options.filter.series.re_ohm = c.options.re_ohm;
   }
   return c;
 }
@@ -274,6 +292,23 @@ std::string help_text() {
       "                    projetos mostrados nas chapas e desenha cada chapa\n"
       "  --serra MM        espessura do corte da serra, >= 0 (padrão 3)\n"
       "  --csv-cortes ARQ  grava a lista de cortes em CSV (só com um único LOG)\n"
+      "\n"
+      "Escolher e afinar:\n"
+      "  --alinhamentos    acrescenta os alinhamentos do alto-falante: selada QTC 0.5,\n"
+      "                    Bessel, Butterworth e QTC 1.0; dutada QB3, B4 ou C4, e SBB4\n"
+      "  --caixa CAIXA     acrescenta uma caixa a experimentar (pode repetir):\n"
+      "                    selada:VB, dutada:VB:FB ou dutada:VB:FB:NxD (N dutos de\n"
+      "                    D cm; sem NxD, o menor duto silencioso quando há --sd)\n"
+      "  --passa-altas F[:N]  filtro passa-altas Butterworth em F Hz, ordem N de 1 a 4\n"
+      "                    (padrão 2) na frente de todos os projetos\n"
+      "  --linkwitz F0:Q0:FP:QP  transformação de Linkwitz de (F0, Q0) para (FP, QP)\n"
+      "  --rs OHM          resistência do amplificador e do cabo em série (precisa de --re)\n"
+      "  --csv-degrau ARQUIVO  grava a resposta ao degrau em CSV (t_ms,p1,p2,...;\n"
+      "                    só com um único LOG)\n"
+      "Com --sd e --xmax, cada projeto ganha o passa-altas mais suave que mantém o\n"
+      "cone no Xmax. Os projetos acrescentados vêm depois dos do registro.\n"
+      "Com vários LOGs, --sd, --xmax, --pe, --re, --deslocamento e --caixa só valem\n"
+      "se todos forem do mesmo alto-falante.\n"
       "\n"
       "  --help            mostra este texto\n"
       "  --version         mostra a versão\n"

@@ -25,11 +25,16 @@ struct CommandLine {
   std::string output;  // -o: the report of the single log
   std::string csv;     // --csv: the curves of the single log
   std::string csv_cuts;  // --csv-cortes: the cut list of the single log
+  std::string step_csv;  // --csv-degrau: the step responses of the single log
   CurveOptions options;
   std::vector<DesignRange> designs;  // --projetos; empty: every design
   std::string driver_file;  // --alto-falante: FILE or FILE:MODEL, as given
   std::string measurement;  // --medida: the built box's impedance
   bool power_given = false;  // --potencia given (else the rating, or 1 W)
+  // An option that describes the driver was given (--sd, --xmax, --pe,
+  // --re, --deslocamento, --caixa, --le, --alto-falante): with several
+  // logs, only for one driver.
+  bool driver_options_given = false;
 };
 
 CommandLine parse_command_line(const std::vector<std::string>& args);

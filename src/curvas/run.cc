@@ -2,6 +2,7 @@
 
 #include "curvas/output_file.h"
 #include "curvas/report_log.h"
+#include "curvas/same_driver.h"
 #include "platform/platform.h"
 #include "report/wording.h"
 
@@ -25,6 +26,10 @@ int run(const std::vector<std::string>& args) {
     // Help or version text that cannot be written is a failure; a usage
     // error is one already.
     return put_text(fd, reply.text) == 0 ? reply.status : 2;
+  }
+  if (cl.logs.size() > 1 && cl.driver_options_given && !logs_share_driver(cl.logs)) {
+    put_text(platform::kStandardError, usage_error_text(several_drivers_text()));
+    return 2;
   }
   RealData data;
   if (!read_real_data(cl, data)) return 2;

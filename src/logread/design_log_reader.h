@@ -29,6 +29,10 @@ struct LoggedDesign {
   long long qt = 0;     // vented only: number of ducts
   double dport = 0;     // vented only: diameter of one duct, cm
   double lport = 0;     // vented only: duct length, cm
+  // A design the companion adds for the log's driver (an alignment or a
+  // box asked for on its command line): its name, such as "QB3" or
+  // "hipótese" (UTF-8), and line 0; empty for a design read from the log.
+  std::string name;
 };
 
 // The longest line a log may hold, without its line end. The program's

@@ -93,7 +93,13 @@ Driver driver_through(const Driver& d, const SeriesResistance& series) {
   const double qes = d.qes * (series.re_ohm + series.rs_ohm) / series.re_ohm;
   const double qts = 1.0 / (1.0 / qms + 1.0 / qes);
   if (!positive(qes) || !positive(qts)) return none;
-  return Driver{d.fs, qts, d.vas, qes};
+  // The coil's own resistance and inductance stay; the circuit sees the
+  // resistance in series with it, so its time constant becomes Le/(Re+Rs).
+  Driver through = d;
+  through.qts = qts;
+  through.qes = qes;
+  if (std::isfinite(d.re_ohm)) through.re_ohm = d.re_ohm + series.rs_ohm;
+  return through;
 }
 
 Driver driver_through(const Driver& d, const InputFilter& filter) {

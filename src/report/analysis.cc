@@ -14,6 +14,8 @@
 #include "model/duct_rule.h"
 #include "model/finite.h"
 #include "report/build_findings.h"
+#include "model/step_response.h"
+#include "report/added_designs.h"
 #include "report/frequency_range.h"
 
 namespace {
@@ -108,6 +110,8 @@ double built_duct_length(const LoggedDesign& d) {
 void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
   a.fb_duct = kNaN;
+  // An added box without ducts (no cone area to size them): nothing to check.
+  if (is_added(d) && d.qt == 0) return;
   const bool usable = d.qt > 0 && d.qt <= std::numeric_limits<int>::max() &&
                       std::isfinite(d.dport) && d.dport > 0 && std::isfinite(d.lport);
   if (!usable) {
@@ -211,6 +215,18 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   }
 }
 
+// The normalised response in dB: the box's own, or with what stands in
+// front of the driver (the acoustic response, without the voice-coil
+// inductance, which the level, excursion and air speed take in).
+double response_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
+  return has_filter(o) ? design_response_db(d, b, o.ql, o.filter, f) : response_db(d, b, o.ql, f);
+}
+
+CircuitPoint circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
+  return has_filter(o) ? circuit_at(d, b, o.ql, o.sd_cm2, o.power_w, f, o.filter)
+                       : circuit_at(d, b, o.ql, o.sd_cm2, o.power_w, f);
+}
+
 // Largest finite value of `v` and where; NaN when there is none.
 void largest(const std::vector<double>& v, const std::vector<double>& freqs, double& value,
              double& where) {
@@ -231,16 +247,16 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   const std::size_t n = freqs.size();
   const double power = opt.power_w;
   for (std::size_t i = 0; i < n; ++i)
-    a.spl_db[i] = finite_or_nan(circuit_at(a.driver, a.box, opt.ql, opt.sd_cm2, power, freqs[i]).spl_db);
+    a.spl_db[i] = finite_or_nan(circuit_with_filter(a.driver, a.box, opt, freqs[i]).spl_db);
   if (!positive(opt.sd_cm2)) return;
   a.limits_known = true;
   const LoggedDesign& g = a.logged;
   const bool port = is_vented(a) && a.duct_checked;
   const LimitOptions limits{opt.pe_w, opt.xmax_mm, opt.vmax_ms};
-  std::vector<double> limit_power(n, kNaN);
+  std::vector<double> limit_power(n, kNaN), cone_power(n, kNaN), duct_power(n, kNaN);
   double max_flow = kNaN;
   for (std::size_t i = 0; i < n; ++i) {
-    const CircuitPoint p = circuit_at(a.driver, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
+    const CircuitPoint p = circuit_with_filter(a.driver, a.box, opt, freqs[i]);
     a.x_mm[i] = finite_or_nan(p.excursion_mm);
     if (port) {
       a.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
@@ -250,17 +266,22 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     a.spl_max_db[i] = finite_or_nan(m.spl_db);
     a.limit[i] = std::isnan(a.spl_max_db[i]) ? PowerLimit::none : m.cause;
     limit_power[i] = m.power_w;
+    cone_power[i] = max_spl(a.spl_db[i], a.x_mm[i], kNaN, power, {kNaN, opt.xmax_mm, opt.vmax_ms}).power_w;
+    duct_power[i] = max_spl(a.spl_db[i], kNaN, a.vel_ms[i], power, {kNaN, kNaN, opt.vmax_ms}).power_w;
   }
   largest(a.x_mm, freqs, a.x_peak_mm, a.x_peak_hz);
   largest(a.vel_ms, freqs, a.vel_peak_ms, a.vel_peak_hz);
   a.safe_from_hz = finite_or_nan(lowest_safe_frequency(freqs, limit_power, power));
+  if (positive(opt.xmax_mm))
+    a.safe_cone_from_hz = finite_or_nan(lowest_safe_frequency(freqs, cone_power, power));
+  if (port) a.safe_duct_from_hz = finite_or_nan(lowest_safe_frequency(freqs, duct_power, power));
 
   // The spread: the same box with every driver of the tolerance.
   const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
     for (std::size_t i = 0; i < n; ++i) {
-      const CircuitPoint p = circuit_at(sd, a.box, opt.ql, opt.sd_cm2, power, freqs[i]);
+      const CircuitPoint p = circuit_with_filter(sd, a.box, opt, freqs[i]);
       if (std::isfinite(p.excursion_mm) && !(a.x_spread_mm >= p.excursion_mm))
         a.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
@@ -268,6 +289,11 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     }
   }
 
+  if (positive(opt.xmax_mm)) {
+    // The search's band is the curves' own grid.
+    a.subsonic = gentlest_subsonic(a.driver, a.box, opt.ql, opt.sd_cm2, power, opt.xmax_mm,
+                                   opt.subsonic_order, opt.filter, freqs);
+  }
   if (std::isfinite(a.x_peak_mm) && a.x_peak_mm > opt.xmax_mm) {
     Finding& f = add(a, FindingKind::excursion_over_xmax);
     f.power_w = power;
@@ -295,10 +321,12 @@ void clear_results(DesignAnalysis& a, std::size_t n) {
                                      &a.x_mm, &a.vel_ms, &a.spl_max_db})
     curve->assign(n, kNaN);
   a.limit.assign(n, PowerLimit::none);
+  a.step.clear();
+  a.subsonic = SubsonicFilter{};
   a.limits_known = false;
   a.x_peak_mm = a.x_peak_hz = a.x_spread_mm = kNaN;
   a.vel_peak_ms = a.vel_peak_hz = a.vel_spread_ms = kNaN;
-  a.safe_from_hz = kNaN;
+  a.safe_from_hz = a.safe_cone_from_hz = a.safe_duct_from_hz = kNaN;
   a.quiet_duct = QuietDuct{};
   a.quiet_duct_fit = DuctFit::none;
   a.pipe_resonance_audible = false;
@@ -318,13 +346,15 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const Driver& d = a.driver;
   const double ql = log.options.ql;
   for (std::size_t i = 0; i < freqs.size(); ++i)
-    a.db[i] = finite_or_nan(response_db(d, a.box, ql, freqs[i]));
+    a.db[i] = finite_or_nan(response_with_filter(d, a.box, log.options, freqs[i]));
   if (std::none_of(a.db.begin(), a.db.end(), [](double v) { return std::isfinite(v); })) {
     add(a.not_drawn, a, FindingKind::no_finite_response);
     return false;
   }
   for (std::size_t i = 0; i < freqs.size(); ++i)
-    a.delay_ms[i] = finite_or_nan(group_delay_ms(d, a.box, ql, freqs[i]));
+    a.delay_ms[i] = finite_or_nan(
+        has_filter(log.options) ? design_group_delay_ms(d, a.box, ql, log.options.filter, freqs[i])
+                                : group_delay_ms(d, a.box, ql, freqs[i]));
   if (std::isfinite(d.qes) && d.qes > d.qts) {
     for (std::size_t i = 0; i < freqs.size(); ++i)
       a.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
@@ -348,6 +378,8 @@ void exact_figures(DesignAnalysis& a, double ql) {
   }
   if (std::isnan(a.f3)) {
     add(a, FindingKind::no_exact_f3);
+  } else if (is_added(a.logged)) {
+    // Its figures are the model's own: nothing logged to compare.
   } else if (!std::isfinite(a.logged.f3)) {
     add(a, FindingKind::logged_f3_not_finite).value = a.logged.f3;
   } else if (far_from(a.logged.f3, a.f3)) {
@@ -370,7 +402,7 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
     for (std::size_t i = 0; i < freqs.size(); ++i) {
-      const double v = response_db(sd, a.box, opt.ql, freqs[i]);
+      const double v = response_with_filter(sd, a.box, opt, freqs[i]);
       if (!std::isfinite(v)) continue;
       if (!(a.db_min[i] <= v)) a.db_min[i] = v;
       if (!(a.db_max[i] >= v)) a.db_max[i] = v;
@@ -391,6 +423,7 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
     a.findings.clear();
     return;
   }
+  a.step.assign(log.step_t_ms.size(), kNaN);
   exact_figures(a, log.options.ql);
   spread_curves(a, log);
   if (is_vented(a)) vented_checks(a, log.options);
@@ -399,6 +432,10 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
   build_checks(a, log.options);
   build_findings(a, log.options);
   power_checks(a, log);
+  const StepResponse step = design_step_response(a.driver, a.box, log.options.ql, log.options.filter,
+                                                 kStepEndMs, kStepMs);
+  if (step.value.size() == log.step_t_ms.size())
+    for (std::size_t i = 0; i < step.value.size(); ++i) a.step[i] = finite_or_nan(step.value[i]);
 }
 
 }  // namespace
@@ -421,6 +458,9 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
   out.options = options;
   out.frequencies_hz = curve_frequencies();
   out.cut_short_line = log.cut_short_line;
+  const int samples = static_cast<int>(std::floor(kStepEndMs / kStepMs + 1e-9)) + 1;
+  // k / 10 rather than k * 0.1: the times read as they are written.
+  for (int k = 0; k < samples; ++k) out.step_t_ms.push_back(k / (1.0 / kStepMs));
   out.designs_in_log = static_cast<long long>(log.designs.size());
   Driver driver;
   driver.fs = log.driver.fs;
@@ -441,6 +481,7 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
     a.box.kind = logged.kind == LoggedKind::vented ? BoxKind::vented : BoxKind::sealed;
     a.box.vb = logged.vb;
     a.box.fb = is_vented(a) ? logged.fb : 0;
+    if (is_added(a.logged)) fit_quiet_duct(a.logged, driver, options, out.frequencies_hz);
     analyse_design(a, out);
     out.designs.push_back(std::move(a));
   }

@@ -11,12 +11,15 @@
 #include "model/build_plan.h"
 #include "model/builder_checks.h"
 #include "model/finite.h"
+#include "model/input_filter.h"
+#include "model/subsonic_filter.h"
 #include "model/power_limits.h"
 #include "model/baffle_layout.h"
 #include "model/duct_rule.h"
 #include "model/sheet_layout.h"
 #include "report/finding.h"
 #include "report/measured_box.h"
+#include "report/what_if_box.h"
 
 // NaN: not given.
 inline constexpr double kNotGiven = kNaN;
@@ -53,7 +56,20 @@ struct CurveOptions {
   bool draw_baffle = false;
   double sheet_length_mm = kNotGiven, sheet_width_mm = kNotGiven;
   double kerf_mm = kDefaultKerfMm;
+  // Designs added for the log's driver after its own: the named alignments
+  // (--alinhamentos) and the boxes asked for (--caixa), in that order.
+  bool alignments = false;
+  std::vector<WhatIfBox> what_if;
+  // What stands in front of the driver of every design (--passa-altas,
+  // --linkwitz, --rs), and the order of the gentlest subsonic filter.
+  InputFilter filter;
+  int subsonic_order = 2;
 };
+
+// Whether the options put anything in front of the driver.
+inline bool has_filter(const CurveOptions& o) {
+  return o.filter.highpass.order > 0 || o.filter.linkwitz.present || o.filter.series.rs_ohm > 0;
+}
 
 struct DesignAnalysis {
   LoggedDesign logged;
@@ -97,6 +113,15 @@ struct DesignAnalysis {
   // The lowest frequency from which on the full power is safe (NaN: not
   // even at 1 kHz).
   double safe_from_hz = 0;
+  // The same for the cone alone (Xmax) and the duct's air alone (NaN: not
+  // safe up to 1 kHz, or that limit not known).
+  double safe_cone_from_hz = 0, safe_duct_from_hz = 0;
+  // With the cone area and Xmax: the lowest high-pass cut-off that keeps
+  // the cone within Xmax at the amplifier's power.
+  SubsonicFilter subsonic;
+  // The response to a unit step (with the filter), at LogAnalysis::step_t_ms;
+  // empty when not drawn.
+  std::vector<double> step;
   QuietDuct quiet_duct;  // vented with the cone area
   DuctFit quiet_duct_fit = DuctFit::none;  // where the quiet duct goes in the box
   // Vented with two or more ducts: what the logged length tunes to and the
@@ -116,6 +141,7 @@ struct LogAnalysis {
   std::string code_utf8;  // the driver code shown, trailing blanks dropped
   CurveOptions options;
   std::vector<double> frequencies_hz;
+  std::vector<double> step_t_ms;        // 0 to 100 ms every 0.1 ms
   std::vector<DesignAnalysis> designs;  // in log order
   int cut_short_line = 0;               // copied from the reader
   // --alto-falante: the driver file's name (UTF-8) and its brand and model;
@@ -133,6 +159,10 @@ struct LogAnalysis {
 // The companion's range (report/frequency_range.h), 100 log-spaced points
 // per decade, both ends exact.
 std::vector<double> curve_frequencies();
+
+// The step response's samples: 0 to kStepEndMs every kStepMs.
+inline constexpr double kStepEndMs = 100.0;
+inline constexpr double kStepMs = 0.1;
 
 // A response that rises less than this above its passband is shown as
 // having no peak: a Butterworth box's few thousandths of a dB are rounding.

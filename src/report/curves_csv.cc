@@ -17,10 +17,15 @@ void cell(std::string& out, double v) {
 }  // namespace
 
 std::string curves_csv(const LogAnalysis& analysis) {
+  // With the voice coil's resistance the impedance also in ohms, beside
+  // its ratio to Re.
+  const double re = analysis.options.re_ohm;
+  const bool ohms = std::isfinite(re) && re > 0;
   std::string out = "f_hz";
   for (const DesignAnalysis& d : analysis.designs) {
     const std::string p = "p" + std::to_string(d.logged.number) + "_";
     out += "," + p + "db," + p + "db_min," + p + "db_max," + p + "atraso_ms," + p + "z";
+    if (ohms) out += "," + p + "z_ohm";
   }
   // The power figures come after every design's response columns, so that
   // the columns of a sheet made before they existed stay where they were.
@@ -46,6 +51,7 @@ std::string curves_csv(const LogAnalysis& analysis) {
       cell(out, at(d.db_max));
       cell(out, at(d.delay_ms));
       cell(out, at(d.z));
+      if (ohms) cell(out, at(d.z) * re);
     }
     for (const DesignAnalysis& d : analysis.designs) {
       const auto at = [&](const std::vector<double>& curve) {

@@ -10,6 +10,7 @@
 #include "report/plot.h"
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
+#include "report/step_plot.h"
 #include "report/svg_writer.h"
 #include "report/wording.h"
 
@@ -170,6 +171,10 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
   rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "",
                   safe_power_text(d.safe_from_hz, Medium::page),
                   !(d.safe_from_hz <= kLowestFrequencyHz)});
+  if (d.subsonic.verdict != SubsonicVerdict::not_known)
+    rows.push_back({"Passa-altas mais suave (Xmax" + at + ")", "",
+                    subsonic_text(d, o, Medium::page),
+                    d.subsonic.verdict == SubsonicVerdict::out_of_reach});
   if (is_vented(d) && d.duct_checked)
     rows.push_back(
         {"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
@@ -267,8 +272,19 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
     rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
   }
   level_rows(rows, a);
+  if (options.filter.linkwitz.present)
+    rows.push_back({"Reforço do Linkwitz em baixa frequência", "", linkwitz_boost_text(options),
+                    false});
   power_rows(rows, d, options);
   plan_rows(rows, d, options);
+  // An added design has no log: its own figures go to the model's column.
+  if (!g.name.empty())
+    for (Row& r : rows) {
+      if (r.model.empty()) r.model = r.logged;
+      // The duct's length as built, then its effective length.
+      else if (r.what == "Comprimento do duto") r.model = r.logged + "; " + r.model;
+      r.logged.clear();
+    }
   return rows;
 }
 
@@ -375,7 +391,9 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
   out += xml_escape(style ? legend_text(d)
                           : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
-  const Row line{"Linha no registro", std::to_string(d.logged.line), "", false};
+  const Row line{"Linha no registro",
+                 d.logged.line > 0 ? std::to_string(d.logged.line) : "acrescentado (não está no registro)",
+                 "", false};
   if (style) {
     std::vector<Row> rows = design_rows(d, a);
     rows.push_back(line);
@@ -520,6 +538,10 @@ std::string header_html(const LogAnalysis& a) {
   given("corte", o.crossover_hz, "Hz");
   if (o.displacement_l > 0) given("volume do alto-falante", o.displacement_l, "L");
   out += "<p class=\"potencia\">" + xml_escape(power) + "</p>\n";
+  // Only with a filter: the header's height is fixed and its lines counted.
+  if (has_filter(o))
+    out += "<p class=\"filtro\">" + xml_escape("Filtro na frente do alto-falante: " + filter_text(o)) +
+         "</p>\n";
   if (!a.selection_note.empty())
     out += "<p class=\"alerta\">" + xml_escape(a.selection_note) + "</p>\n";
   if (a.cut_short_line != 0)
@@ -556,9 +578,10 @@ std::string power_plots_html(const LogAnalysis& a, const std::vector<const Desig
   most.title = "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
   most.frequencies_hz = a.frequencies_hz;
   most.axis = level_axis(drawn, &DesignAnalysis::spl_max_db);
-  most.strip_categories = {{"#c0392b", "potência térmica (Pe)"},
-                           {"#2471a3", "excursão (Xmax)"},
-                           {"#d68910", "velocidade no duto"}};
+  // Greys, which no design's line uses (report/plot_palette.h).
+  most.strip_categories = {{limit_strip_colour(PowerLimit::thermal), "potência térmica (Pe)"},
+                           {limit_strip_colour(PowerLimit::excursion), "excursão (Xmax)"},
+                           {limit_strip_colour(PowerLimit::port_speed), "velocidade no duto"}};
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const DesignAnalysis& d = *drawn[i];
     const DesignStyle style = design_style(static_cast<int>(i));
@@ -618,8 +641,13 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   delay.frequencies_hz = a.frequencies_hz;
 
   Plot impedance;
-  impedance.title = "Impedância |Z|/Re";
+  // With --re in ohms; otherwise as a ratio to the unknown Re.
+  const double re = a.options.re_ohm;
+  const bool ohms = std::isfinite(re) && re > 0;
+  impedance.title = ohms ? "Impedância |Z| (Ω, Re " + short_figure(re, 2) + kNbsp + "Ω)"
+                         : "Impedância |Z|/Re";
   impedance.axis = data_axis(drawn, &DesignAnalysis::z, 2, 100);
+  if (ohms) impedance.axis = nice_axis(impedance.axis.lo * re, impedance.axis.hi * re);
   impedance.frequencies_hz = a.frequencies_hz;
   std::vector<std::string> without_z;
 
@@ -629,8 +657,12 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     magnitude.bands.push_back({d.db_min, d.db_max, style.colour});
     magnitude.curves.push_back({d.db, style});
     delay.curves.push_back({d.delay_ms, style});
-    if (any_number(d.z))
-      impedance.curves.push_back({d.z, style});
+    if (any_number(d.z)) {
+      std::vector<double> z = d.z;
+      if (ohms)
+        for (double& v : z) v *= re;
+      impedance.curves.push_back({z, style});
+    }
     else
       without_z.push_back(design_name(d.logged));
   }
@@ -644,6 +676,14 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     out += "<p class=\"nota\">" + xml_escape(without_impedance_text(names)) + "</p>\n";
   }
   out += power_plots_html(a, drawn);
+  std::vector<StepPlotCurve> steps;
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    if (any_number(drawn[i]->step))
+      steps.push_back({drawn[i]->step, design_style(static_cast<int>(i))});
+  if (!steps.empty())
+    out += "<div class=\"grafico degrau\">\n" +
+           step_plot_svg("Resposta ao degrau (normalizada à faixa de passagem)", a.step_t_ms, steps) +
+           "</div>\n";
   return out + "</section>\n";
 }
 

@@ -1,5 +1,7 @@
 #include "report/plot_palette.h"
 
+#include "model/power_limits.h"
+
 namespace {
 
 // None of them is grey or near the light greys of the grid, and none is
@@ -25,4 +27,14 @@ constexpr const char* kDashes[3] = {"", "9 5", "2 4"};
 DesignStyle design_style(int i) {
   if (i < 0) i = 0;
   return {kHues[i % kPaletteHueCount], kDashes[(i / kPaletteHueCount) % 3]};
+}
+
+std::string limit_strip_colour(PowerLimit cause) {
+  switch (cause) {
+    case PowerLimit::thermal: return "#1a1a1a";
+    case PowerLimit::excursion: return "#7a7a7a";
+    case PowerLimit::port_speed: return "#c4c4c4";
+    case PowerLimit::none: break;
+  }
+  return "#ffffff";
 }

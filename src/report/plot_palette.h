@@ -14,3 +14,8 @@ inline constexpr int kPaletteHueCount = 10;
 
 // Style of the i-th drawn design, from 0.
 DesignStyle design_style(int i);
+
+enum class PowerLimit;
+// The colour of a limit in the maximum level's strip: a grey (black, mid
+// and light), so that it is never a design's colour.
+std::string limit_strip_colour(PowerLimit cause);

@@ -28,6 +28,8 @@ std::string console_summary(const LogAnalysis& a, const std::string& report_path
     if (std::isfinite(d.plan.outer_width_cm)) s += "    " + summary_box_line(d.plan) + "\n";
     if (d.plan.shape == DuctShape::slot && std::isfinite(d.plan.slot.length_cm))
       s += "    " + summary_slot_line(d.plan.slot) + "\n";
+    if (d.subsonic.verdict != SubsonicVerdict::not_known)
+      s += "    " + summary_subsonic_line(d, a.options) + "\n";
     for (const Finding& f : d.findings) s += "    " + summary_warning_line(finding_text(f)) + "\n";
   }
   if (a.measured.present) s += "  " + summary_measured_line(a.measured) + "\n";

@@ -186,7 +186,9 @@ std::string kind_name(LoggedKind kind) {
 }
 
 std::string design_label(const LoggedDesign& d) {
-  std::string s = design_name(d) + " " + kDash + " " + kind_name(d.kind) + ", ";
+  std::string s = design_name(d) + " " + kDash + " ";
+  if (!d.name.empty()) s += d.name + ", ";
+  s += kind_name(d.kind) + ", ";
   if (d.kind == LoggedKind::sealed) {
     s += "QTC " + shown(d.qtc, 2) + ", Vb " + shown(d.vb, 1) + " L";
   } else {
@@ -286,6 +288,27 @@ std::string summary_level_line(const LogAnalysis& a) {
   return s;
 }
 
+// The cone's and the duct's own safe frequencies, and which one limits:
+// " (cone: a partir de 45.7 Hz; duto: a partir de 57.5 Hz — o duto limita)".
+std::string safe_split_text(const DesignAnalysis& d) {
+  const bool cone = std::isfinite(d.safe_cone_from_hz) || !std::isnan(d.x_peak_mm);
+  const bool duct = is_vented(d) && d.duct_checked;
+  if (!cone || !duct) return "";
+  const auto from = [](double f) {
+    return std::isnan(f) ? std::string("em nenhuma frequência até 1 kHz")
+           : f <= kLowestFrequencyHz ? "de " + range_end_text(kLowestFrequencyHz) + " a " +
+                                            range_end_text(kHighestFrequencyHz)
+                                      : "a partir de " + hz(f);
+  };
+  const double c = d.safe_cone_from_hz, u = d.safe_duct_from_hz;
+  // NaN is "never safe": it limits before any frequency.
+  const bool cone_limits = std::isnan(c) || (!std::isnan(u) && c > u);
+  const bool duct_limits = std::isnan(u) || (!std::isnan(c) && u > c);
+  std::string s = " (cone: " + from(c) + "; duto: " + from(u);
+  if (cone_limits != duct_limits) s += " " + kDash + (cone_limits ? " o cone limita" : " o duto limita");
+  return s + ")";
+}
+
 std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
   std::string s = "cone: até " + shown(d.x_peak_mm, 1) + " mm de pico a " +
                   watts(o.power_w, Medium::summary) + " (em " + hz(d.x_peak_hz);
@@ -293,7 +316,7 @@ std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
   s += ")";
   if (!std::isnan(d.x_spread_mm))
     s += ", " + shown(d.x_spread_mm, 1) + " mm com ±" + shown(o.tolerance_pct, 0) + " %";
-  return s + "; " + safe_power_text(d.safe_from_hz, Medium::summary);
+  return s + "; " + safe_power_text(d.safe_from_hz, Medium::summary) + safe_split_text(d);
 }
 
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {
@@ -488,6 +511,10 @@ std::string output_is_the_log_text() {
 
 std::string csv_is_the_report_text() {
   return cannot_write_text("o CSV e o relatório teriam o mesmo nome");
+}
+
+std::string csvs_share_a_file_text() {
+  return cannot_write_text("dois arquivos CSV teriam o mesmo nome");
 }
 
 std::string cannot_write_text(const std::string& reason) {
@@ -700,3 +727,76 @@ std::string data_file_too_big_text(std::size_t max_bytes) {
 std::string needs_re_text(const std::string& what) {
   return what + " precisa da resistência da bobina: dê --re OHM ou um arquivo de alto-falante com Re";
 }
+// --- Choosing and tuning ---------------------------------------------------
+
+std::string filter_text(const CurveOptions& o) {
+  const InputFilter& f = o.filter;
+  std::vector<std::string> parts;
+  if (f.highpass.order > 0)
+    parts.push_back("passa-altas Butterworth " + hz(f.highpass.f_hz, Medium::page) + ", ordem " +
+                    std::to_string(f.highpass.order));
+  if (f.linkwitz.present)
+    parts.push_back("Linkwitz " + hz(f.linkwitz.f0_hz, Medium::page) + "/" +
+                    short_figure(f.linkwitz.q0, 3) + " → " + hz(f.linkwitz.fp_hz, Medium::page) +
+                    "/" + short_figure(f.linkwitz.qp, 3) + " (" + linkwitz_boost_text(o) +
+                    " em baixa frequência)");
+  if (f.series.rs_ohm > 0)
+    parts.push_back("Rs " + short_figure(f.series.rs_ohm, 3) + kNbsp + "Ω em série (" +
+                    with_unit(series_level_db(f.series), 1, "dB", Medium::page) + ")");
+  if (parts.empty()) return "nenhum";
+  std::string s;
+  for (const std::string& p : parts) s += (s.empty() ? "" : " · ") + p;
+  return s;
+}
+
+std::string linkwitz_boost_text(const CurveOptions& o) {
+  const double b = linkwitz_boost_db(o.filter.linkwitz);
+  return (b >= 0 ? "+" : "") + with_unit(b, 1, "dB", Medium::page);
+}
+
+std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m) {
+  const SubsonicFilter& s = d.subsonic;
+  const std::string order = "ordem " + std::to_string(o.subsonic_order);
+  switch (s.verdict) {
+    case SubsonicVerdict::not_needed:
+      return "nenhum passa-altas é preciso: o cone fica no Xmax (" +
+             with_unit(s.peak_excursion_mm, 1, "mm", m) + " de pico)";
+    case SubsonicVerdict::found:
+      // A fixed decimal: a cost of hundredths of a dB reads as 0.0 dB.
+      return "passa-altas de " + hz(s.cutoff_hz, m) + " (" + order + ") mantém o cone no Xmax; custa " +
+             fixed_text(s.cost_db, 1) + (m == Medium::page ? kNbsp : " ") + "dB" +
+             (is_vented(d) ? " em Fb" : " em F3");
+    case SubsonicVerdict::out_of_reach:
+      return "nenhum passa-altas (" + order + ") mantém o cone no Xmax: o limite está acima do "
+             "alcance do filtro; o cone fica dentro até " + watts(s.safe_power_w, m);
+    case SubsonicVerdict::not_known: break;
+  }
+  return "passa-altas: não calculado";
+}
+
+std::string summary_subsonic_line(const DesignAnalysis& d, const CurveOptions& o) {
+  return subsonic_text(d, o, Medium::summary);
+}
+
+std::string several_drivers_text() {
+  return "--sd, --xmax, --pe, --re, --le, --deslocamento, --caixa e --alto-falante só valem "
+         "com vários LOGs quando todos são do mesmo alto-falante";
+}
+
+std::string quick_table_error_text() {
+  return "é uma tabela de cálculo rápido, não um registro de projetos";
+}
+
+std::string quick_table_skipped_text(bool empty) {
+  if (empty) return "é a tabela de cálculo rápido, vazia; fica de fora";
+  return quick_table_error_text() + "; fica de fora";
+}
+
+std::string alignment_design_name(const char* name, double ripple_db) {
+  std::string s = name;
+  if (std::isfinite(ripple_db) && ripple_db > 0)
+    s += " (ondulação " + fixed_text(ripple_db, 2) + " dB)";
+  return s;
+}
+
+std::string what_if_design_name() { return "hipótese"; }

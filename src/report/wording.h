@@ -56,6 +56,21 @@ std::string empty_log_text(Medium m);
 // after the resonance ("abaixo de 2 × o corte (200 Hz): o duto pode soar").
 std::string below_crossover_text(double crossover_hz, Medium m);
 
+// --- Choosing and tuning ---------------------------------------------------
+
+// What stands in front of the driver, for the page's header: "passa-altas
+// Butterworth 20 Hz, ordem 2 · Linkwitz 45 Hz/0.9 → 25 Hz/0.7 (+10.2 dB em
+// baixa) · Rs 0.5 Ω"; "nenhum" without a filter.
+std::string filter_text(const CurveOptions& o);
+// The gentlest subsonic filter of a design, or why there is none.
+std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m);
+// The name of an added design: the alignment's ("QB3"; a C4 with its
+// ripple, "C4 (ondulação 0.35 dB)"), or a box to try's ("hipótese").
+std::string alignment_design_name(const char* name, double ripple_db);
+std::string what_if_design_name();
+// The Linkwitz transform's boost at low frequency, "+10.2 dB".
+std::string linkwitz_boost_text(const CurveOptions& o);
+
 // --- The summary's lines (without indentation or line end) ------------------
 
 std::string summary_driver_line(const LogAnalysis& a);
@@ -76,6 +91,8 @@ std::string sides_text(double width_cm, double height_cm, double depth_cm,
 // "aviso: " and the sentence (the summary's and the error stream's warnings).
 std::string summary_warning_line(const std::string& sentence);
 std::string summary_report_line(const std::string& report_path);
+// "passa-altas: ..." (subsonic_text for the summary).
+std::string summary_subsonic_line(const DesignAnalysis& d, const CurveOptions& o);
 
 // --- The page's sentences --------------------------------------------------
 
@@ -139,6 +156,8 @@ std::string log_error_text(const std::string& error, int line);
 // Why an output cannot be written.
 std::string output_is_the_log_text();
 std::string csv_is_the_report_text();
+// Two CSV files of one run name the same file.
+std::string csvs_share_a_file_text();
 std::string cannot_write_text(const std::string& reason);
 
 // --- Real data: the driver file and the measured box ------------------------
@@ -169,3 +188,8 @@ std::string summary_measured_line(const MeasuredBox& m);
 std::string data_file_too_big_text(std::size_t max_bytes);
 // --le (or --medida) without the coil's resistance.
 std::string needs_re_text(const std::string& what);
+// Driver options with logs of different drivers.
+std::string several_drivers_text();
+// The log reader's reason for a quick table, and the note that skips it.
+std::string quick_table_error_text();
+std::string quick_table_skipped_text(bool empty);

@@ -598,7 +598,7 @@ def cell(v):
 
 
 def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
-            ql=DEFAULT_QL, vel_max=DEFAULT_VEL_MAX):
+            ql=DEFAULT_QL, vel_max=DEFAULT_VEL_MAX, hp=None):
     """Header and rows (lists of cell texts) of f_hz and the new columns."""
     header = ['f_hz']
     for d in designs:
@@ -626,11 +626,72 @@ def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
                 continue
             r = point(driver, box, f, power_w, sd_cm2 if sd_cm2 is not None else 1.0,
                       pe, xmax_mm, vel_max if port_ok else None)
+            if hp:
+                r = filtered_figures(driver, box, f, power_w,
+                                     sd_cm2 if sd_cm2 is not None else 1.0, pe, xmax_mm,
+                                     vel_max if port_ok else None, hp)
             row.append(cell(r['spl_db']))
             if sd_cm2 is not None:
                 v = r['vel_ms'] if port_ok else None
                 row += [cell(r['x_mm']), cell(r['spl_max_db']), cell(v)]
         rows.append(row)
+    return header, rows
+
+
+def filtered_figures(driver, box, f, power_w, sd_cm2, pe, xmax_mm, vel_max, hp):
+    """point()'s figures with a Butterworth high-pass (order, fc) in front."""
+    spl, x_mm, flow = filtered_point(driver, box, f, power_w, sd_cm2, highpass_h(hp[0], hp[1], f))
+    v = None
+    if box.vented:
+        r = box.duct_cm / 100 / 2
+        v = flow / (box.ducts * math.pi * r * r)
+    p_lim = limit_power(power_w, x_mm / 1000, v, pe, xmax_mm, vel_max if box.vented else None)
+    return {'spl_db': spl, 'x_mm': x_mm, 'vel_ms': v,
+            'spl_max_db': spl + 10 * math.log10(p_lim / power_w)}
+
+
+def added_designs(driver, first, alignments, boxes, ql):
+    """The designs calcaixa-curvas adds: the alignments that exist for the
+    driver (QTC 0.5, Bessel, Butterworth, QTC 1.0, the flat vented one,
+    SBB4), then the boxes ('selada:VB', 'dutada:VB:FB:NxD')."""
+    out = []
+
+    def design(vented, vb, fb=None, ducts=0, duct_cm=None):
+        d = LoggedDesign()
+        d.number, d.vented, d.vb, d.fb, d.ducts, d.duct_cm = first + len(out), vented, vb, fb, ducts, duct_cm
+        out.append(d)
+
+    if alignments:
+        for qtc in (0.5, 1 / math.sqrt(3), 1 / math.sqrt(2), 1.0):
+            if driver.qts < qtc:
+                design(False, driver.vas / ((qtc / driver.qts) ** 2 - 1))
+        flat = flat_alignment(driver.qts, ql)
+        if flat:
+            design(True, driver.vas / flat[1], flat[2] * driver.fs)
+        z = 0.0 if math.isinf(ql) else 1 / ql
+        alpha = (1 / driver.qts - z) ** 2 / 4
+        if alpha > 0:
+            design(True, driver.vas / alpha, driver.fs)
+    for b in boxes:
+        p = b.split(':')
+        if p[0] == 'selada':
+            design(False, float(p[1]))
+        else:
+            n, d = p[3].split('x')
+            design(True, float(p[1]), float(p[2]), int(n), float(d))
+    return out
+
+
+def step_columns(driver, designs, ql, hp):
+    """t_ms and one column per design of calcaixa-curvas --csv-degrau."""
+    header = ['t_ms'] + ['p%d' % d.number for d in designs]
+    cols = []
+    for d in designs:
+        box = Box(d.vb, d.fb, ql) if d.vented else Box(d.vb)
+        cols.append(step_response(sections(driver, box, hp)))
+    rows = []
+    for k in range(len(cols[0])):
+        rows.append([cell(cols[0][k][0])] + [cell(c[k][1]) for c in cols])
     return header, rows
 
 
@@ -915,12 +976,25 @@ def main(argv):
     ap.add_argument('--vel-max', type=float, default=DEFAULT_VEL_MAX)
     ap.add_argument('--re', type=float)
     ap.add_argument('--le', type=float)
+    ap.add_argument('--alinhamentos', action='store_true')
+    ap.add_argument('--caixa', action='append', default=[])
+    ap.add_argument('--passa-altas')
+    ap.add_argument('--degrau', action='store_true',
+                    help='print the step CSV (t_ms, p1, ...) instead')
     a = ap.parse_args(argv[1:])
     with open(a.log, 'rb') as fh:
         driver, designs = read_log(fh.read())
     driver.re, driver.le_mh = a.re, a.le
-    header, rows = columns(driver, designs, a.potencia, a.sd, a.xmax, a.pe,
-                          a.ql, a.vel_max)
+    hp = None
+    if a.passa_altas:
+        p = a.passa_altas.split(':')
+        hp = (int(p[1]) if len(p) > 1 else 2, float(p[0]))
+    designs += added_designs(driver, len(designs) + 1, a.alinhamentos, a.caixa, a.ql)
+    if a.degrau:
+        header, rows = step_columns(driver, designs, a.ql, hp)
+    else:
+        header, rows = columns(driver, designs, a.potencia, a.sd, a.xmax, a.pe,
+                               a.ql, a.vel_max, hp)
     out = ','.join(header) + '\r\n'
     out += ''.join(','.join(r) + '\r\n' for r in rows)
     sys.stdout.buffer.write(out.encode('ascii'))

@@ -1,0 +1,86 @@
+#include "report/added_designs.h"
+
+#include <cmath>
+
+#include "model/alignments.h"
+#include "model/driver_circuit.h"
+#include "model/duct_rule.h"
+#include "model/power_limits.h"
+#include "report/wording.h"
+
+namespace {
+
+Driver driver_of(const LoggedDriver& v) {
+  Driver d;
+  d.fs = v.fs;
+  d.qts = v.qts;
+  d.vas = v.vas;
+  d.qes = v.qes;
+  return d;
+}
+
+// An added design's block: the figures a log would hold, the exact ones.
+LoggedDesign block(const Driver& d, const Box& b, double ql, const std::string& name) {
+  LoggedDesign g;
+  g.name = name;
+  g.kind = b.kind == BoxKind::vented ? LoggedKind::vented : LoggedKind::sealed;
+  g.vb_ideal = g.vb = b.vb;
+  g.f3 = exact_f3(d, b, ql);
+  const Peak peak = response_peak(d, b, ql);
+  g.r = peak.present ? peak.db : 0;
+  if (b.kind == BoxKind::vented) {
+    g.fb = b.fb;
+  } else {
+    g.qtc = sealed_qtc(d, b.vb);
+  }
+  return g;
+}
+
+}  // namespace
+
+std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveOptions& options,
+                                        int first_number) {
+  const Driver d = driver_of(driver);
+  std::vector<LoggedDesign> out;
+  if (options.alignments) {
+    for (const Alignment& a : alignments(d, options.ql)) {
+      if (!a.exists) continue;
+      out.push_back(block(d, a.box, options.ql, alignment_design_name(a.name, a.ripple_db)));
+    }
+  }
+  for (const WhatIfBox& w : options.what_if) {
+    Box b;
+    b.kind = w.kind;
+    b.vb = w.vb_litres;
+    b.fb = w.kind == BoxKind::vented ? w.fb_hz : 0;
+    LoggedDesign g = block(d, b, options.ql, what_if_design_name());
+    if (w.kind == BoxKind::vented && w.duct_count > 0) {
+      g.qt = w.duct_count;
+      g.dport = w.duct_diameter_cm;
+      g.lport = duct_length_cm(w.duct_diameter_cm, w.duct_count, w.fb_hz, w.vb_litres);
+    }
+    out.push_back(g);
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].number = first_number + static_cast<int>(i);
+  return out;
+}
+
+void fit_quiet_duct(LoggedDesign& g, const Driver& driver, const CurveOptions& o,
+                    const std::vector<double>& freqs) {
+  if (g.kind != LoggedKind::vented || g.qt > 0 || !positive(o.sd_cm2)) return;
+  Box b;
+  b.kind = BoxKind::vented;
+  b.vb = g.vb;
+  b.fb = g.fb;
+  // At a fixed tuning the flow does not depend on the duct's size.
+  double max_flow = kNaN;
+  for (double f : freqs) {
+    const double flow = circuit_at(driver, b, o.ql, o.sd_cm2, o.power_w, f, o.filter).port_flow_m3s;
+    if (std::isfinite(flow) && !(max_flow >= flow)) max_flow = flow;
+  }
+  const QuietDuct q = smallest_quiet_duct(max_flow, 1, o.vmax_ms, g.fb, g.vb);
+  if (!q.found) return;
+  g.qt = 1;
+  g.dport = q.diameter_cm;
+  g.lport = q.length_cm;
+}

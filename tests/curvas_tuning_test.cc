@@ -1,0 +1,395 @@
+// Choosing and tuning in calcaixa-curvas: the named alignments and the
+// boxes to try as designs of their own, the filter in front of the driver,
+// the gentlest subsonic filter and the step response, through the command
+// line, the analysis and a real session's log.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "curvas/command_line.h"
+#include "model/input_filter.h"
+#include "report/added_designs.h"
+#include "report/analysis.h"
+#include "report/plot_palette.h"
+#include "report/wording.h"
+#include "test_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kModel = fs::path(CALCAIXA_SOURCE_DIR) / "tests" / "tools" / "curvas_model.py";
+const std::string kLog = "W8        .rtf";
+
+// The woofer as its log holds it.
+LoggedDriver Woofer() {
+  LoggedDriver d;
+  d.code = "W8        ";
+  d.fs = 38;
+  d.qts = 0.38f;
+  d.vas = 45;
+  d.qes = 0.42f;
+  return d;
+}
+
+Outcome RunIn(const fs::path& dir, const std::vector<std::string>& argv) {
+  Outcome r = RunProgram({.argv = argv, .dir = dir, .timeout = 60s});
+  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
+  return r;
+}
+
+// A folder holding the log of the W8 session (and its quick table).
+fs::path Session(const TempDir& dir) {
+  const Outcome s = RunProgram({.argv = {CALCAIXA_BINARY},
+                                .dir = dir.path,
+                                .input_bytes = ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" /
+                                                        "w8_vented_34l.keys"),
+                                .timeout = 60s});
+  EXPECT_EQ(s.status, 0) << s.err;
+  EXPECT_TRUE(fs::exists(dir.path / kLog));
+  return dir.path;
+}
+
+double Number(const std::string& s) {
+  double v = NAN;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+// Every cell of the model's CSV against the program's column of that name,
+// within 1e-9 relative; both empty or both numbers.
+void ExpectSameCells(const std::string& program_csv, const std::string& model_csv) {
+  const std::vector<std::string> p = Lines(program_csv), m = Lines(model_csv);
+  ASSERT_EQ(p.size(), m.size());
+  ASSERT_GT(m.size(), 100u);
+  const std::vector<std::string> ph = Cells(p[0]), mh = Cells(m[0]);
+  std::vector<std::size_t> at;
+  for (const std::string& name : mh) {
+    const auto it = std::find(ph.begin(), ph.end(), name);
+    ASSERT_NE(it, ph.end()) << name << " missing from " << p[0];
+    at.push_back(static_cast<std::size_t>(it - ph.begin()));
+  }
+  int numbers = 0;
+  for (std::size_t r = 1; r < m.size(); ++r) {
+    const std::vector<std::string> pc = Cells(p[r]), mc = Cells(m[r]);
+    for (std::size_t c = 0; c < mc.size(); ++c) {
+      const std::string& want = mc[c];
+      const std::string& got = pc.at(at[c]);
+      ASSERT_EQ(want.empty(), got.empty()) << mh[c] << " row " << r;
+      if (want.empty()) continue;
+      const double a = Number(got), b = Number(want);
+      ASSERT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), std::fabs(b)) + 1e-12)
+          << mh[c] << " row " << r << ": " << got << " against " << want;
+      ++numbers;
+    }
+  }
+  EXPECT_GT(numbers, 1000);
+}
+
+}  // namespace
+
+TEST(CurvasTuning, CommandLineTakesTheNewOptionsAndRefusesBadValues) {
+  using curvas::CommandLine;
+  const CommandLine ok = curvas::parse_command_line(
+      {"--alinhamentos", "--caixa", "selada:20", "--caixa=dutada:40:30", "--caixa",
+       "dutada:40:30:2x5", "--passa-altas", "25:3", "--linkwitz", "45:0.9:25:0.7", "--re", "6",
+       "--rs", "0.5", "--csv-degrau", "d.csv", "log.rtf"});
+  ASSERT_EQ(ok.action, CommandLine::Action::report) << ok.error;
+  EXPECT_TRUE(ok.options.alignments);
+  ASSERT_EQ(ok.options.what_if.size(), 3u);
+  EXPECT_EQ(ok.options.what_if[0].kind, BoxKind::sealed);
+  EXPECT_EQ(ok.options.what_if[1].duct_count, 0);
+  EXPECT_EQ(ok.options.what_if[2].duct_count, 2);
+  EXPECT_EQ(ok.options.what_if[2].duct_diameter_cm, 5);
+  EXPECT_EQ(ok.options.filter.highpass.order, 3);
+  EXPECT_EQ(ok.options.subsonic_order, 3);
+  EXPECT_EQ(ok.options.filter.series.re_ohm, 6);
+  EXPECT_EQ(ok.step_csv, "d.csv");
+  EXPECT_EQ(curvas::parse_command_line({"--passa-altas", "30", "x"}).options.filter.highpass.order,
+            2);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--caixa", "selada", "x"},         {"--caixa", "selada:0", "x"},
+      {"--caixa", "dutada:40", "x"},      {"--caixa", "dutada:40:30:5", "x"},
+      {"--caixa", "dutada:40:30:0x5", "x"}, {"--caixa", "fechada:40", "x"},
+      {"--passa-altas", "25:5", "x"},     {"--passa-altas", "-25", "x"},
+      {"--linkwitz", "45:0.9:25", "x"},   {"--rs", "0.5", "x"},
+      {"--alinhamentos=1", "x"},          {"--csv-degrau", "d.csv", "a", "b"},
+  };
+  for (const auto& args : refused)
+    EXPECT_EQ(curvas::parse_command_line(args).action, CommandLine::Action::usage_error)
+        << args[0] << " " << args[1];
+}
+
+TEST(CurvasTuning, AddedDesignsAreNumberedAfterTheLogsAndNamedInTheirHeading) {
+  CurveOptions o;
+  o.alignments = true;
+  WhatIfBox w;
+  w.kind = BoxKind::vented;
+  w.vb_litres = 40;
+  w.fb_hz = 30;
+  o.what_if = {w};
+  const std::vector<LoggedDesign> added = added_designs(Woofer(), o, 2);
+  // QTS 0.38 takes every sealed alignment, QB3 (below B4's 0.405 at QL 7)
+  // and SBB4, then the box asked for.
+  ASSERT_EQ(added.size(), 7u);
+  const char* names[] = {"QTC 0.5", "Bessel", "Butterworth", "QTC 1.0", "QB3", "SBB4", "hipótese"};
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(added[i].number, 2 + static_cast<int>(i));
+    EXPECT_EQ(added[i].name, names[i]);
+    EXPECT_EQ(added[i].line, 0);
+  }
+  // Butterworth: Vb = VAS / ((0.7071/QTS)^2 - 1), by hand 18.28 L.
+  EXPECT_EQ(design_label(added[2]), "PROJETO 4 — Butterworth, selada, QTC 0.71, Vb 18.3 L");
+  EXPECT_EQ(design_label(added[6]), "PROJETO 8 — hipótese, dutada, Vb 40.0 L, Fb 30.0 Hz");
+  EXPECT_EQ(design_label(added[5]).rfind("PROJETO 7 — SBB4, dutada, ", 0), 0u);
+  // SBB4: Fb = FS.
+  EXPECT_NEAR(added[5].fb, 38, 1e-4);
+  // Above B4's QTS the flat one is a C4, named with its ripple; QTC 0.5
+  // is then out of reach.
+  LoggedDriver high = Woofer();
+  high.qts = 0.5;
+  o.what_if.clear();
+  const std::vector<LoggedDesign> c4 = added_designs(high, o, 1);
+  ASSERT_EQ(c4.size(), 5u);
+  EXPECT_EQ(c4[0].name, "Bessel");
+  EXPECT_EQ(c4[3].name.rfind("C4 (ondulação ", 0), 0u) << c4[3].name;
+}
+
+TEST(CurvasTuning, AnAddedVentedBoxGetsTheQuietDuctOrNoDuctChecks) {
+  DesignLogRead log;
+  log.ok = true;
+  log.driver = Woofer();
+  CurveOptions o;
+  WhatIfBox w;
+  w.kind = BoxKind::vented;
+  w.vb_litres = 40;
+  w.fb_hz = 30;
+  o.what_if = {w};
+  o.power_w = 30;
+  log.designs = added_designs(log.driver, o, 1);
+  // Without the cone area no duct can be sized: drawn, no duct findings.
+  const LogAnalysis plain = analyse_log(log, o);
+  ASSERT_TRUE(is_drawn(plain.designs[0]));
+  EXPECT_FALSE(plain.designs[0].duct_checked);
+  EXPECT_TRUE(plain.designs[0].findings.empty());
+  // With it: one duct of the smallest quiet diameter, and its air stays
+  // under the limit.
+  o.sd_cm2 = 220;
+  const LogAnalysis sized = analyse_log(log, o);
+  const DesignAnalysis& d = sized.designs[0];
+  EXPECT_TRUE(d.duct_checked);
+  EXPECT_EQ(d.logged.qt, 1);
+  EXPECT_LT(d.vel_peak_ms, o.vmax_ms);
+  EXPECT_NEAR(d.logged.dport, d.quiet_duct.diameter_cm, 1e-12);
+}
+
+TEST(CurvasTuning, TheHighPassMovesTheLevelByItsOwnResponse) {
+  DesignLogRead log;
+  log.ok = true;
+  log.driver = Woofer();
+  LoggedDesign g;
+  g.number = 1;
+  g.kind = LoggedKind::vented;
+  g.vb = 34;
+  g.fb = 40;
+  g.qt = 1;
+  g.dport = 5;
+  g.lport = 7.1;
+  g.f3 = 41;
+  log.designs = {g};
+  CurveOptions o;
+  o.sd_cm2 = 220;
+  o.power_w = 30;
+  o.xmax_mm = 6;
+  const LogAnalysis without = analyse_log(log, o);
+  o.filter.highpass = {3, 25};
+  o.subsonic_order = 3;
+  const LogAnalysis with = analyse_log(log, o);
+  const std::vector<double>& f = with.frequencies_hz;
+  for (std::size_t i = 0; i < f.size(); i += 37) {
+    const double h = std::abs(highpass_response(o.filter.highpass, f[i]));
+    EXPECT_NEAR(with.designs[0].spl_db[i], without.designs[0].spl_db[i] + 20 * std::log10(h), 1e-9);
+    EXPECT_NEAR(with.designs[0].x_mm[i], without.designs[0].x_mm[i] * h, 1e-9);
+  }
+  // The gentlest subsonic filter is on the design and in the summary.
+  const SubsonicFilter& s = with.designs[0].subsonic;
+  ASSERT_EQ(s.verdict, SubsonicVerdict::found);
+  EXPECT_LE(s.peak_excursion_mm, 6);
+  const std::string line = summary_subsonic_line(with.designs[0], o);
+  EXPECT_NE(line.find("passa-altas"), std::string::npos);
+  EXPECT_NE(line.find(" Hz"), std::string::npos);
+  EXPECT_NE(filter_text(o).find("passa-altas Butterworth 25.0"), std::string::npos);
+}
+
+TEST(CurvasTuning, ProjetosNamingNoDesignIsAnErrorAndWritesNothing) {
+  TempDir dir;
+  Session(dir);
+  const Outcome first = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, kLog});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string report = ReadFile(dir.path / "W8        .html");
+  const Outcome none = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--projetos", "7", kLog});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(Lines(none.err).size(), 1u) << none.err;
+  EXPECT_EQ(none.err.rfind("calcaixa-curvas: ", 0), 0u) << none.err;
+  EXPECT_EQ(ReadFile(dir.path / "W8        .html"), report);
+  // An added design is a design --projetos can name.
+  const Outcome added =
+      RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--alinhamentos", "--projetos", "7", kLog});
+  EXPECT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(added.out.find("PROJETO 7 — SBB4"), std::string::npos) << added.out;
+  EXPECT_EQ(added.out.find("PROJETO 1 "), std::string::npos) << added.out;
+}
+
+// A real session, then the companion with every new option; its CSV and
+// its step CSV against the independent model.
+TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
+  const std::string python = FindTool("python3");
+  TempDir dir;
+  Session(dir);
+  const std::vector<std::string> common = {"--potencia", "30",        "--sd",
+                                           "220",        "--xmax",    "6",
+                                           "--pe",       "80",        "--caixa",
+                                           "selada:20",  "--caixa",   "dutada:40:30:2x5",
+                                           "--passa-altas", "20:3"};
+  std::vector<std::string> argv = {CALCAIXA_CURVAS_BINARY, "--alinhamentos"};
+  argv.insert(argv.end(), common.begin(), common.end());
+  argv.insert(argv.end(), {"--csv", "c.csv", "--csv-degrau", "d.csv", kLog});
+  const Outcome run = RunIn(dir.path, argv);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("PROJETO 4 — Butterworth, selada, QTC 0.71, Vb 18.3 L"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("PROJETO 6 — QB3, dutada, "), std::string::npos);
+  EXPECT_NE(run.out.find("PROJETO 9 — hipótese, dutada, Vb 40.0 L, Fb 30.0 Hz"), std::string::npos);
+  EXPECT_NE(run.out.find("passa-altas de "), std::string::npos);
+  const std::string html = ReadFile(dir.path / "W8        .html");
+  EXPECT_NE(html.find("passa-altas Butterworth 20.0"), std::string::npos);
+  EXPECT_NE(html.find("Resposta ao degrau"), std::string::npos);
+  const std::vector<std::string> steps = Lines(ReadFile(dir.path / "d.csv"));
+  ASSERT_EQ(steps.size(), 1002u);
+  EXPECT_EQ(steps[0], "t_ms,p1,p2,p3,p4,p5,p6,p7,p8,p9");
+  EXPECT_EQ(Cells(steps[3])[0], "0.2");
+  EXPECT_EQ(Cells(steps[1001])[0], "100");
+  EXPECT_EQ(Cells(steps[1])[1], "1");  // just after the step: the passband gain
+
+  if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
+  // The step responses of the log's box, the alignments and the boxes to
+  // try, each with the high-pass.
+  std::vector<std::string> model = {python, kModel.string(), kLog, "--alinhamentos", "--degrau"};
+  model.insert(model.end(), common.begin(), common.end());
+  const Outcome step_model = RunIn(dir.path, model);
+  ASSERT_EQ(step_model.status, 0) << step_model.err;
+  ExpectSameCells(ReadFile(dir.path / "d.csv"), step_model.out);
+  // The level, excursion, maximum level and air speed with the filter (the
+  // vented alignments get their duct from the quiet-duct rule, which the
+  // model does not size: their columns are left to the step CSV above).
+  std::vector<std::string> argv2 = {CALCAIXA_CURVAS_BINARY};
+  argv2.insert(argv2.end(), common.begin(), common.end());
+  argv2.insert(argv2.end(), {"--csv", "c2.csv", "-o", "r2.html", kLog});
+  ASSERT_EQ(RunIn(dir.path, argv2).status, 0);
+  std::vector<std::string> model2 = {python, kModel.string(), kLog};
+  model2.insert(model2.end(), common.begin(), common.end());
+  const Outcome level_model = RunIn(dir.path, model2);
+  ASSERT_EQ(level_model.status, 0) << level_model.err;
+  ExpectSameCells(ReadFile(dir.path / "c2.csv"), level_model.out);
+}
+
+TEST(CurvasTuning, QuickTablesBesideTheLogAreSkippedWithANote) {
+  TempDir dir;
+  Session(dir);
+  ASSERT_TRUE(fs::exists(dir.path / ("tab_" + kLog)));
+  WriteFile(dir.path / "tab_OUTRO     .rtf", "");  // a table the user declined
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "tab_" + kLog, kLog,
+                                       "tab_OUTRO     .rtf"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> notes = Lines(run.err);
+  ASSERT_EQ(notes.size(), 2u) << run.err;
+  EXPECT_NE(notes[0].find("tabela de cálculo rápido"), std::string::npos);
+  EXPECT_NE(notes[1].find("tabela de cálculo rápido, vazia"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir.path / ("tab_" + kLog.substr(0, kLog.size() - 4) + ".html")));
+  EXPECT_TRUE(fs::exists(dir.path / "W8        .html"));
+}
+
+TEST(CurvasTuning, DriverOptionsWithSeveralLogsOnlyForOneDriver) {
+  TempDir dir;
+  Session(dir);
+  std::string other = ReadFile(dir.path / kLog);
+  const std::size_t qts = other.find("0.379999995");
+  ASSERT_NE(qts, std::string::npos);
+  other.replace(qts, 11, "0.400000006");
+  WriteFile(dir.path / "outro.rtf", other);
+  fs::copy_file(dir.path / kLog, dir.path / "copia.rtf");
+  for (const char* option : {"--sd", "--xmax", "--pe", "--re", "--deslocamento"}) {
+    const Outcome refused = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, option, "5", kLog, "outro.rtf"});
+    EXPECT_EQ(refused.status, 2) << option;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("mesmo alto-falante"), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--caixa", "selada:20", kLog, "outro.rtf"}).status, 2);
+  EXPECT_FALSE(fs::exists(dir.path / "outro.html"));
+  EXPECT_FALSE(fs::exists(dir.path / "W8        .html"));
+  // The same driver in both, or no driver option: reported.
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--sd", "220", kLog, "copia.rtf"}).status, 0);
+  EXPECT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--potencia", "30", kLog, "outro.rtf"}).status, 0);
+}
+
+TEST(CurvasTuning, SafePowerNamesTheConeTheDuctAndWhichLimits) {
+  TempDir dir;
+  Session(dir);
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--sd", "220", "--xmax", "6",
+                                       "--potencia", "30", "--re", "6", "--csv", "c.csv", kLog});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The duct's air (17 m/s) limits the 34 L box at 30 W above its cone.
+  EXPECT_NE(run.out.find("a potência toda é segura a partir de 57.5 Hz (cone: a partir de "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("duto: a partir de 57.5 Hz — o duto limita)"), std::string::npos);
+  // With --re the impedance also in ohms, beside the ratio.
+  const std::vector<std::string> rows = Lines(ReadFile(dir.path / "c.csv"));
+  const std::vector<std::string> header = Cells(rows[0]);
+  ASSERT_GE(header.size(), 7u);
+  EXPECT_EQ(header[5], "p1_z");
+  EXPECT_EQ(header[6], "p1_z_ohm");
+  for (std::size_t r = 1; r < rows.size(); r += 50) {
+    const std::vector<std::string> c = Cells(rows[r]);
+    EXPECT_NEAR(Number(c[6]), 6 * Number(c[5]), 1e-12 * Number(c[6]));
+  }
+  const std::string html = ReadFile(dir.path / "W8        .html");
+  EXPECT_NE(html.find("Impedância |Z| (Ω"), std::string::npos);
+  // The limit strip's colours are none of the designs' colours.
+  for (PowerLimit l : {PowerLimit::thermal, PowerLimit::excursion, PowerLimit::port_speed}) {
+    const std::string colour = limit_strip_colour(l);
+    EXPECT_NE(html.find(colour), std::string::npos) << colour;
+    for (int i = 0; i < 3 * kPaletteHueCount; ++i) EXPECT_NE(design_style(i).colour, colour);
+  }
+}
+
+TEST(CurvasTuning, LinkwitzBoostAndSeriesResistanceReachThePageAndTheLevel) {
+  TempDir dir;
+  Session(dir);
+  ASSERT_EQ(RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--re", "6", "--csv", "a.csv", kLog}).status, 0);
+  const Outcome run = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "--re", "6", "--rs", "0.5",
+                                       "--linkwitz", "45:0.9:25:0.7", "--csv", "b.csv", kLog});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = ReadFile(dir.path / "W8        .html");
+  // 40 log10(45/25) = 10.21 dB.
+  EXPECT_NE(html.find("Reforço do Linkwitz em baixa frequência</th><td></td><td>+10.2"),
+            std::string::npos);
+  EXPECT_NE(html.find("Rs 0.5"), std::string::npos);
+  // At 1 kHz both filters have left the level alone but for Rs's fall,
+  // 20 log10(6/6.5) = -0.695 dB.
+  const std::vector<std::string> a = Lines(ReadFile(dir.path / "a.csv"));
+  const std::vector<std::string> b = Lines(ReadFile(dir.path / "b.csv"));
+  const std::vector<std::string> head = Cells(a[0]);
+  const std::size_t spl = std::find(head.begin(), head.end(), "p1_spl_db") - head.begin();
+  ASSERT_LT(spl, head.size());
+  const double fall = Number(Cells(b.back())[spl]) - Number(Cells(a.back())[spl]);
+  EXPECT_NEAR(fall, 20 * std::log10(6 / 6.5), 0.01);
+}
