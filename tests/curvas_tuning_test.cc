@@ -92,6 +92,49 @@ void ExpectSameCells(const std::string& program_csv, const std::string& model_cs
   EXPECT_GT(numbers, 1000);
 }
 
+// The model run in `dir` on the log with `args`; its CSV.
+std::string ModelCsv(const std::string& python, const fs::path& dir,
+                     const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {python, kModel.string(), kLog};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const Outcome r = RunIn(dir, argv);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+// The number that starts `text` at `at`; NaN when there is none.
+double NumberAt(const std::string& text, std::size_t at) {
+  if (at >= text.size()) return NAN;
+  double v = NAN;
+  std::from_chars(text.data() + at, text.data() + text.size(), v);
+  return v;
+}
+
+// Each smallest quiet duct of the model's --dutos CSV (projeto, n, d_cm,
+// l_cm) as the summary gives it in that design's block: "diâmetro mínimo
+// D cm (N duto[s], L X cm)", D exactly, X to its printed 0.1 cm.
+void ExpectQuietDucts(const std::string& summary, const std::string& model_ducts) {
+  const std::vector<std::string> rows = Lines(model_ducts);
+  ASSERT_GE(rows.size(), 2u) << model_ducts;
+  EXPECT_EQ(rows[0], "projeto,n,d_cm,l_cm");
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    const std::vector<std::string> c = Cells(rows[r]);
+    ASSERT_EQ(c.size(), 4u) << rows[r];
+    const std::size_t head = summary.find("PROJETO " + c[0] + " — ");
+    ASSERT_NE(head, std::string::npos) << rows[r];
+    const std::size_t end = summary.find("PROJETO ", head + 1);
+    const std::string block = summary.substr(head, end == std::string::npos ? end : end - head);
+    const std::string lead = "diâmetro mínimo ";
+    const std::size_t at = block.find(lead);
+    ASSERT_NE(at, std::string::npos) << block;
+    EXPECT_EQ(NumberAt(block, at + lead.size()), Number(c[2])) << block;
+    const std::string count = "(" + c[1] + (c[1] == "1" ? " duto, L " : " dutos, L ");
+    const std::size_t l = block.find(count, at);
+    ASSERT_NE(l, std::string::npos) << count << " in " << block;
+    EXPECT_NEAR(NumberAt(block, l + count.size()), Number(c[3]), 0.05 + 1e-9) << block;
+  }
+}
+
 }  // namespace
 
 TEST(CurvasTuning, CommandLineTakesTheNewOptionsAndRefusesBadValues) {
@@ -249,17 +292,16 @@ TEST(CurvasTuning, ProjetosNamingNoDesignIsAnErrorAndWritesNothing) {
 }
 
 // A real session, then the companion with every new option; its CSV and
-// its step CSV against the independent model.
+// its step CSV against the independent model, and the ducts it sizes.
 TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
   const std::string python = FindTool("python3");
   TempDir dir;
   Session(dir);
-  const std::vector<std::string> common = {"--potencia", "30",        "--sd",
-                                           "220",        "--xmax",    "6",
-                                           "--pe",       "80",        "--caixa",
-                                           "selada:20",  "--caixa",   "dutada:40:30:2x5",
-                                           "--passa-altas", "20:3"};
-  std::vector<std::string> argv = {CALCAIXA_CURVAS_BINARY, "--alinhamentos"};
+  const std::vector<std::string> common = {
+      "--potencia", "30", "--sd", "220", "--xmax", "6", "--pe", "80", "--alinhamentos",
+      "--caixa", "selada:20", "--caixa", "dutada:40:30:2x5", "--caixa", "dutada:25:45",
+      "--passa-altas", "20:3"};
+  std::vector<std::string> argv = {CALCAIXA_CURVAS_BINARY};
   argv.insert(argv.end(), common.begin(), common.end());
   argv.insert(argv.end(), {"--csv", "c.csv", "--csv-degrau", "d.csv", kLog});
   const Outcome run = RunIn(dir.path, argv);
@@ -268,13 +310,14 @@ TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
       << run.out;
   EXPECT_NE(run.out.find("PROJETO 6 — QB3, dutada, "), std::string::npos);
   EXPECT_NE(run.out.find("PROJETO 9 — hipótese, dutada, Vb 40.0 L, Fb 30.0 Hz"), std::string::npos);
+  EXPECT_NE(run.out.find("PROJETO 10 — hipótese, dutada, Vb 25.0 L, Fb 45.0 Hz"), std::string::npos);
   EXPECT_NE(run.out.find("passa-altas de "), std::string::npos);
   const std::string html = ReadFile(dir.path / "W8        .html");
   EXPECT_NE(html.find("passa-altas Butterworth 20.0"), std::string::npos);
   EXPECT_NE(html.find("Resposta ao degrau"), std::string::npos);
   const std::vector<std::string> steps = Lines(ReadFile(dir.path / "d.csv"));
   ASSERT_EQ(steps.size(), 1002u);
-  EXPECT_EQ(steps[0], "t_ms,p1,p2,p3,p4,p5,p6,p7,p8,p9");
+  EXPECT_EQ(steps[0], "t_ms,p1,p2,p3,p4,p5,p6,p7,p8,p9,p10");
   EXPECT_EQ(Cells(steps[3])[0], "0.2");
   EXPECT_EQ(Cells(steps[1001])[0], "100");
   EXPECT_EQ(Cells(steps[1])[1], "1");  // just after the step: the passband gain
@@ -282,23 +325,53 @@ TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
   if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
   // The step responses of the log's box, the alignments and the boxes to
   // try, each with the high-pass.
-  std::vector<std::string> model = {python, kModel.string(), kLog, "--alinhamentos", "--degrau"};
-  model.insert(model.end(), common.begin(), common.end());
-  const Outcome step_model = RunIn(dir.path, model);
-  ASSERT_EQ(step_model.status, 0) << step_model.err;
-  ExpectSameCells(ReadFile(dir.path / "d.csv"), step_model.out);
-  // The level, excursion, maximum level and air speed with the filter (the
-  // vented alignments get their duct from the quiet-duct rule, which the
-  // model does not size: their columns are left to the step CSV above).
-  std::vector<std::string> argv2 = {CALCAIXA_CURVAS_BINARY};
-  argv2.insert(argv2.end(), common.begin(), common.end());
-  argv2.insert(argv2.end(), {"--csv", "c2.csv", "-o", "r2.html", kLog});
-  ASSERT_EQ(RunIn(dir.path, argv2).status, 0);
-  std::vector<std::string> model2 = {python, kModel.string(), kLog};
-  model2.insert(model2.end(), common.begin(), common.end());
-  const Outcome level_model = RunIn(dir.path, model2);
-  ASSERT_EQ(level_model.status, 0) << level_model.err;
-  ExpectSameCells(ReadFile(dir.path / "c2.csv"), level_model.out);
+  std::vector<std::string> step_args = common;
+  step_args.push_back("--degrau");
+  ExpectSameCells(ReadFile(dir.path / "d.csv"), ModelCsv(python, dir.path, step_args));
+  // The level, excursion, maximum level and air speed with the filter, of
+  // every design: the vented alignments (6 and 7) and the box without
+  // ducts (10) get one duct of the smallest quiet diameter, which the model
+  // sizes on its own; the summary gives that duct and the log's box's.
+  ExpectSameCells(ReadFile(dir.path / "c.csv"), ModelCsv(python, dir.path, common));
+  std::vector<std::string> duct_args = common;
+  duct_args.push_back("--dutos");
+  const std::string ducts = ModelCsv(python, dir.path, duct_args);
+  EXPECT_EQ(Lines(ducts).size(), 6u) << ducts;  // designs 1, 6, 7, 9 and 10
+  ExpectQuietDucts(run.out, ducts);
+}
+
+// The Linkwitz transform and the series resistance, with the voice coil's
+// inductance (current V/(Re+Rs+jwLe+Zmot)), through the CSV, the step CSV
+// and the quiet ducts against the model.
+TEST(CurvasTuning, LinkwitzAndSeriesResistanceWithTheCoilAgreeWithTheIndependentModel) {
+  const std::string python = FindTool("python3");
+  if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
+  TempDir dir;
+  Session(dir);
+  const std::vector<std::string> common = {
+      "--potencia", "30", "--sd", "220", "--xmax", "6", "--pe", "80", "--alinhamentos",
+      "--caixa", "dutada:40:30:2x5", "--caixa", "dutada:25:45", "--linkwitz", "45:0.9:25:0.7",
+      "--re", "5.6", "--rs", "0.5", "--le", "0.9"};
+  std::vector<std::string> argv = {CALCAIXA_CURVAS_BINARY};
+  argv.insert(argv.end(), common.begin(), common.end());
+  argv.insert(argv.end(), {"--csv", "c.csv", "--csv-degrau", "d.csv", kLog});
+  const Outcome run = RunIn(dir.path, argv);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectSameCells(ReadFile(dir.path / "c.csv"), ModelCsv(python, dir.path, common));
+  std::vector<std::string> step_args = common;
+  step_args.push_back("--degrau");
+  ExpectSameCells(ReadFile(dir.path / "d.csv"), ModelCsv(python, dir.path, step_args));
+  std::vector<std::string> duct_args = common;
+  duct_args.push_back("--dutos");
+  ExpectQuietDucts(run.out, ModelCsv(python, dir.path, duct_args));
+  // Without Rs and Le the level differs: the options reached both.
+  std::vector<std::string> plain(common.begin(), common.end() - 4);
+  const std::vector<std::string> a = Lines(ReadFile(dir.path / "c.csv"));
+  const std::vector<std::string> b = Lines(ModelCsv(python, dir.path, plain));
+  const std::vector<std::string> head = Cells(a[0]);
+  const std::size_t spl = std::find(head.begin(), head.end(), "p1_spl_db") - head.begin();
+  ASSERT_LT(spl, head.size());
+  EXPECT_GT(std::fabs(Number(Cells(a[150])[spl]) - Number(Cells(b[150])[1])), 0.1);
 }
 
 TEST(CurvasTuning, QuickTablesBesideTheLogAreSkippedWithANote) {

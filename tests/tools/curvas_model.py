@@ -26,10 +26,14 @@ Excursion and air speed are peak values (sqrt(2) times RMS).
 
 Usage:
     curvas_model.py LOG --potencia W [--sd CM2] [--xmax MM] [--pe W]
-                    [--ql QL] [--vel-max M_S] [--re OHM --le MH]
+                    [--ql QL] [--vel-max M_S] [--re OHM [--le MH] [--rs OHM]]
+                    [--alinhamentos] [--caixa selada:VB|dutada:VB:FB[:NxD]]...
+                    [--passa-altas F[:N]] [--linkwitz F0:Q0:FP:QP]
+                    [--degrau | --dutos]
         prints f_hz and the new columns of `calcaixa-curvas --csv` for the
-        designs of the log (CR LF lines, an empty cell where the program
-        draws no value)
+        designs of the log and those added (CR LF lines, an empty cell where
+        the program draws no value); --degrau the step response's CSV;
+        --dutos the smallest quiet duct of each vented design (--sd needed)
     curvas_model.py selfcheck
         checks the model against closed forms; prints "N passed, M failed"
         and exits 1 when any check fails
@@ -120,9 +124,11 @@ class State:
     pressure p_b; w the angular frequency."""
 
 
-def solve_electrical(driver, mech, acoustics, f_hz, power_w):
+def solve_electrical(driver, mech, acoustics, f_hz, power_w, h=1 + 0j, rs=0.0):
     """The circuit driven through the coil Re + s Le: the current sets the
-    force; the same State as solve()."""
+    force; the same State as solve(). The amplifier's voltage sqrt(P Re)
+    times h reaches the coil through a series resistance rs (ohm): the
+    current is h V / (Re + rs + s Le + Zmot)."""
     w = 2 * math.pi * f_hz
     s = complex(0, w)
     y = acoustics.admittance(s)
@@ -132,7 +138,7 @@ def solve_electrical(driver, mech, acoustics, f_hz, power_w):
     # Motional impedance Bl^2 / (zm_open + sd^2/Y), written over Y.
     z_mot = bl * bl * y / (zm_open * y + mech.sd * mech.sd)
     z_in = driver.re + s * driver.le_mh * 1e-3 + z_mot
-    current = math.sqrt(power_w * driver.re) / z_in
+    current = h * math.sqrt(power_w * driver.re) / (z_in + rs)
     force = bl * current
     st = flows(w, force, zm_open, y, mech, acoustics)
     st.z_in = z_in
@@ -189,8 +195,9 @@ def spl_db(st):
 
 
 def port_speed(st, box):
-    """Peak air speed in the ducts, m/s (None for a sealed box)."""
-    if not box.vented:
+    """Peak air speed in the ducts, m/s (None for a sealed box or one
+    without ducts)."""
+    if not box.vented or not box.ducts or not box.duct_cm:
         return None
     r = box.duct_cm / 100 / 2
     return SQRT2 * abs(st.up) / (box.ducts * math.pi * r * r)
@@ -379,11 +386,18 @@ def linkwitz_h(f0, q0, fp, qp, f):
 def filtered_point(driver, box, f_hz, power_w, sd_cm2, h=1 + 0j, re=None, rs=0.0):
     """Level, excursion (mm) and port flow (m^3/s, peak) with the drive
     voltage sqrt(P Re) times h through Rs: force Bl V/(Re+Rs) against the
-    damping Bl^2/(Re+Rs), solved on the circuit directly."""
+    damping Bl^2/(Re+Rs), solved on the circuit directly; with the coil's
+    inductance on the electrical side, current h V/(Re+Rs+s Le+Zmot) (re
+    is then the driver's own)."""
     mech = Mechanics(driver, sd_cm2 * 1e-4)
     acoustics = BoxAcoustics(box)
     w = 2 * math.pi * f_hz
     s = complex(0, w)
+    if driver.has_inductance:
+        # The coil's resistance is driver.re; Rs adds to it in the loop.
+        st = solve_electrical(driver, mech, acoustics, f_hz, power_w, h, rs)
+        flow = SQRT2 * abs(st.up) if acoustics.m_ap else None
+        return spl_db(st), excursion_m(st) * 1000, flow
     if rs:
         bl2 = mech.bl2_re * re
         rms = mech.rmt - mech.bl2_re
@@ -401,6 +415,43 @@ def filtered_point(driver, box, f_hz, power_w, sd_cm2, h=1 + 0j, re=None, rs=0.0
     p = RHO0 * w * abs(u0) / (2 * math.pi)
     flow = SQRT2 * abs(p_b / (s * acoustics.m_ap)) if acoustics.m_ap else None
     return 20 * math.log10(p / P_REF), SQRT2 * abs(u) / w * 1000, flow
+
+
+# ---------------------------------------------------------------------------
+# The smallest quiet duct: at a fixed tuning the port's flow does not depend
+# on the duct (the duct only sets M_AP, which Fb fixes), so the largest peak
+# flow over the band gives the air speed in any duct.
+
+DUCT_K = 23600.0      # L = K N d^2 / (Fb^2 Vb) - k d   (cm, litres, Hz)
+DUCT_END = 0.74
+QUIET_STEPS = 10000   # 0.1 cm steps: up to 10 m
+
+
+def duct_length(d_cm, n, fb, vb):
+    """Length (cm) of each of n round ducts of d_cm that tunes vb to fb."""
+    return DUCT_K * n * d_cm * d_cm / (fb * fb * vb) - DUCT_END * d_cm
+
+
+def quiet_duct(max_flow, n, vel_max, fb, vb):
+    """(d_cm, length_cm) of the narrowest of the diameters 0.1, 0.2, ... cm
+    in which n ducts carry the peak flow max_flow (m^3/s) strictly slower
+    than vel_max; None past 10 m. The speed falls as the diameter grows, so
+    the steps are bisected (step 0 is never quiet)."""
+    def quiet(step):
+        r = step / 10 / 200                       # radius, m
+        area = n * math.pi * r * r
+        return max_flow / area < vel_max
+    if not quiet(QUIET_STEPS):
+        return None
+    slow, fast = QUIET_STEPS, 0
+    while slow - fast > 1:
+        mid = (slow + fast) // 2
+        if quiet(mid):
+            slow = mid
+        else:
+            fast = mid
+    d = slow / 10
+    return d, duct_length(d, n, fb, vb)
 
 
 # ---------------------------------------------------------------------------
@@ -597,9 +648,27 @@ def cell(v):
     return repr(float(v)) if v is not None and math.isfinite(v) else ''
 
 
+class Filter:
+    """What stands in front of the driver: a Butterworth high-pass hp
+    (order, fc), a Linkwitz transform lt (f0, q0, fp, qp), a series
+    resistance rs (ohm) beside the coil's re; None or 0 when absent."""
+
+    def __init__(self, hp=None, lt=None, re=None, rs=0.0):
+        self.hp, self.lt, self.re, self.rs = hp, lt, re, rs
+
+    @property
+    def present(self):
+        return bool(self.hp or self.lt or self.rs)
+
+    def h(self, f):
+        h = highpass_h(self.hp[0], self.hp[1], f) if self.hp else 1 + 0j
+        return h * linkwitz_h(*self.lt, f) if self.lt else h
+
+
 def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
-            ql=DEFAULT_QL, vel_max=DEFAULT_VEL_MAX, hp=None):
+            ql=DEFAULT_QL, vel_max=DEFAULT_VEL_MAX, filt=None):
     """Header and rows (lists of cell texts) of f_hz and the new columns."""
+    filt = filt or Filter()
     header = ['f_hz']
     for d in designs:
         p = 'p%d_' % d.number
@@ -612,7 +681,15 @@ def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
         if d.vented:
             box = Box(d.vb, d.fb, ql, d.ducts, d.duct_cm)
             drawn = drawn and positive(d.fb)
-            port_ok = d.ducts > 0 and positive(d.duct_cm)
+            if drawn and getattr(d, 'added', False) and not d.ducts and sd_cm2 is not None:
+                # A vented box added without ducts gets one duct, the
+                # narrowest that keeps its air quiet at this power.
+                flow = max(figures(driver, box, f, power_w, sd_cm2, filt)[2]
+                           for f in frequencies())
+                q = quiet_duct(flow, 1, vel_max, d.fb, d.vb)
+                if q:
+                    box.ducts, box.duct_cm = 1, q[0]
+            port_ok = box.ducts > 0 and positive(box.duct_cm)
         else:
             box = Box(d.vb)
             port_ok = True
@@ -624,12 +701,13 @@ def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
             if not drawn:
                 row += [''] * (4 if sd_cm2 is not None else 1)
                 continue
-            r = point(driver, box, f, power_w, sd_cm2 if sd_cm2 is not None else 1.0,
-                      pe, xmax_mm, vel_max if port_ok else None)
-            if hp:
+            if not filt.present:
+                r = point(driver, box, f, power_w, sd_cm2 if sd_cm2 is not None else 1.0,
+                          pe, xmax_mm, vel_max if port_ok else None)
+            else:
                 r = filtered_figures(driver, box, f, power_w,
                                      sd_cm2 if sd_cm2 is not None else 1.0, pe, xmax_mm,
-                                     vel_max if port_ok else None, hp)
+                                     vel_max if port_ok else None, filt)
             row.append(cell(r['spl_db']))
             if sd_cm2 is not None:
                 v = r['vel_ms'] if port_ok else None
@@ -638,11 +716,45 @@ def columns(driver, designs, power_w, sd_cm2=None, xmax_mm=None, pe=None,
     return header, rows
 
 
-def filtered_figures(driver, box, f, power_w, sd_cm2, pe, xmax_mm, vel_max, hp):
-    """point()'s figures with a Butterworth high-pass (order, fc) in front."""
-    spl, x_mm, flow = filtered_point(driver, box, f, power_w, sd_cm2, highpass_h(hp[0], hp[1], f))
+def quiet_ducts(driver, designs, power_w, sd_cm2, ql=DEFAULT_QL,
+                vel_max=DEFAULT_VEL_MAX, filt=None):
+    """[(number, n, d_cm, length_cm)]: the smallest quiet duct of each drawn
+    vented design, for as many ducts as it has (one when it has none)."""
+    filt = filt or Filter()
+    out = []
+    for d in designs:
+        if not (d.vented and positive(driver.fs, driver.qts, driver.qes, driver.vas,
+                                      d.vb, d.fb)):
+            continue
+        box = Box(d.vb, d.fb, ql)
+        flow = max(figures(driver, box, f, power_w, sd_cm2, filt)[2] for f in frequencies())
+        n = d.ducts if d.ducts else 1
+        q = quiet_duct(flow, n, vel_max, d.fb, d.vb)
+        if q:
+            out.append((d.number, n) + q)
+    return out
+
+
+def figures(driver, box, f, power_w, sd_cm2, filt):
+    """(level dB, excursion mm, peak port flow m^3/s or None) at f with the
+    filter `filt` in front of the driver."""
+    if filt.present:
+        return filtered_point(driver, box, f, power_w, sd_cm2, filt.h(f), filt.re, filt.rs)
+    mech = Mechanics(driver, sd_cm2 * 1e-4)
+    acoustics = BoxAcoustics(box)
+    if driver.has_inductance:
+        st = solve_electrical(driver, mech, acoustics, f, power_w)
+    else:
+        st = solve(mech, acoustics, f, power_w)
+    flow = SQRT2 * abs(st.up) if box.vented else None
+    return spl_db(st), excursion_m(st) * 1000, flow
+
+
+def filtered_figures(driver, box, f, power_w, sd_cm2, pe, xmax_mm, vel_max, filt):
+    """point()'s figures with the filter `filt` in front."""
+    spl, x_mm, flow = figures(driver, box, f, power_w, sd_cm2, filt)
     v = None
-    if box.vented:
+    if box.vented and box.ducts and box.duct_cm:
         r = box.duct_cm / 100 / 2
         v = flow / (box.ducts * math.pi * r * r)
     p_lim = limit_power(power_w, x_mm / 1000, v, pe, xmax_mm, vel_max if box.vented else None)
@@ -653,7 +765,8 @@ def filtered_figures(driver, box, f, power_w, sd_cm2, pe, xmax_mm, vel_max, hp):
 def added_designs(driver, first, alignments, boxes, ql):
     """The designs calcaixa-curvas adds: the alignments that exist for the
     driver (QTC 0.5, Bessel, Butterworth, QTC 1.0, the flat vented one,
-    SBB4), then the boxes ('selada:VB', 'dutada:VB:FB:NxD')."""
+    SBB4), then the boxes ('selada:VB', 'dutada:VB:FB[:NxD]'). A vented
+    one without ducts has ducts 0 here; columns() sizes its duct."""
     out = []
 
     def design(vented, vb, fb=None, ducts=0, duct_cm=None):
@@ -676,19 +789,35 @@ def added_designs(driver, first, alignments, boxes, ql):
         p = b.split(':')
         if p[0] == 'selada':
             design(False, float(p[1]))
+        elif len(p) == 3:
+            design(True, float(p[1]), float(p[2]))
         else:
             n, d = p[3].split('x')
             design(True, float(p[1]), float(p[2]), int(n), float(d))
+    for d in out:
+        d.added = True
     return out
 
 
-def step_columns(driver, designs, ql, hp):
-    """t_ms and one column per design of calcaixa-curvas --csv-degrau."""
+def driver_through_rs(driver, re, rs):
+    """The driver the box sees through rs: its electrical damping
+    Bl^2/(Re+Rs) gives QES' = QES (Re+Rs)/Re, QMS unchanged."""
+    if not rs:
+        return driver
+    qms = 1 / (1 / driver.qts - 1 / driver.qes)
+    qes = driver.qes * (re + rs) / re
+    return Driver(driver.fs, 1 / (1 / qms + 1 / qes), qes, driver.vas)
+
+
+def step_columns(driver, designs, ql, filt):
+    """t_ms and one column per design of calcaixa-curvas --csv-degrau (the
+    voice coil's inductance left out, as there)."""
     header = ['t_ms'] + ['p%d' % d.number for d in designs]
+    through = driver_through_rs(driver, filt.re, filt.rs)
     cols = []
     for d in designs:
         box = Box(d.vb, d.fb, ql) if d.vented else Box(d.vb)
-        cols.append(step_response(sections(driver, box, hp)))
+        cols.append(step_response(sections(through, box, filt.hp, filt.lt)))
     rows = []
     for k in range(len(cols[0])):
         rows.append([cell(cols[0][k][0])] + [cell(c[k][1]) for c in cols])
@@ -942,6 +1071,47 @@ def selfcheck():
                  sensitivity_db(WOOF8) + 20 * math.log10(target), 0.0,
                  'Linkwitz at %g Hz' % f, abs_tol=1e-6)
 
+    # Rs with the coil's inductance: an inductance too small to matter
+    # gives the circuit through Rs alone; in the passband the level falls
+    # as a mass-controlled cone's, velocity Bl V / ((Re + Rs + j w Le)
+    # j w Mms + Bl^2), against Bl V / (Re j w Mms) without Rs and Le.
+    for b in boxes:
+        tiny = Driver(30.0, 0.38, 0.42, 40.0, 6.0, 1e-15)
+        for f in (15.0, 45.0, 300.0):
+            h = linkwitz_h(45.0, 0.9, 25.0, 0.7, f)
+            with_le = filtered_point(tiny, b, f, 20.0, 220.0, h, 6.0, 1.5)
+            without = filtered_point(WOOF8, b, f, 20.0, 220.0, h, 6.0, 1.5)
+            ck.close(with_le[0], without[0], 0.0, 'Rs, Le 0, Vb %g, %g Hz: level' % (b.vb, f),
+                     abs_tol=1e-9)
+            ck.close(with_le[1], without[1], 1e-9, 'Rs, Le 0, Vb %g, %g Hz: excursion' % (b.vb, f))
+    coil = Driver(30.0, 0.38, 0.42, 40.0, 6.0, 0.9)
+    mech = Mechanics(coil, 220e-4)
+    for f in (5000.0, 10000.0):
+        jwm = 2j * math.pi * f * mech.mms
+        fall = abs(6.0 * jwm / ((7.5 + 2j * math.pi * f * 0.9e-3) * jwm + mech.bl2_re * 6.0))
+        ck.close(filtered_point(coil, Box(20.0), f, 1.0, 220.0, re=6.0, rs=1.5)[0],
+                 sensitivity_db(WOOF8) + 20 * math.log10(fall), 0.0,
+                 'Rs and Le in the passband, %g Hz' % f, abs_tol=2e-3)
+
+    # The smallest quiet duct: by hand, one 10 cm duct for 30 Hz in 40 L is
+    # 23600 * 100 / (900 * 40) - 7.4 = 58.156 cm; a flow that makes 17 m/s
+    # in exactly 5.0 cm needs the next step; the step found is quiet and
+    # the one below it is not.
+    ck.close(duct_length(10.0, 1, 30.0, 40.0), 2360000 / 36000 - 7.4, 1e-15, 'duct rule by hand')
+    edge = 17.0 * math.pi * 0.025 ** 2
+    ck.true(quiet_duct(edge, 1, 17.0, 30.0, 40.0)[0] == 5.1, 'flow at the edge of 5.0 cm')
+    ck.true(quiet_duct(edge * 0.999, 1, 17.0, 30.0, 40.0)[0] == 5.0, 'flow just under it')
+    ck.true(quiet_duct(2 * edge * 0.999, 2, 17.0, 30.0, 40.0)[0] == 5.0, 'two ducts share it')
+    ck.true(quiet_duct(1e6, 1, 17.0, 30.0, 40.0) is None, 'no duct up to 10 m')
+    for flow in (1e-4, 0.0123, 0.05, 0.3):
+        for n in (1, 3):
+            d, length = quiet_duct(flow, n, 17.0, 35.0, 30.0)
+            speed = lambda dd: flow / (n * math.pi * (dd / 200) ** 2)
+            ck.true(speed(d) < 17.0 <= speed(round(d * 10 - 1) / 10) and
+                    abs(d * 10 - round(d * 10)) < 1e-9,
+                    'quiet duct for %g m^3/s, %d ducts: %r cm' % (flow, n, d))
+            ck.close(length, duct_length(d, n, 35.0, 30.0), 0.0, 'its length')
+
     # Step response: a sealed box's is the second-order high-pass step.
     for vb in (10.0, 60.0):
         k = math.sqrt(1 + WOOF8.vas / vb)
@@ -979,22 +1149,33 @@ def main(argv):
     ap.add_argument('--alinhamentos', action='store_true')
     ap.add_argument('--caixa', action='append', default=[])
     ap.add_argument('--passa-altas')
+    ap.add_argument('--linkwitz')
+    ap.add_argument('--rs', type=float, default=0.0)
     ap.add_argument('--degrau', action='store_true',
                     help='print the step CSV (t_ms, p1, ...) instead')
+    ap.add_argument('--dutos', action='store_true',
+                    help='print the smallest quiet ducts (projeto, n, d_cm, l_cm) instead')
     a = ap.parse_args(argv[1:])
     with open(a.log, 'rb') as fh:
         driver, designs = read_log(fh.read())
     driver.re, driver.le_mh = a.re, a.le
-    hp = None
+    hp = lt = None
     if a.passa_altas:
         p = a.passa_altas.split(':')
         hp = (int(p[1]) if len(p) > 1 else 2, float(p[0]))
+    if a.linkwitz:
+        lt = tuple(float(x) for x in a.linkwitz.split(':'))
+    filt = Filter(hp, lt, a.re, a.rs)
     designs += added_designs(driver, len(designs) + 1, a.alinhamentos, a.caixa, a.ql)
-    if a.degrau:
-        header, rows = step_columns(driver, designs, a.ql, hp)
+    if a.dutos:
+        header = ['projeto', 'n', 'd_cm', 'l_cm']
+        rows = [[str(k), str(n), cell(d), cell(l)] for k, n, d, l in
+                quiet_ducts(driver, designs, a.potencia, a.sd, a.ql, a.vel_max, filt)]
+    elif a.degrau:
+        header, rows = step_columns(driver, designs, a.ql, filt)
     else:
         header, rows = columns(driver, designs, a.potencia, a.sd, a.xmax, a.pe,
-                               a.ql, a.vel_max, hp)
+                               a.ql, a.vel_max, filt)
     out = ','.join(header) + '\r\n'
     out += ''.join(','.join(r) + '\r\n' for r in rows)
     sys.stdout.buffer.write(out.encode('ascii'))
