@@ -20,6 +20,7 @@
 #include "report/number_text.h"
 #include "report/summary.h"
 #include "report/wording.h"
+#include "logged_fixtures.h"
 #include "test_process.h"
 
 namespace {
@@ -32,48 +33,6 @@ DesignLogRead WorkedExample() {
       read_design_log(ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf"));
   EXPECT_TRUE(r.ok) << r.error;
   return r;
-}
-
-// A log of one design with the given driver, built without text.
-DesignLogRead OneDesign(const LoggedDriver& driver, const LoggedDesign& design) {
-  DesignLogRead r;
-  r.ok = true;
-  r.driver = driver;
-  r.designs.push_back(design);
-  return r;
-}
-
-LoggedDriver Woofer() {
-  LoggedDriver d;
-  d.code = "WOOF8     ";
-  d.vas = 40;
-  d.qts = 0.38;
-  d.fs = 30;
-  d.qes = 0.42;
-  return d;
-}
-
-LoggedDesign Sealed(double vb, double qtc) {
-  LoggedDesign d;
-  d.number = 1;
-  d.kind = LoggedKind::sealed;
-  d.vb = vb;
-  d.qtc = qtc;
-  d.f3 = 50;
-  return d;
-}
-
-LoggedDesign Vented(double vb, double fb, double dport, long long qt, double lport) {
-  LoggedDesign d;
-  d.number = 1;
-  d.kind = LoggedKind::vented;
-  d.vb = vb;
-  d.fb = fb;
-  d.f3 = 30;
-  d.dport = dport;
-  d.qt = qt;
-  d.lport = lport;
-  return d;
 }
 
 // What the page and the summary say of a design: its warnings, why it is

@@ -15,33 +15,11 @@
 #include "report/cut_list_csv.h"
 #include "report/summary.h"
 #include "report/wording.h"
+#include "logged_fixtures.h"
 
 namespace {
 
-DesignLogRead OneDesign(const LoggedDesign& design) {
-  DesignLogRead r;
-  r.ok = true;
-  r.driver.code = "WOOF8     ";
-  r.driver.vas = 40;
-  r.driver.qts = 0.38;
-  r.driver.fs = 30;
-  r.driver.qes = 0.42;
-  r.designs.push_back(design);
-  return r;
-}
-
-LoggedDesign Vented(double vb, double fb, double dport, long long qt, double lport) {
-  LoggedDesign d;
-  d.number = 1;
-  d.kind = LoggedKind::vented;
-  d.vb = vb;
-  d.fb = fb;
-  d.f3 = 30;
-  d.dport = dport;
-  d.qt = qt;
-  d.lport = lport;
-  return d;
-}
+DesignLogRead OneDesign(const LoggedDesign& design) { return OneDesign(Woofer(), design); }
 
 LoggedDesign Sealed(double vb) {
   LoggedDesign d;

@@ -673,18 +673,7 @@ TEST(ReportBrowser, TheBafflesAndTheSheetAreDrawnAndVisible) {
        .timeout = std::chrono::seconds(30)});
   ASSERT_EQ(curvas.status, 0) << curvas.err;
   const fs::path shot = dir.path / "report.png";
-  const Outcome browser =
-      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
-                           "--disable-quic", "--no-first-run", "--disable-background-networking",
-                           "--disable-component-update", "--disable-sync",
-                           "--user-data-dir=" + (dir.path / "profile").string(),
-                           "--hide-scrollbars", "--force-device-scale-factor=1",
-                           "--window-size=" + std::to_string(kWindowWidth) + "," +
-                               std::to_string(kWindowHeight),
-                           "--screenshot=" + shot.string(), FileUrl(dir.path / "WF200     .html")},
-                  .dir = dir.path,
-                  .timeout = std::chrono::seconds(60)});
-  ASSERT_EQ(browser.status, 0) << browser.err;
+  ASSERT_TRUE(Screenshot(dir.path, dir.path / "WF200     .html", kWindowWidth, kWindowHeight, shot));
   Image image;
   std::string error;
   ASSERT_TRUE(ReadPng(shot, image, error)) << error;
@@ -741,18 +730,7 @@ TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
   const std::string html = ReadFile(report);
   ASSERT_NE(html.find("<section class=\"medida\""), std::string::npos);
   const fs::path shot = dir.path / "measured.png";
-  const Outcome browser =
-      RunProgram({.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu",
-                           "--disable-quic", "--no-first-run", "--disable-background-networking",
-                           "--disable-component-update", "--disable-sync",
-                           "--user-data-dir=" + (dir.path / "profile").string(),
-                           "--hide-scrollbars", "--force-device-scale-factor=1",
-                           "--window-size=" + std::to_string(kWindowWidth) + "," +
-                               std::to_string(kWindowHeight),
-                           "--screenshot=" + shot.string(), FileUrl(report)},
-                  .dir = dir.path,
-                  .timeout = std::chrono::seconds(60)});
-  ASSERT_EQ(browser.status, 0) << browser.err;
+  ASSERT_TRUE(Screenshot(dir.path, report, kWindowWidth, kWindowHeight, shot));
   Image image;
   std::string error;
   ASSERT_TRUE(ReadPng(shot, image, error)) << error;
