@@ -1,7 +1,6 @@
 #include "dialogue/design_log.h"
 
-#include "dialogue/vented_dialogue.h"
-#include "logformat/log_texts.h"
+#include "logformat/log_layout.h"
 #include "platform/platform.h"
 #include "textio/console.h"
 #include "textio/record_writer.h"
@@ -26,37 +25,38 @@ std::string code_in_names(const std::string& nome) {
   return platform::dialogue_file_name(nome, console.typed_utf8);
 }
 
-void log_text(std::string_view text) { text_record(log_file(), text); }
-
-void log_heading(std::int32_t icont, const std::string& nome, std::string_view tag,
-                 std::int32_t number) {
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_text(w, texts::projeto);
-  put_integer(w, icont);
-  put_text(w, texts::paren);
-  put_text(w, nome);
-  put_text(w, tag);
-  put_integer(w, number);
-  put_text(w, texts::tag_end);
-  end_record(w);
+void write_log_records(std::span<const LogRecord> records, const LogValues& values) {
+  for (LogRecord record : records) {
+    RecordWriter w;
+    begin_record(w, log_file());
+    put_log_record(w, record, values);
+    end_record(w);
+  }
 }
 
-void log_volumes(float ideal, float chosen) {
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_text(w, texts::vb_ideal);
-  put_real(w, ideal);
-  put_text(w, texts::vb_chosen);
-  put_real(w, chosen);
-  end_record(w);
-}
-
-void log_real(std::string_view label, float value, std::string_view unit = {}) {
-  real_record(log_file(), label, value, unit);
+LogValues heading_values(std::int32_t icont, const std::string& nome, std::int32_t kind_number) {
+  LogValues v;
+  v.number = icont;
+  v.code = nome;
+  v.kind_number = kind_number;
+  return v;
 }
 
 }  // namespace
+
+void put_log_record(RecordWriter& w, LogRecord record, const LogValues& values) {
+  for (const LogItem& item : record) {
+    switch (item.kind) {
+      case LogItemKind::text:
+      case LogItemKind::any_text: put_text(w, item.text); break;
+      case LogItemKind::code: put_text(w, values.code); break;
+      // The values came from the dialogue's 32-bit numbers: narrowing gives
+      // them back exactly.
+      case LogItemKind::integer: put_integer(w, static_cast<std::int32_t>(values.*item.integer)); break;
+      case LogItemKind::real: put_real(w, static_cast<float>(values.*item.real)); break;
+    }
+  }
+}
 
 void open_design_files(const std::string& nome) {
   const std::string code = code_in_names(nome);
@@ -70,57 +70,52 @@ void open_design_files(const std::string& nome) {
 }
 
 void write_log_header(const DriverRecord& d) {
-  log_text(texts::log_hint1);
-  log_text(texts::log_hint2);
-  log_text(texts::log_hint3);
-  log_text(texts::title);
-  log_text(texts::maker_web_address);
-  log_text("");
+  LogValues v;
+  v.code = d.nome;
+  v.vas = d.vas;
+  v.qts = d.qts;
+  v.fs = d.fs;
+  v.qes = d.qes;
+  v.ebp = d.ebp;
+  write_log_records(kLogIntro, v);
   empty_record(console);
-  log_text(d.nome);
-  log_text("");
-  log_real(texts::log_vas, d.vas);
-  log_real(texts::log_qts, d.qts);
-  log_real(texts::log_fs, d.fs);
-  log_real(texts::log_qes, d.qes);
-  log_real(texts::log_ebp, d.ebp, texts::log_ebp_hint);
-  log_text("");
+  write_log_records(kLogDriver, v);
 }
 
 void log_sealed_start(std::int32_t icont, const std::string& nome, std::int32_t jcont) {
-  log_heading(icont, nome, texts::sealed_tag, jcont);
-  log_text("");
+  write_log_records(kSealedStart, heading_values(icont, nome, jcont));
 }
 
 void log_sealed_results(float vas, float qts, const SealedDesign& s) {
-  log_volumes(sealed_ideal_volume(vas, qts), s.response.vb);
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_text(w, texts::log_qtc);
-  put_real(w, s.qtc);
-  put_text(w, texts::log_sealed_r);
-  put_real(w, s.response.r);
-  put_text(w, texts::db);
-  end_record(w);
-  log_real(texts::log_f3, s.response.f3, texts::hz);
-  log_text("");
+  LogValues v;
+  v.vb_ideal = sealed_ideal_volume(vas, qts);
+  v.vb = s.response.vb;
+  v.qtc = s.qtc;
+  v.r = s.response.r;
+  v.f3 = s.response.f3;
+  write_log_records(kSealedResults, v);
 }
 
 void log_vented_start(std::int32_t icont, const std::string& nome, std::int32_t kcont) {
-  log_heading(icont, nome, texts::vented_tag, kcont);
-  log_text(texts::one_blank);
+  write_log_records(kVentedStart, heading_values(icont, nome, kcont));
 }
 
-void log_vented_results(float vas, float qts, const VentedDesign& v) {
-  log_volumes(vented_suggested_volume(vas, qts), v.vb);
-  log_real(texts::log_vented_r, v.response.rdut, texts::db);
-  log_real(texts::log_f3, v.response.f3, texts::hz);
-  log_real(texts::log_fb, v.response.fb, texts::hz);
-  log_text(texts::log_duct);
-  RecordWriter w;
-  begin_record(w, log_file());
-  put_duct_items(w, v);
-  end_record(w);
+LogValues duct_values(const VentedDesign& design) {
+  LogValues v;
+  v.qt = design.qt;
+  v.dport = design.dport;
+  v.lport = design.duct.lport;
+  return v;
 }
 
-void log_vented_end() { log_text(""); }
+void log_vented_results(float vas, float qts, const VentedDesign& design) {
+  LogValues v = duct_values(design);
+  v.vb_ideal = vented_suggested_volume(vas, qts);
+  v.vb = design.vb;
+  v.r = design.response.rdut;
+  v.f3 = design.response.f3;
+  v.fb = design.response.fb;
+  write_log_records(kVentedResults, v);
+}
+
+void log_vented_end() { write_log_records(kVentedEnd, {}); }

@@ -1,5 +1,6 @@
 #include "dialogue/vented_dialogue.h"
 
+#include "dialogue/design_log.h"
 #include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
@@ -35,15 +36,7 @@ void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
   real_record(console, texts::fb_is, v.response.fb);
   text_record(console, texts::duct);
   begin_record(w, console);
-  put_duct_items(w, v);
+  // The duct line as the log holds it.
+  put_log_record(w, log_layout::duct, duct_values(v));
   end_record(w);
-}
-
-void put_duct_items(RecordWriter& w, const VentedDesign& v) {
-  put_integer(w, v.qt);
-  put_text(w, texts::times_dia);
-  put_real(w, v.dport);
-  put_text(w, texts::cm_length);
-  put_real(w, v.duct.lport);
-  put_text(w, texts::cm);
 }

@@ -9,9 +9,3 @@
 // and count until the duct comes out longer than zero, and shows the
 // results. Everything stays in `design`.
 void vented_dialogue(const DriverRecord& driver, VentedDesign& design);
-
-struct RecordWriter;
-
-// The items of the duct line, shown on the console and logged alike:
-// count, texts::times_dia, diameter, texts::cm_length, length, texts::cm.
-void put_duct_items(RecordWriter& w, const VentedDesign& design);

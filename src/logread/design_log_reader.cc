@@ -1,13 +1,14 @@
-// Reading a design log back. The log is a sequence of records laid out by
-// the program's record writer: fixed texts (logformat/log_texts.h),
-// integers (" 12") and reals (a blank, a sign or blank, then nine
-// significant digits in "%.9G" form, "INF", "NAN" or "-NAN."), read by
-// logformat/log_numbers.h. The reader takes the bytes as they come, cuts
-// them into lines and hands each line to one state machine: the header,
-// then the gap between blocks, then the records of the block being read.
-// Each step checks one record and either fills a value or stops with the
-// line that is wrong. Only the line being cut (at most kLongestLogLine
-// bytes and its line end) and the block being read are kept.
+// Reading a design log back. The log is the sequence of records that
+// logformat/log_layout.h lays out, each written by the program's record
+// writer: fixed texts, integers (" 12") and reals (a blank, a sign or
+// blank, then nine significant digits in "%.9G" form, "INF", "NAN" or
+// "-NAN."), read by logformat/log_numbers.h. The reader takes the bytes as
+// they come, cuts them into lines and hands each line to one state
+// machine: the header, then the gap between blocks, then the records of
+// the block being read. Each step checks one line against the record the
+// layout puts there and either fills its values or stops with the line
+// that is wrong. Only the line being cut (at most kLongestLogLine bytes and
+// its line end) and the block being read are kept.
 //
 // Line numbers count from 1; a file without any line end is one line.
 // Errors and the line they name:
@@ -26,12 +27,12 @@
 // the design is answered.
 #include "logread/design_log_reader.h"
 
-#include <initializer_list>
 #include <limits>
-#include <optional>
+#include <iterator>
 #include <string>
 #include <utility>
 
+#include "logformat/log_layout.h"
 #include "logformat/log_numbers.h"
 #include "logformat/log_texts.h"
 
@@ -39,191 +40,190 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// A text item starting a record gets one blank before it (see
-// textio/record_writer.h): the lines begin with that blank.
-std::string line_start(std::string_view text) { return " " + std::string(text); }
-
-const std::string kHint1 = line_start(texts::log_hint1);
-const std::string kHint2 = line_start(texts::log_hint2);
-const std::string kHint3 = line_start(texts::log_hint3);
-const std::string kTitle = line_start(texts::title);
-const std::string kHeading = line_start(texts::projeto);
-const std::string kVbIdeal = line_start(texts::vb_ideal);
-const std::string kQtc = line_start(texts::log_qtc);
-const std::string kF3 = line_start(texts::log_f3);
-const std::string kVentedR = line_start(texts::log_vented_r);
-const std::string kFb = line_start(texts::log_fb);
-const std::string kDuct = line_start(texts::log_duct);
-const std::string kVas = line_start(texts::log_vas);
-const std::string kQts = line_start(texts::log_qts);
-const std::string kFs = line_start(texts::log_fs);
-const std::string kQes = line_start(texts::log_qes);
-const std::string kEbp = line_start(texts::log_ebp);
-
 bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// `line` = `prefix` real `suffix`.
-std::optional<double> real_between(std::string_view line, std::string_view prefix,
-                                   std::string_view suffix) {
-  if (line.size() < prefix.size() + suffix.size()) return std::nullopt;
-  if (!line.starts_with(prefix) || !line.ends_with(suffix)) return std::nullopt;
-  return parse_real(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()));
-}
-
-// `line` = `prefix` real `middle` real `suffix`; the reals never hold the
-// letters of `middle`, so its first occurrence after the prefix splits them.
-bool two_reals(std::string_view line, std::string_view prefix, std::string_view middle,
-               std::string_view suffix, double& a, double& b) {
-  if (!line.starts_with(prefix) || !line.ends_with(suffix)) return false;
-  if (line.size() < prefix.size() + suffix.size()) return false;
-  std::string_view body =
-      line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
-  const std::size_t m = body.find(middle);
-  if (m == std::string_view::npos) return false;
-  const auto x = parse_real(body.substr(0, m));
-  const auto y = parse_real(body.substr(m + middle.size()));
-  if (!x || !y) return false;
-  a = *x;
-  b = *y;
+// A record of blank texts only: a blank line, however many blanks it has.
+bool blank_record(LogRecord record) {
+  for (const LogItem& item : record) {
+    if (item.kind != LogItemKind::text || !all_blanks(item.text)) return false;
+  }
   return true;
 }
 
-struct Heading {
-  int number = 0;
-  LoggedKind kind = LoggedKind::sealed;
-  int kind_number = 0;
-};
-
-// kHeading integer texts::paren code(10) tag integer texts::tag_end.
-std::optional<Heading> parse_heading(std::string_view line, std::string_view code) {
-  if (!line.starts_with(kHeading)) return std::nullopt;
-  std::string_view rest = line.substr(kHeading.size());
-  const std::size_t paren = rest.find(texts::paren);
-  if (paren == std::string_view::npos) return std::nullopt;
-  const auto number = parse_integer(rest.substr(0, paren));
-  if (!number || *number < std::numeric_limits<int>::min() ||
-      *number > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  rest = rest.substr(paren + texts::paren.size());
-  if (rest.size() < code.size() || rest.substr(0, code.size()) != code) return std::nullopt;
-  rest = rest.substr(code.size());
-  Heading h;
-  h.number = static_cast<int>(*number);
-  if (rest.starts_with(texts::sealed_tag)) {
-    h.kind = LoggedKind::sealed;
-    rest = rest.substr(texts::sealed_tag.size());
-  } else if (rest.starts_with(texts::vented_tag)) {
-    h.kind = LoggedKind::vented;
-    rest = rest.substr(texts::vented_tag.size());
-  } else {
-    return std::nullopt;
-  }
-  if (!rest.ends_with(texts::tag_end)) return std::nullopt;
-  const auto kind_number = parse_integer(rest.substr(0, rest.size() - texts::tag_end.size()));
-  if (!kind_number || *kind_number < std::numeric_limits<int>::min() ||
-      *kind_number > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  h.kind_number = static_cast<int>(*kind_number);
-  return h;
+bool only_item(LogRecord record, LogItemKind kind) {
+  return record.size() == 1 && record[0].kind == kind;
 }
 
-// Parsers of the records inside a block; each fills the design and tells
-// whether the line is the record it expects.
-bool sealed_record(int index, std::string_view line, LoggedDesign& d) {
-  switch (index) {
-    case 0:  // S2
-    case 4:  // S6
-      return all_blanks(line);
-    case 1:  // S3
-      return two_reals(line, kVbIdeal, texts::vb_chosen, "", d.vb_ideal, d.vb);
-    case 2:  // S4
-      return two_reals(line, kQtc, texts::log_sealed_r, texts::db, d.qtc, d.r);
-    case 3:  // S5
-      if (auto v = real_between(line, kF3, texts::hz)) {
-        d.f3 = *v;
-        return true;
+// Whether `line` is `record` as the record writer lays it out: a text
+// starting the line has one blank before it, an integer and a real bring
+// their own leading blanks. A number runs to the first place where the
+// text after it appears (no number's spelling holds any of the texts that
+// follow one) or to the end of the line. The driver's code is the rest of
+// the line when it is the record's only item (an editor may have dropped
+// its trailing blanks), and elsewhere exactly the header's code. Fills
+// `values` with what the line holds.
+bool match_record(LogRecord record, std::string_view line, LogValues& values) {
+  if (blank_record(record)) return all_blanks(line);
+  if (only_item(record, LogItemKind::any_text)) return true;
+  if (only_item(record, LogItemKind::code)) {
+    if (!line.empty() && line[0] != ' ') return false;
+    const std::string_view code = line.empty() ? line : line.substr(1);
+    if (code.size() > kCodeLength) return false;
+    values.code = std::string(code);
+    values.code.resize(kCodeLength, ' ');
+    return true;
+  }
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const LogItem& item = record[i];
+    switch (item.kind) {
+      case LogItemKind::text:
+      case LogItemKind::any_text: {
+        if (i == 0) {
+          if (!line.starts_with(' ')) return false;
+          pos = 1;
+        }
+        if (!line.substr(pos).starts_with(item.text)) return false;
+        pos += item.text.size();
+        break;
       }
-      return false;
-  }
-  return false;
-}
-
-bool vented_record(int index, std::string_view line, LoggedDesign& d) {
-  std::optional<double> v;
-  switch (index) {
-    case 0:  // V2
-    case 7:  // V9
-      return all_blanks(line);
-    case 1:  // V3
-      return two_reals(line, kVbIdeal, texts::vb_chosen, "", d.vb_ideal, d.vb);
-    case 2:  // V4
-      if ((v = real_between(line, kVentedR, texts::db))) d.r = *v;
-      return v.has_value();
-    case 3:  // V5
-      if ((v = real_between(line, kF3, texts::hz))) d.f3 = *v;
-      return v.has_value();
-    case 4:  // V6
-      if ((v = real_between(line, kFb, texts::hz))) d.fb = *v;
-      return v.has_value();
-    case 5:  // V7
-      return line == kDuct;
-    case 6: {  // V8: integer times_dia real cm_length real cm
-      constexpr std::string_view times = texts::times_dia;
-      const std::size_t x = line.find(times);
-      if (x == std::string_view::npos) return false;
-      const auto qt = parse_integer(line.substr(0, x));
-      if (!qt) return false;
-      d.qt = *qt;
-      return two_reals(line.substr(x), times, texts::cm_length, texts::cm, d.dport, d.lport);
+      case LogItemKind::code:
+        if (line.size() - pos < kCodeLength || line.substr(pos, kCodeLength) != values.code) {
+          return false;
+        }
+        pos += kCodeLength;
+        break;
+      case LogItemKind::integer:
+      case LogItemKind::real: {
+        std::size_t end = line.size();
+        if (i + 1 < record.size()) {
+          end = line.find(record[i + 1].text, pos);
+          if (end == std::string_view::npos) return false;
+        }
+        const std::string_view number = line.substr(pos, end - pos);
+        if (item.kind == LogItemKind::integer) {
+          const auto v = parse_integer(number);
+          if (!v) return false;
+          values.*item.integer = *v;
+        } else {
+          const auto v = parse_real(number);
+          if (!v) return false;
+          values.*item.real = *v;
+        }
+        pos = end;
+        break;
+      }
     }
   }
-  return false;
+  return pos == line.size();
 }
 
-constexpr int kSealedRecords = 5;  // S2 to S6 after the heading
-constexpr int kVentedRecords = 8;  // V2 to V9 after the heading
-
-// How an error message shows a record: between quotes, its pieces without
-// their outer blanks and one blank between them, kReal standing for a real.
-constexpr std::string_view kReal = "..."sv;
-std::string shape(std::initializer_list<std::string_view> pieces) {
+// How an error message shows the record it expected: a blank line, the
+// code or the address by name; any other between quotes, its pieces
+// without their outer blanks and one blank between them, a real shown as
+// `real_shown`, an integer as N and a long remark by its start to its
+// first comma and its closing character.
+std::string expected_record(LogRecord record, std::string_view real_shown) {
+  if (blank_record(record)) return "uma linha em branco";
+  if (only_item(record, LogItemKind::code)) return "o código do alto-falante";
+  if (only_item(record, LogItemKind::any_text)) return "o endereço";
   std::string out = "\"";
-  for (std::string_view piece : pieces) {
+  for (const LogItem& item : record) {
     if (out.size() > 1) out += ' ';
-    out += trim_blanks(piece);
+    switch (item.kind) {
+      case LogItemKind::text:
+      case LogItemKind::any_text: {
+        const std::string_view text = trim_blanks(item.text);
+        const std::size_t comma = text.find(',');
+        if (comma == std::string_view::npos) {
+          out += text;
+        } else {
+          out += text.substr(0, comma + 1);
+          out += " ...";
+          out += text.back();
+        }
+        break;
+      }
+      case LogItemKind::code: out += "..."; break;
+      case LogItemKind::integer: out += 'N'; break;
+      case LogItemKind::real: out += real_shown; break;
+    }
   }
   return out + "\"";
 }
 
-const char* record_shape(LoggedKind kind, int index) {
-  if (kind == LoggedKind::sealed) {
-    static const std::string shapes[kSealedRecords] = {
-        "uma linha em branco", shape({texts::vb_ideal, kReal, texts::vb_chosen, kReal}),
-        shape({texts::log_qtc, kReal, texts::log_sealed_r, kReal, texts::db}),
-        shape({texts::log_f3, kReal, texts::hz}), "uma linha em branco"};
-    return shapes[index].c_str();
+// The reals of a block's records are shown as "...", the header's as
+// "número".
+constexpr std::string_view kBlockReal = "..."sv;
+constexpr std::string_view kHeaderReal = "número"sv;
+
+// A heading as the error shows it: its items up to the code as written,
+// then "...".
+std::string expected_heading() {
+  std::string out = "\"";
+  for (const LogItem& item : kSealedStart[0]) {
+    if (item.kind == LogItemKind::code) break;
+    out += item.kind == LogItemKind::integer ? "N"sv : item.text;
   }
-  static const std::string shapes[kVentedRecords] = {
-      "uma linha em branco", shape({texts::vb_ideal, kReal, texts::vb_chosen, kReal}),
-      shape({texts::log_vented_r, kReal, texts::db}), shape({texts::log_f3, kReal, texts::hz}),
-      shape({texts::log_fb, kReal, texts::hz}), shape({texts::log_duct}),
-      shape({"N"sv, texts::times_dia, kReal, texts::cm_length, kReal, texts::cm}),
-      "uma linha em branco"};
-  return shapes[index].c_str();
+  return out + std::string(kBlockReal) + "\"";
+}
+
+bool fits_int(long long v) {
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+// The block a heading opens, with its numbers; nothing when `line` is no
+// heading of a design of this driver.
+const LogBlock* opened_block(std::string_view line, LogValues& values) {
+  for (const LogBlock* block : {&kSealedBlock, &kVentedBlock}) {
+    if (match_record(block->start[0], line, values) && fits_int(values.number) &&
+        fits_int(values.kind_number)) {
+      return block;
+    }
+  }
+  return nullptr;
+}
+
+std::size_t block_size(const LogBlock& b) { return b.start.size() + b.results.size() + b.end.size(); }
+
+// The records a block holds once the design is complete: the rest is
+// written only after the next question, and a log may end without it.
+std::size_t complete_size(const LogBlock& b) { return b.start.size() + b.results.size(); }
+
+// Record k of a block, its heading being record 0.
+LogRecord block_record(const LogBlock& b, std::size_t k) {
+  if (k < b.start.size()) return b.start[k];
+  k -= b.start.size();
+  if (k < b.results.size()) return b.results[k];
+  return b.end[k - b.results.size()];
 }
 
 const std::string kNotALog = "não é um registro de projetos do calcaixa";
-const std::string kNotAHeading = "linha fora do formato: esperava \"" +
-                                 std::string(texts::projeto) + "N" + std::string(texts::paren) +
-                                 std::string(kReal) + "\"";
-constexpr int kHeaderLines = 14;  // H1 to H14
+const std::string kNotAHeading = "linha fora do formato: esperava " + expected_heading();
+constexpr int kHeaderLines = static_cast<int>(std::size(kLogIntro) + std::size(kLogDriver));
+
+// Header line n (from 1).
+LogRecord header_record(int n) {
+  const std::size_t k = static_cast<std::size_t>(n - 1);
+  return k < std::size(kLogIntro) ? kLogIntro[k] : kLogDriver[k - std::size(kLogIntro)];
+}
+
+// Whether header line n is one of the intro's fixed texts before its
+// first free one: a different line there means another kind of file.
+bool fixed_intro_line(int n) {
+  for (int k = 0; k < n; ++k) {
+    if (k >= static_cast<int>(std::size(kLogIntro)) ||
+        !only_item(kLogIntro[static_cast<std::size_t>(k)], LogItemKind::text)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 enum class Part {
-  header,  // lines 1 to 14
+  header,  // the header's lines
   gap,     // between blocks: a heading comes next, or only blank lines to the end
   block,   // inside the block of `design`
   stopped,  // an error was found
@@ -238,8 +238,11 @@ struct Scan {
   int line = 0;              // lines taken so far
   bool any_byte = false;     // the file is not empty
   std::string partial;       // the start of a line whose end has not come yet
-  LoggedDesign design;       // the block being read
-  int records = 0;           // records of that block read so far
+  LogValues header;          // what the header's lines held
+  const LogBlock* block = nullptr;  // the kind of the block being read
+  LogValues values;          // what its lines held
+  int heading_line = 0;      // the line of its heading
+  std::size_t records = 0;   // records of that block read so far, its heading included
   bool record_ended = true;  // the last of them had its line end
   int blank_from = 0;        // in the gap: first line of a run of blank lines
 };
@@ -252,85 +255,62 @@ void stop(Scan& s, std::string what, int line) {
 }
 
 void hand_on(Scan& s) {
+  const LogValues& v = s.values;
+  LoggedDesign d;
+  d.number = static_cast<int>(v.number);
+  d.kind = s.block == &kSealedBlock ? LoggedKind::sealed : LoggedKind::vented;
+  d.kind_number = static_cast<int>(v.kind_number);
+  d.line = s.heading_line;
+  d.vb_ideal = v.vb_ideal;
+  d.vb = v.vb;
+  d.r = v.r;
+  d.f3 = v.f3;
+  d.qtc = v.qtc;
+  d.fb = v.fb;
+  d.qt = v.qt;
+  d.dport = v.dport;
+  d.lport = v.lport;
   ++s.out.design_count;
-  (*s.on_design)(s.design);
+  (*s.on_design)(d);
   s.part = Part::gap;
 }
 
-int record_count(LoggedKind kind) {
-  return kind == LoggedKind::sealed ? kSealedRecords : kVentedRecords;
+void header_read(Scan& s) {
+  const LogValues& v = s.header;
+  LoggedDriver& driver = s.out.driver;
+  driver.code = v.code;
+  driver.vas = v.vas;
+  driver.qts = v.qts;
+  driver.fs = v.fs;
+  driver.qes = v.qes;
+  driver.ebp = v.ebp;
+  s.part = Part::gap;
+  if (s.on_header != nullptr && *s.on_header) (*s.on_header)(driver);
 }
 
-// Header: H1 to H14. H5 is the maker's address, whatever it says.
 void header_line(Scan& s, std::string_view t, bool ended) {
   const int n = s.line;
-  if (n == 1) {
-    if (trim_blanks(t) == texts::table_title) {
-      stop(s, "é uma tabela de cálculo rápido, não um registro de projetos", 1);
-    } else if (t != kHint1) {
-      stop(s, kNotALog, 1);
-    }
+  if (n == 1 && trim_blanks(t) == texts::table_title) {
+    stop(s, "é uma tabela de cálculo rápido, não um registro de projetos", 1);
     return;
   }
   // Only the last header line may lack its line end: any other was cut off
-  // while written.
-  if (!ended && n != kHeaderLines) {
+  // while written. The first line is checked as it is, since whether it is
+  // the log's at all comes first.
+  if (!ended && n != 1 && n != kHeaderLines) {
     stop(s, "o cabeçalho do registro está incompleto", n);
     return;
   }
-  LoggedDriver& driver = s.out.driver;
-  bool good = true;
-  std::optional<double> v;
-  switch (n) {
-    case 2: good = t == kHint2; break;
-    case 3: good = t == kHint3; break;
-    case 4: good = t == kTitle; break;
-    case 5: break;
-    case 6:
-    case 8:
-    case 14: good = all_blanks(t); break;
-    case 7:
-      // One blank, then the code of up to 10 characters (an editor may
-      // have dropped its trailing blanks).
-      good = t.size() <= 11 && (t.empty() || t[0] == ' ');
-      if (good) {
-        driver.code = std::string(t.empty() ? t : t.substr(1));
-        driver.code.resize(10, ' ');
-      }
-      break;
-    case 9: good = (v = real_between(t, kVas, "")).has_value(); if (v) driver.vas = *v; break;
-    case 10: good = (v = real_between(t, kQts, "")).has_value(); if (v) driver.qts = *v; break;
-    case 11: good = (v = real_between(t, kFs, "")).has_value(); if (v) driver.fs = *v; break;
-    case 12: good = (v = real_between(t, kQes, "")).has_value(); if (v) driver.qes = *v; break;
-    case 13:
-      good = (v = real_between(t, kEbp, texts::log_ebp_hint)).has_value();
-      if (v) driver.ebp = *v;
-      break;
-  }
-  if (!good) {
-    // Within the fixed texts a different line means another kind of file;
-    // from the code on, a damaged log.
-    if (n <= 4) {
+  const LogRecord record = header_record(n);
+  if (!match_record(record, t, s.header)) {
+    if (fixed_intro_line(n)) {
       stop(s, kNotALog, n);
-      return;
+    } else {
+      stop(s, "cabeçalho fora do formato: esperava " + expected_record(record, kHeaderReal), n);
     }
-    // The hint after EBP is shown up to its first comma.
-    constexpr std::string_view number = "número"sv;
-    const std::string_view hint = trim_blanks(texts::log_ebp_hint);
-    static const std::string expected[kHeaderLines + 1] = {
-        "", "", "", "", "", "o endereço",
-        "uma linha em branco", "o código do alto-falante", "uma linha em branco",
-        shape({texts::log_vas, number}), shape({texts::log_qts, number}),
-        shape({texts::log_fs, number}), shape({texts::log_qes, number}),
-        shape({texts::log_ebp, number, std::string(hint.substr(0, hint.find(',') + 1)) + " ...)"}),
-        "uma linha em branco"};
-    stop(s, std::string("cabeçalho fora do formato: esperava ") + expected[n], n);
     return;
   }
-  if (n == kHeaderLines) {
-    s.part = Part::gap;
-    if (s.on_header != nullptr && *s.on_header) (*s.on_header)(driver);
-  }
+  if (n == kHeaderLines) header_read(s);
 }
 
 // A line between blocks: a heading opens the next block. Blank lines after
@@ -342,8 +322,10 @@ void gap_line(Scan& s, std::string_view t, bool ended) {
     if (!all_blanks(t)) stop(s, kNotAHeading, s.blank_from);
     return;
   }
-  const std::optional<Heading> h = parse_heading(t, s.out.driver.code);
-  if (!h && !ended) {
+  LogValues values;
+  values.code = s.out.driver.code;
+  const LogBlock* block = opened_block(t, values);
+  if (block == nullptr && !ended) {
     // The program ends every line it writes: a last line without its line
     // end that is not a whole heading is one cut off while written.
     s.out.cut_short_line = n;
@@ -353,37 +335,34 @@ void gap_line(Scan& s, std::string_view t, bool ended) {
     s.blank_from = n;
     return;
   }
-  if (!h) {
+  if (block == nullptr) {
     stop(s, kNotAHeading, n);
     return;
   }
-  s.design = LoggedDesign{};
-  s.design.number = h->number;
-  s.design.kind = h->kind;
-  s.design.kind_number = h->kind_number;
-  s.design.line = n;
-  s.records = 0;
+  s.block = block;
+  s.values = std::move(values);
+  s.heading_line = n;
+  s.records = 1;
+  s.record_ended = ended;
   s.part = Part::block;
 }
 
 void block_line(Scan& s, std::string_view t, bool ended) {
-  LoggedDesign& d = s.design;
-  const int k = s.records;
-  const bool good = d.kind == LoggedKind::sealed ? sealed_record(k, t, d)
-                                                 : vented_record(k, t, d);
-  if (!good) {
+  const LogBlock& b = *s.block;
+  const LogRecord record = block_record(b, s.records);
+  if (!match_record(record, t, s.values)) {
     if (!ended) {
       // The last line, cut off while written.
-      s.out.cut_short_line = d.line;
+      s.out.cut_short_line = s.heading_line;
       s.part = Part::gap;
       return;
     }
-    stop(s, std::string("linha fora do formato: esperava ") + record_shape(d.kind, k), s.line);
+    stop(s, "linha fora do formato: esperava " + expected_record(record, kBlockReal), s.line);
     return;
   }
-  s.records = k + 1;
+  ++s.records;
   s.record_ended = ended;
-  if (s.records == record_count(d.kind)) hand_on(s);
+  if (s.records == block_size(b)) hand_on(s);
 }
 
 // Counts one more line; false (and the scan stopped) when an int cannot
@@ -463,11 +442,10 @@ void take_end(Scan& s) {
       stop(s, "o cabeçalho do registro está incompleto", s.line + 1);
       return;
     case Part::block:
-      if (s.design.kind == LoggedKind::vented && s.records == kVentedRecords - 1 &&
-          s.record_ended) {
+      if (s.records == complete_size(*s.block) && s.record_ended) {
         hand_on(s);
       } else {
-        s.out.cut_short_line = s.design.line;
+        s.out.cut_short_line = s.heading_line;
       }
       break;
     case Part::gap:

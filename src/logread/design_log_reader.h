@@ -9,7 +9,7 @@
 #include <vector>
 
 struct LoggedDriver {
-  std::string code;  // the 10 characters of the code, code page 850, blanks kept
+  std::string code;  // the code as logged (kCodeLength characters), code page 850, blanks kept
   double vas = 0, qts = 0, fs = 0, qes = 0, ebp = 0;
 };
 
