@@ -186,7 +186,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     const DesignAnalysis& d = a.designs[0];
     const std::vector<std::string> warnings = Warnings(d);
     ASSERT_TRUE(d.duct_checked);
-    const double resonance = sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
+    const double resonance = duct_sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
     ASSERT_GT(resonance, 160);
     ASSERT_LT(resonance, 400);
     EXPECT_NEAR(d.duct.pipe_resonance_hz, resonance, 1e-9);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 BaffleInput Front(double w, double h, double cutout, long long ducts, double duct_mm) {
   return BaffleInput{w, h, 18.0, cutout, 220.0, ducts, duct_mm, kNaN, kNaN};

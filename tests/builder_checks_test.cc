@@ -8,10 +8,11 @@
 #include <numbers>
 
 #include "model/builder_checks.h"
+#include "model/duct_rule.h"
+#include "model/finite.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The duct rule's length, for the cases below.
@@ -21,7 +22,7 @@ double rule_length(double dport, int qt, double fb, double vb) {
 
 TEST(BuilderChecks, SoundSpeed) {
   // sqrt(23600 * 16000 * pi) = 34442.2 cm/s, a speed of sound near 22 degC.
-  EXPECT_NEAR(sound_speed_cm_per_s(), 34442.20355894067, 1e-6);
+  EXPECT_NEAR(duct_sound_speed_cm_per_s(), 34442.20355894067, 1e-6);
 }
 
 TEST(BuilderChecks, Ducts) {
@@ -58,13 +59,13 @@ TEST(BuilderChecks, Ducts) {
     // Each duct's air column is the Helmholtz resonator's effective length:
     // Fb = c/(2 pi) sqrt(S / (V Leff)), S = qt pi dport^2/4 = pi D^2/4, V = 1000 Vb.
     const double s = std::numbers::pi * c.equivalent * c.equivalent / 4.0;
-    const double helmholtz = sound_speed_cm_per_s() / (2.0 * std::numbers::pi) *
+    const double helmholtz = duct_sound_speed_cm_per_s() / (2.0 * std::numbers::pi) *
                              std::sqrt(s / (1000.0 * c.vb * k.effective_length_cm));
     EXPECT_NEAR(helmholtz, c.fb, 1e-9 * c.fb);
   }
   // The flags at their limits: 500 Hz is not low, a duct as long as the
   // cube's side still fits.
-  const double c = sound_speed_cm_per_s();
+  const double c = duct_sound_speed_cm_per_s();
   const DuctCheck at_limit = check_duct(4.0, 1, c / 1000.0 - 0.74 * 4.0, 1000.0);
   EXPECT_NEAR(at_limit.pipe_resonance_hz, 500.0, 1e-9);
   EXPECT_FALSE(check_duct(4.0, 1, 10.0, 1000.0).too_long);

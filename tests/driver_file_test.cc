@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const std::string kDir = std::string(CALCAIXA_TESTDATA) + "/driverfiles/";
 
 std::string fixture(const std::string& name) {

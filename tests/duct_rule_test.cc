@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Fb = c/(2 pi) sqrt(S/(V Leff)), c = 344.42 m/s from the rule's 23600,

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Every placed piece inside its sheet, its extents its own sizes, no two
 // on one sheet closer than the kerf, each piece placed or rejected once.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(SlotDuct, IsTheMirroredRoundDuct) {
   const struct {

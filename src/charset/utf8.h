@@ -7,6 +7,14 @@
 #include <string>
 #include <string_view>
 
+// The length of the UTF-8 sequence a byte begins: 1 for ASCII, 2 to 4 for
+// the lead bytes a well-formed sequence may start with (0xC2-0xDF,
+// 0xE0-0xEF, 0xF0-0xF4), 0 for a continuation byte and any other.
+std::size_t utf8_sequence_length(unsigned char lead);
+
+// Whether `b` continues a UTF-8 sequence (10xxxxxx).
+inline bool utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
 // The length of the UTF-8 sequence at `s[i]` and its code point; 0 when
 // there is none (a stray byte, an overlong form, a surrogate, past U+10FFFF,
 // or a sequence cut by the end of `s`).

@@ -10,7 +10,10 @@
 #include <optional>
 #include <utility>
 
+#include "charset/utf8.h"
 #include "datafile/text_scan.h"
+#include "model/driver_circuit.h"
+#include "model/finite.h"
 
 namespace {
 
@@ -401,23 +404,6 @@ struct JsonReader {
     pos += word.size();
     return true;
   }
-  static void append_utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   bool hex4(unsigned& v) {
     if (s.size() - pos < 4) return fail();
     v = 0;
@@ -652,7 +638,7 @@ std::string xml_decoded(std::string_view v) {
         if (cp > 0x10FFFF) ok = false;
         if (!ok) break;
       }
-      if (ok && cp != 0 && !(cp >= 0xD800 && cp < 0xE000)) JsonReader::append_utf8(rep, cp);
+      if (ok && cp != 0 && !(cp >= 0xD800 && cp < 0xE000)) append_utf8(rep, cp);
       else ok = false;
       if (!ok) rep.clear();
     }
@@ -885,8 +871,6 @@ DriverFileResult parse_driver_file(std::string_view text, std::string_view wante
 
 namespace {
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
 // The bounds past which a value gives its unit away. A value below `low`
 // (in the program's unit) is likely in `low_unit`, one above `high` in
 // `high_unit`.
@@ -936,9 +920,9 @@ std::vector<UnitSuspicion> unit_suspicions(const DriverFileData& d) {
 }
 
 double air_stiffness_pa() {
-  // The model's air: rho0 = 1.18 kg/m^3 and c^2 = 23600 * 16000 * pi cm^2/s^2.
-  const double c = std::sqrt(23600.0 * 16000.0 * std::numbers::pi) / 100.0;
-  return 1.18 * c * c;
+  // The model's air.
+  const double c = sound_speed_m_per_s();
+  return kAirDensity * c * c;
 }
 
 std::vector<ConsistencyFinding> consistency_checks(const DriverFileData& d,

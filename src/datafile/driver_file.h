@@ -12,10 +12,11 @@
 #pragma once
 
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/finite.h"
 
 enum class DriverFileKind { none, wdr, tab_list, json_record, xml_speakers };
 
@@ -25,7 +26,6 @@ enum class DriverField { fs, qts, qes, qms, vas, sd, xmax, pe, re, le, bl, mms, 
 inline constexpr int kDriverFieldCount = 13;
 
 struct DriverFileData {
-  static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   double fs_hz = kNaN;
   double qts = kNaN;
   double qes = kNaN;
@@ -136,10 +136,10 @@ std::vector<ConsistencyFinding> consistency_checks(
 // The file's FS, QTS, QES and VAS against the log's (NaN: not in the log);
 // each that both give, in that order.
 struct LogDriverValues {
-  double fs_hz = DriverFileData::kNaN;
-  double qts = DriverFileData::kNaN;
-  double qes = DriverFileData::kNaN;
-  double vas_l = DriverFileData::kNaN;
+  double fs_hz = kNaN;
+  double qts = kNaN;
+  double qes = kNaN;
+  double vas_l = kNaN;
 };
 std::vector<ConsistencyFinding> compare_with_log(
     const DriverFileData& d, const LogDriverValues& log,

@@ -16,7 +16,6 @@ using float_arithmetic::wide;
 constexpr double kQuarter = wide(0.25f);
 constexpr double kTwenty = wide(20.0f);
 constexpr double kOne = wide(1.0f);
-constexpr double kFlatQtc = wide(0.71f);
 
 // Volume for a given ratio q = qtc / qts: the divisor stays in double.
 float volume_for_ratio(float vas, float q) {
@@ -55,6 +54,6 @@ SealedResponse sealed_response(float qtc, float vas, float qts, float fs) {
 }
 
 float sealed_ideal_volume(float vas, float qts) {
-  const float q = static_cast<float>(kFlatQtc / wide(qts));
+  const float q = static_cast<float>(wide(kFlatQtc) / wide(qts));
   return volume_for_ratio(vas, q);
 }

@@ -18,5 +18,8 @@ struct SealedDesign {
 
 SealedResponse sealed_response(float qtc, float vas, float qts, float fs);
 
-// Volume of the box with QTC 0.71; bit for bit sealed_response(0.71f, ...).vb.
+// The QTC of the flattest response, where the quick table starts.
+inline constexpr float kFlatQtc = 0.71f;
+
+// Volume of the box with QTC kFlatQtc; bit for bit sealed_response(kFlatQtc, ...).vb.
 float sealed_ideal_volume(float vas, float qts);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "design/float_arithmetic.h"
+#include "model/duct_rule.h"
 
 namespace {
 
@@ -26,8 +27,9 @@ constexpr double kTwenty = wide(20.0f);
 constexpr double kFbLinear = wide(0.33f);
 constexpr double kFbConst = wide(0.67f);
 constexpr double kTwo = wide(2.0f);
-constexpr double kDuctFactor = wide(23600.0f);
-constexpr double kEndCorrection = wide(0.74f);
+// The duct rule's constants, stored as floats like every other.
+constexpr double kDuctFactor = wide(static_cast<float>(kDuctRuleFactor));
+constexpr double kEndCorrection = wide(static_cast<float>(kDuctEndCorrection));
 
 // (vas * lin) / v + cst - a^2 * sq, all in double; the linear term comes
 // from vas and v directly, the rounded ratio only through a * a.

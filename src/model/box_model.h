@@ -5,7 +5,7 @@
 #pragma once
 
 #include <complex>
-#include <limits>
+#include "model/finite.h"
 
 // Every function returns a quiet NaN (never traps or loops) when an input is
 // not a finite number or is not physical: fs, qts, vas, vb, a vented box's fb
@@ -24,7 +24,7 @@ struct Driver {
   double qts = 0;  // total Q
   double vas = 0;  // equivalent compliance volume, litres
   double qes = 0;  // electrical Q (the motional branch is drawn only when qes > qts)
-  double re_ohm = std::numeric_limits<double>::quiet_NaN();  // voice coil's resistance, ohm
+  double re_ohm = kNaN;  // voice coil's resistance, ohm
   double le_mh = 0;  // voice coil's inductance, mH; 0 or NaN: left out
 };
 

@@ -1,8 +1,7 @@
-// Duct and box checks. The duct rule 23600 n d^2/(Fb^2 Vb) - 0.74 d (cm,
-// litres) is the Helmholtz resonator's effective length
-// c^2 n d^2 / (16 pi Fb^2 V) with V = 1000 Vb cm^3, less each duct's end
-// correction 0.74 d; so c^2 = 23600 * 16000 * pi and each duct's air column
-// is its length plus 0.74 d.
+// Duct and box checks. The duct rule (model/duct_rule.h) is the Helmholtz
+// resonator's effective length less each duct's end correction, so each
+// duct's air column is its length plus that correction, and the speed of
+// sound is the one the rule's constant implies.
 #include "model/builder_checks.h"
 
 #include <cmath>
@@ -19,10 +18,6 @@ constexpr double kLongSide = 1.618;
 
 }  // namespace
 
-double sound_speed_cm_per_s() {
-  return duct_sound_speed_cm_per_s();
-}
-
 DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres) {
   const DuctCheck none{kNaN, kNaN, kNaN, kNaN, false, kNaN, false, false};
   if (!positive(dport_cm) || qt <= 0 || !std::isfinite(lport_cm) || !positive(vb_litres))
@@ -35,7 +30,7 @@ DuctCheck check_duct(double dport_cm, int qt, double lport_cm, double vb_litres)
   out.negative_length = lport_cm < 0;
   out.too_long = lport_cm > out.cube_side_cm;
   const double effective = lport_cm + out.end_correction_cm;
-  const double resonance = sound_speed_cm_per_s() / (2.0 * effective);
+  const double resonance = duct_sound_speed_cm_per_s() / (2.0 * effective);
   if (positive(effective) && positive(resonance)) {
     out.effective_length_cm = effective;
     out.pipe_resonance_hz = resonance;

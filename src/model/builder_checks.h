@@ -2,10 +2,6 @@
 // whether it fits, and the box's dimensions.
 #pragma once
 
-// Speed of sound implied by the duct rule's constant 23600 (length in cm,
-// volume in litres): c = sqrt(23600 * 16000 * pi) cm/s, about 344.4 m/s.
-double sound_speed_cm_per_s();
-
 // First pipe resonance frequency under which a duct is flagged.
 inline constexpr double kPipeResonanceLimitHz = 500.0;
 

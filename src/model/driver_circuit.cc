@@ -14,7 +14,7 @@
 #include <limits>
 #include <numbers>
 
-#include "model/builder_checks.h"
+#include "model/duct_rule.h"
 #include "model/finite.h"
 
 namespace {
@@ -33,7 +33,7 @@ bool driver_usable(const Driver& d) {
 
 }  // namespace
 
-double sound_speed_m_per_s() { return sound_speed_cm_per_s() / 100.0; }
+double sound_speed_m_per_s() { return duct_sound_speed_cm_per_s() / 100.0; }
 
 // Cms from VAS = rho0 c^2 Sd^2 Cms, Mms from the free-air resonance,
 // Bl^2/Re from QES = ws Mms Re / Bl^2 and Rmt from QTS = ws Mms / Rmt.

@@ -15,7 +15,7 @@
 inline constexpr double kAirDensity = 1.18;          // kg/m^3
 inline constexpr double kReferencePressure = 20e-6;  // Pa
 
-// The speed of sound of the duct rule, sound_speed_cm_per_s() / 100.
+// The speed of sound of the duct rule (model/duct_rule.h), in m/s.
 double sound_speed_m_per_s();
 
 // The driver's mechanical elements for a cone area of sd_cm2 (SI units):

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include "model/duct_rule.h"
 #include "model/finite.h"
 
 namespace {
@@ -232,7 +233,7 @@ double rule_volume(const DuctLengthRule& rule, double fb, double length) {
 DuctLengthRule dialogue_duct_rule(long long qt, double dport_cm) {
   const double d = dport_cm * std::sqrt(static_cast<double>(qt));
   return [d](double fb_hz, double vb_litres) {
-    return 23600.0 * d * d / (fb_hz * fb_hz * vb_litres) - 0.74 * d;
+    return duct_length_cm(d, 1, fb_hz, vb_litres);
   };
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <functional>
-#include <limits>
 #include <vector>
 
 #include "model/box_model.h"
@@ -14,8 +13,8 @@
 // build's ducts; it must fall as the volume grows.
 using DuctLengthRule = std::function<double(double fb_hz, double vb_litres)>;
 
-// The dialogue's rule for qt round ducts of dport_cm:
-// L = 23600 D^2/(Fb^2 Vb) - 0.74 D, D = dport sqrt(qt).
+// The dialogue's rule for qt round ducts of dport_cm: one duct of the same
+// area, diameter D = dport sqrt(qt), by the duct rule (duct_length_cm).
 DuctLengthRule dialogue_duct_rule(long long qt, double dport_cm);
 
 enum class FitStatus {
@@ -55,7 +54,7 @@ struct VentedFit {
 // cannot be solved) no duct advice.
 VentedFit fit_vented(const Driver& d, const Box& design, const std::vector<double>& f_hz,
                      const std::vector<double>& ohm, const DuctLengthRule& rule,
-                     double built_length_cm = std::numeric_limits<double>::quiet_NaN());
+                     double built_length_cm = kNaN);
 
 struct SealedFit {
   FitStatus status = FitStatus::not_usable;

@@ -4,15 +4,15 @@
 // smallest duct that keeps its air quiet.
 #pragma once
 
-#include <limits>
 #include <vector>
+#include "model/finite.h"
 
 enum class PowerLimit { none, thermal, excursion, port_speed };
 
 // A limit that is NaN is not given.
 struct LimitOptions {
-  double pe_w = std::numeric_limits<double>::quiet_NaN();     // rated (thermal) power, W
-  double xmax_mm = std::numeric_limits<double>::quiet_NaN();  // peak linear excursion, mm
+  double pe_w = kNaN;     // rated (thermal) power, W
+  double xmax_mm = kNaN;  // peak linear excursion, mm
   double vmax_ms = 17;                                        // peak air speed in the ducts, m/s
 };
 
@@ -43,16 +43,16 @@ double lowest_safe_frequency(const std::vector<double>& freqs,
 
 struct QuietDuct {
   bool found = false;
-  double diameter_cm = std::numeric_limits<double>::quiet_NaN();
-  double length_cm = std::numeric_limits<double>::quiet_NaN();
-  double max_speed_ms = std::numeric_limits<double>::quiet_NaN();  // in the found duct
+  double diameter_cm = kNaN;
+  double length_cm = kNaN;
+  double max_speed_ms = kNaN;  // in the found duct
 };
 
 // The smallest diameter in 0.1 cm steps (0.1, 0.2, ...) for qt ducts whose
 // peak air speed stays strictly under vmax_ms, given the largest peak port
 // flow over the band (at a fixed Fb the flow does not depend on the duct's
 // size), and the length each duct needs for fb_hz in vb_litres by the duct
-// rule L = 23600 qt d^2/(Fb^2 Vb) - 0.74 d (cm, litres; duct_length_cm).
+// rule (duct_length_cm).
 // Not found when the diameter would pass 10 m, or unless the flow is finite
 // and not negative and qt, vmax_ms, fb_hz and vb_litres are positive.
 QuietDuct smallest_quiet_duct(double max_port_flow_m3s, long long qt, double vmax_ms,

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <functional>
-#include <limits>
 #include <vector>
 
 #include "model/box_model.h"
 #include "model/input_filter.h"
+#include "model/finite.h"
 
 inline constexpr double kSubsonicStepHz = 0.5;
 
@@ -22,15 +22,15 @@ enum class SubsonicVerdict {
 
 struct SubsonicFilter {
   SubsonicVerdict verdict = SubsonicVerdict::not_known;
-  double cutoff_hz = std::numeric_limits<double>::quiet_NaN();
+  double cutoff_hz = kNaN;
   // found: the filter's loss at the reference frequency, -20 log10|H| dB (>= 0).
-  double cost_db = std::numeric_limits<double>::quiet_NaN();
+  double cost_db = kNaN;
   // found: the peak excursion with the filter; out_of_reach: with the filter
   // at the highest cut-off tried; not_needed: without a filter (mm).
-  double peak_excursion_mm = std::numeric_limits<double>::quiet_NaN();
+  double peak_excursion_mm = kNaN;
   // out_of_reach: the largest power at which the filter at the highest
   // cut-off tried keeps the cone within Xmax, P (Xmax/peak)^2 (W).
-  double safe_power_w = std::numeric_limits<double>::quiet_NaN();
+  double safe_power_w = kNaN;
 };
 
 // The search itself. peak_excursion_mm(cutoff) is the largest peak

@@ -355,11 +355,8 @@ std::string g_console_tail[3];
 std::size_t unfinished_tail(std::string_view text) {
   for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
     const unsigned char b = static_cast<unsigned char>(text[text.size() - back]);
-    if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t need = (b & 0xE0) == 0xC0   ? 2
-                             : (b & 0xF0) == 0xE0 ? 3
-                             : (b & 0xF8) == 0xF0 ? 4
-                                                  : 1;
+    if (utf8_continuation(b)) continue;  // look further back
+    const std::size_t need = utf8_sequence_length(b);
     return need > back ? back : 0;
   }
   return 0;

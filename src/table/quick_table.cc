@@ -57,7 +57,7 @@ bool goes_on(const TableRow& row, bool volume_moved, int rows) {
 
 void start(const DriverRecord& d, TableRow& row) {
   row = TableRow{};
-  row.qtc = 0.71f;
+  row.qtc = kFlatQtc;
   row.vbd = vented_suggested_volume(d.vas, d.qts);
 }
 

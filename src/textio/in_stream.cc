@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "charset/cp850.h"
+#include "charset/utf8.h"
 #include "platform/platform.h"
 #include "textio/run_end.h"
 
@@ -64,32 +65,18 @@ int raw_peek(InStream& in) {
 // Kept out of line, so that in_get_slow stays as light as it was for input
 // that is not decoded.
 [[gnu::noinline]] int decode_utf8(InStream& in, int lead) {
-  int more = 0;
-  std::uint32_t cp = 0;
-  std::uint32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1;
-    cp = static_cast<std::uint32_t>(lead & 0x1F);
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2;
-    cp = static_cast<std::uint32_t>(lead & 0x0F);
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3;
-    cp = static_cast<std::uint32_t>(lead & 0x07);
-    least = 0x10000;
-  } else {
-    return '?';
-  }
-  for (int i = 0; i < more; ++i) {
-    int b = raw_peek(in);
-    if (b == kEnd || (b & 0xC0) != 0x80) return '?';
+  const std::size_t length = utf8_sequence_length(static_cast<unsigned char>(lead));
+  if (length < 2) return '?';
+  char bytes[4] = {static_cast<char>(lead)};
+  for (std::size_t i = 1; i < length; ++i) {
+    const int b = raw_peek(in);
+    if (b == kEnd || !utf8_continuation(static_cast<unsigned char>(b))) return '?';
     ++in.pos;
     ++in.last_raw;
-    cp = (cp << 6) | static_cast<std::uint32_t>(b & 0x3F);
+    bytes[i] = static_cast<char>(b);
   }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return '?';
+  std::uint32_t cp = 0;
+  if (utf8_sequence(std::string_view(bytes, length), 0, cp) == 0) return '?';
   return cp850_byte(cp);
 }
 
