@@ -33,7 +33,10 @@ void compute_row(const DriverRecord& d, TableRow& row) {
 }
 
 // Moves to the next row. Returns false when the volume did not change: the
-// vented half would then repeat itself for ever.
+// vented half would then repeat itself for ever. Each value steps from the
+// row before, rounded to a float at every step, never from the first row
+// times a power: the roundings add up row by row, and the table's figures
+// are those of that walk.
 bool step(TableRow& row) {
   float before = row.vbd;
   row.vbd = static_cast<float>(wide(row.vbd) - wide(row.vbd) * wide(0.2f));
