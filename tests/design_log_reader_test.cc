@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -15,7 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/design_log.h"
+#include "logformat/log_layout.h"
+#include "memory_file.h"
 #include "test_process.h"
+#include "textio/record_writer.h"
+#include "textio/text_file.h"
 
 namespace {
 
@@ -351,6 +357,102 @@ TEST(DesignLogReader, NumbersAsTheProgramWritesThem) {
   EXPECT_EQ(r.designs[0].f3, inf);
   EXPECT_TRUE(std::isnan(r.designs[1].r));
   EXPECT_EQ(r.designs[1].fb, -inf);
+}
+
+// The dialogue writes each record from the layout and the reader reads the
+// same layout back: every value comes back as the 32-bit number or the
+// integer it was, whatever it spells (signs, exponents, infinities,
+// not-a-numbers with either sign, the extremes) and whatever the code holds
+// (blanks, or pieces of the texts around it).
+TEST(DesignLogReader, EveryRecordReadsBackWhatTheDialogueWroteIntoIt) {
+  const float inf = HUGE_VALF;
+  const float flt_max = 3.40282347e38f;
+  const float reals[] = {0.0f, -0.0f, 1e-45f, -flt_max, flt_max, inf, -inf,
+                         std::copysign(NAN, 1.0f), std::copysign(NAN, -1.0f), 1e-30f,
+                         123456792.0f, -1.5e-5f, 0.707f, 7.0f};
+  const long long integers[] = {0, -1, INT_MIN, INT_MAX, 7, 12, -2147483647};
+  const std::string codes[] = {"ABC       ", "  ) -----X", "PROJETO 1)", "----- 1.E+", "          "};
+  // A negative zero is logged as "0." (no minus on a zero), so it comes
+  // back as zero.
+  const auto same = [](double got, float wrote) {
+    if (std::isnan(wrote)) return std::isnan(got) && std::signbit(got) == std::signbit(wrote);
+    const double want = wrote == 0.0f ? 0.0 : static_cast<double>(wrote);
+    return std::bit_cast<std::uint64_t>(got) == std::bit_cast<std::uint64_t>(want);
+  };
+  std::size_t next = 0;
+  const auto real = [&] { return reals[next++ % std::size(reals)]; };
+  const auto integer = [&] { return integers[next++ % std::size(integers)]; };
+  for (const std::string& code : codes) {
+    const int fd = memory_file();
+    ASSERT_GE(fd, 0);
+    TextFile file;
+    attach_descriptor(file, fd);
+    const auto write = [&](std::span<const LogRecord> records, const LogValues& v) {
+      for (LogRecord record : records) {
+        RecordWriter w;
+        begin_record(w, file);
+        put_log_record(w, record, v);
+        end_record(w);
+      }
+    };
+    LogValues header;
+    header.code = code;
+    float driver[5];
+    for (float& x : driver) x = real();
+    header.vas = driver[0], header.qts = driver[1], header.fs = driver[2];
+    header.qes = driver[3], header.ebp = driver[4];
+    write(kLogIntro, header);
+    write(kLogDriver, header);
+    struct Wrote {
+      const LogBlock* block;
+      long long number, kind_number, qt;
+      float f[8];
+    };
+    std::vector<Wrote> wrote;
+    for (int k = 0; k < 12; ++k) {
+      Wrote d{k % 2 == 0 ? &kSealedBlock : &kVentedBlock, integer(), integer(), integer(), {}};
+      for (float& x : d.f) x = real();
+      LogValues v;
+      v.code = code;
+      v.number = d.number, v.kind_number = d.kind_number, v.qt = d.qt;
+      v.vb_ideal = d.f[0], v.vb = d.f[1], v.r = d.f[2], v.f3 = d.f[3];
+      v.qtc = d.f[4], v.fb = d.f[5], v.dport = d.f[6], v.lport = d.f[7];
+      write(d.block->start, v);
+      write(d.block->results, v);
+      write(d.block->end, v);
+      wrote.push_back(d);
+    }
+    ASSERT_TRUE(file_flush(file));
+    const DesignLogRead r = read_design_log(all_bytes(fd));
+    ::close(fd);
+    ASSERT_TRUE(r.ok) << code << ": " << r.error << " (linha " << r.error_line << ")";
+    EXPECT_EQ(r.driver.code, code);
+    for (int i = 0; i < 5; ++i) {
+      const double got[] = {r.driver.vas, r.driver.qts, r.driver.fs, r.driver.qes, r.driver.ebp};
+      EXPECT_TRUE(same(got[i], driver[i])) << code << " driver value " << i;
+    }
+    ASSERT_EQ(r.designs.size(), wrote.size()) << code;
+    for (std::size_t i = 0; i < wrote.size(); ++i) {
+      const LoggedDesign& d = r.designs[i];
+      const Wrote& w = wrote[i];
+      SCOPED_TRACE(code + " design " + std::to_string(i));
+      EXPECT_EQ(d.kind, w.block == &kSealedBlock ? LoggedKind::sealed : LoggedKind::vented);
+      EXPECT_EQ(d.number, w.number);
+      EXPECT_EQ(d.kind_number, w.kind_number);
+      EXPECT_TRUE(same(d.vb_ideal, w.f[0]));
+      EXPECT_TRUE(same(d.vb, w.f[1]));
+      EXPECT_TRUE(same(d.r, w.f[2]));
+      EXPECT_TRUE(same(d.f3, w.f[3]));
+      if (d.kind == LoggedKind::sealed) {
+        EXPECT_TRUE(same(d.qtc, w.f[4]));
+      } else {
+        EXPECT_TRUE(same(d.fb, w.f[5]));
+        EXPECT_EQ(d.qt, w.qt);
+        EXPECT_TRUE(same(d.dport, w.f[6]));
+        EXPECT_TRUE(same(d.lport, w.f[7]));
+      }
+    }
+  }
 }
 
 TEST(DesignLogReader, TwoDigitNumbersAndCountsOfSeveralDucts) {
