@@ -18,14 +18,15 @@ using platform::OpenMode;
 
 // Reopens the file with `mode` at the current position.
 bool reopen(TextFile& f, OpenMode mode) {
-  int error = 0;
-  int fd = platform::open_file(f.name, mode, error, f.regular);
-  if (fd < 0) {
-    f.error = error;
+  const platform::Result<platform::OpenedFile> opened = platform::open_file(f.name, mode);
+  if (!opened.ok()) {
+    f.error = opened.error;
     return false;
   }
-  if (platform::seek_to(fd, f.pos) < 0) {
-    f.error = errno;
+  f.regular = opened.value.regular;
+  const int fd = opened.value.fd;
+  if (const int failed = platform::seek_to(fd, f.pos).error; failed != 0) {
+    f.error = failed;
     platform::close_descriptor(fd);
     return false;
   }
@@ -44,14 +45,14 @@ void drop_input(TextFile& f) {
 // Leaves reading: the position becomes the read position.
 bool stop_reading(TextFile& f) {
   if (!f.reading) return true;
-  std::int64_t at = platform::current_position(file_descriptor(f));
-  if (at < 0) {
-    f.error = errno;
+  const platform::Result<std::int64_t> at = platform::current_position(file_descriptor(f));
+  if (!at.ok()) {
+    f.error = at.error;
     return false;
   }
-  f.pos = at - static_cast<std::int64_t>(in_unread_raw(f.in));
-  if (platform::seek_to(file_descriptor(f), f.pos) < 0) {
-    f.error = errno;
+  f.pos = at.value - static_cast<std::int64_t>(in_unread_raw(f.in));
+  if (const int failed = platform::seek_to(file_descriptor(f), f.pos).error; failed != 0) {
+    f.error = failed;
     return false;
   }
   drop_input(f);
@@ -61,8 +62,9 @@ bool stop_reading(TextFile& f) {
 
 // Removes everything after `at`. Only regular files are cut.
 bool cut_at(TextFile& f, std::int64_t at) {
-  if (f.regular && !platform::cut_file(file_descriptor(f), at)) {
-    f.error = errno;
+  if (!f.regular) return true;
+  if (const int failed = platform::cut_file(file_descriptor(f), at); failed != 0) {
+    f.error = failed;
     return false;
   }
   return true;
@@ -94,38 +96,36 @@ bool open_named(TextFile& f, std::string_view name_text) {
   }
   if (is_connected(f)) close_file(f);
 
-  int error = 0;
-  bool regular = true;
-  int fd = platform::open_file(name, OpenMode::read_write, error, regular);
+  platform::Result<platform::OpenedFile> opened = platform::open_file(name, OpenMode::read_write);
   FileAccess access = FileAccess::read_write;
   LastOp last = LastOp::none;
-  if (fd < 0 && error != EISDIR) {
-    int rw_error = error;
-    fd = platform::open_file(name, OpenMode::read_only, error, regular);
+  if (!opened.ok() && opened.error != EISDIR) {
+    const int rw_error = opened.error;
+    opened = platform::open_file(name, OpenMode::read_only);
     access = FileAccess::read_only;
-    if (fd < 0 && error != EISDIR) {
-      fd = platform::open_file(name, OpenMode::create_new, error, regular);
+    if (!opened.ok() && opened.error != EISDIR) {
+      opened = platform::open_file(name, OpenMode::create_new);
       access = FileAccess::write_only;
       last = LastOp::written;
-      if (fd < 0 && error == EEXIST) {
+      if (!opened.ok() && opened.error == EEXIST) {
         // There, but neither readable nor both: keep its content unless the
         // program writes to it.
-        fd = platform::open_file(name, OpenMode::write_only, error, regular);
+        opened = platform::open_file(name, OpenMode::write_only);
         last = LastOp::none;
-        if (fd < 0 && error == EACCES) error = rw_error;
+        if (!opened.ok() && opened.error == EACCES) opened.error = rw_error;
       }
     }
   }
-  if (fd < 0) {
-    f.error = error;
+  if (!opened.ok()) {
+    f.error = opened.error;
     return false;
   }
   f.opened_as.assign(name_text);
   f.name = std::move(name);
-  attach_descriptor(f, fd);
+  attach_descriptor(f, opened.value.fd);
   f.access = access;
   f.last_op = last;
-  f.regular = regular;
+  f.regular = opened.value.regular;
   f.unsaved = false;
   f.pos = 0;
   f.reading = false;
@@ -189,8 +189,8 @@ bool rewind(TextFile& f) {
     if (!stop_reading(f) || !cut_here(f)) return false;
     f.last_op = LastOp::rewound_after_writing;
   }
-  if (platform::seek_to(file_descriptor(f), 0) < 0) {
-    f.error = errno;
+  if (const int failed = platform::seek_to(file_descriptor(f), 0).error; failed != 0) {
+    f.error = failed;
     return false;
   }
   f.pos = 0;
@@ -221,8 +221,8 @@ void close_file(TextFile& f) {
     stop_reading(f);
     if (!cut_here(f) && f.out.error != 0) {
       // Not everything written reached the file: keep only what did.
-      std::int64_t reached = platform::current_position(file_descriptor(f));
-      if (reached >= 0) cut_at(f, reached);
+      const platform::Result<std::int64_t> reached = platform::current_position(file_descriptor(f));
+      if (reached.ok()) cut_at(f, reached.value);
     }
   }
   platform::close_descriptor(file_descriptor(f));
