@@ -1,5 +1,6 @@
 #include "dialogue/design_log.h"
 
+#include "dialogue/run_files.h"
 #include "dialogue/vented_dialogue.h"
 #include "logformat/log_texts.h"
 #include "platform/platform.h"

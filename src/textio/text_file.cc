@@ -7,8 +7,6 @@
 #include "platform/platform.h"
 #include "textio/run_end.h"
 
-RunFiles run_files;
-
 namespace {
 
 constexpr int kNotPlainName = -1000;  // f.error for a name outside the folder or unholdable
@@ -70,13 +68,13 @@ bool cut_at(TextFile& f, std::int64_t at) {
   return true;
 }
 
-bool cut_here(TextFile& f) {
+}  // namespace
+
+bool file_cut_here(TextFile& f) {
   if (!file_flush(f) || !cut_at(f, f.pos)) return false;
   f.unsaved = false;
   return true;
 }
-
-}  // namespace
 
 bool is_connected(const TextFile& f) { return file_descriptor(f) >= 0; }
 
@@ -186,7 +184,7 @@ bool rewind(TextFile& f) {
   if (!is_connected(f)) return false;
   if (f.last_op == LastOp::rewound_after_writing) return true;
   if (f.last_op == LastOp::written) {
-    if (!stop_reading(f) || !cut_here(f)) return false;
+    if (!stop_reading(f) || !file_cut_here(f)) return false;
     f.last_op = LastOp::rewound_after_writing;
   }
   if (const int failed = platform::seek_to(file_descriptor(f), 0).error; failed != 0) {
@@ -197,15 +195,6 @@ bool rewind(TextFile& f) {
   f.reading = false;
   in_reset(f.in);
   return true;
-}
-
-void save_written_files() {
-  for (TextFile* f : {&run_files.log, &run_files.table, &run_files.scratch}) {
-    // A file being read back was written out when its reading began.
-    if (!is_connected(*f) || !f->unsaved || f->reading) continue;
-    if (!file_flush(*f)) end_run_with_file_fault(*f, "write");
-    if (!cut_here(*f)) end_run_with_file_fault(*f, "cut");
-  }
 }
 
 void end_run_with_file_fault(const TextFile& f, std::string_view operation) {
@@ -219,7 +208,7 @@ void close_file(TextFile& f) {
   if (!is_connected(f)) return;
   if (f.last_op == LastOp::written) {
     stop_reading(f);
-    if (!cut_here(f) && f.out.error != 0) {
+    if (!file_cut_here(f) && f.out.error != 0) {
       // Not everything written reached the file: keep only what did.
       const platform::Result<std::int64_t> reached = platform::current_position(file_descriptor(f));
       if (reached.ok()) cut_at(f, reached.value);
@@ -234,12 +223,6 @@ void close_file(TextFile& f) {
   f.reading = false;
   f.last_op = LastOp::none;
   f.unsaved = false;
-}
-
-void close_all_files() {
-  close_file(run_files.log);
-  close_file(run_files.table);
-  close_file(run_files.scratch);
 }
 
 std::string file_error_text(const TextFile& f) {
