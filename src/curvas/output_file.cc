@@ -86,9 +86,11 @@ int write_in_place(const std::string& path, const std::string& text) {
   return write_and_close(fd.value, text);
 }
 
-// The name a path ends at when a symbolic link in its last component is
-// followed, even to a file that does not exist (yet).
+// The name a path ends at, without the separators that end it, when a
+// symbolic link in its last component is followed, even to a file that
+// does not exist (yet).
 std::string final_target(std::string path) {
+  path = platform::without_trailing_separators(path);
   for (int hops = 0; hops < 40; ++hops) {
     const platform::Result<std::string> link = platform::symbolic_link_text(path);
     if (!link.ok()) break;
@@ -156,8 +158,8 @@ bool same_target(const std::string& a, const std::string& b) {
   const platform::Result<platform::FileIdentity> ia = platform::file_identity(a);
   const platform::Result<platform::FileIdentity> ib = platform::file_identity(b);
   if (ia.ok() || ib.ok()) return same_file(ia, ib);
-  const platform::PathParts ta = platform::split_path(final_target(platform::without_trailing_separators(a)));
-  const platform::PathParts tb = platform::split_path(final_target(platform::without_trailing_separators(b)));
+  const platform::PathParts ta = platform::split_path(final_target(a));
+  const platform::PathParts tb = platform::split_path(final_target(b));
   return ta.name == tb.name && same_file(platform::file_identity(ta.folder),
                                          platform::file_identity(tb.folder));
 }
