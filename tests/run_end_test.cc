@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dialogue/run_dialogue.h"
+#include "dialogue/run_files.h"
 #include "memory_file.h"
 #include "textio/console.h"
 #include "textio/text_file.h"

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dialogue/run_files.h"
 #include "textio/answer_reader.h"
 #include "textio/record_writer.h"
 #include "textio/text_file.h"

@@ -1,6 +1,5 @@
 #include "curvas/log_input.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -16,14 +15,15 @@ const char* const kTooBig = "arquivo grande demais para um registro (mais de 64 
 
 bool open_log_input(const std::string& path, LogInput& in, std::string& error) {
   in = LogInput{};
-  in.fd = platform::open_for_reading(path);
-  if (in.fd < 0) {
-    error = std::strerror(errno);
+  const platform::Result<int> opened = platform::open_for_reading(path);
+  if (!opened.ok()) {
+    error = std::strerror(opened.error);
     return false;
   }
+  in.fd = opened.value;
   // A regular file says its size: one too large is refused before reading.
-  std::uint64_t size = 0;
-  if (platform::regular_file_size(in.fd, size) && size > kMaxLogBytes) {
+  const platform::Result<std::uint64_t> size = platform::regular_file_size(in.fd);
+  if (size.ok() && size.value > kMaxLogBytes) {
     error = kTooBig;
     close_log_input(in);
     return false;
@@ -40,14 +40,14 @@ LogChunkSource log_chunks(LogInput& in) {
   return [&in](std::string& chunk, std::string& error) {
     constexpr std::size_t kChunk = 65536;
     chunk.resize(kChunk);
-    const std::int64_t got = platform::read_some(in.fd, chunk.data(), kChunk);
-    if (got < 0) {
-      error = std::strerror(errno);
+    const platform::Result<std::size_t> got = platform::read_some(in.fd, chunk.data(), kChunk);
+    if (!got.ok()) {
+      error = std::strerror(got.error);
       chunk.clear();
       return false;
     }
-    chunk.resize(static_cast<std::size_t>(got));
-    in.read += static_cast<unsigned long long>(got);
+    chunk.resize(got.value);
+    in.read += static_cast<unsigned long long>(got.value);
     if (in.read > kMaxLogBytes) {
       error = kTooBig;
       chunk.clear();

@@ -7,6 +7,7 @@
 
 #include "charset/cp850.h"
 #include "charset/utf8.h"
+#include "platform/path.h"
 #include "platform/platform.h"
 #include "textio/write_all.h"
 
@@ -19,28 +20,6 @@ const char* const kDanglingLink = "link simbólico para um arquivo que não exis
 
 void forget_temporary(std::size_t slot, bool remove) { platform::forget_temporary(slot, remove); }
 
-std::size_t last_separator(const std::string& path) {
-  return path.find_last_of(platform::path_separators());
-}
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = last_separator(path);
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string name_of(const std::string& path) {
-  const std::size_t slash = last_separator(path);
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string without_trailing_slashes(std::string path) {
-  const std::string_view separators = platform::path_separators();
-  while (path.size() > 1 && separators.find(path.back()) != std::string_view::npos) path.pop_back();
-  return path;
-}
-
 // How one file is written.
 struct Plan {
   std::string target;    // the file that gets the text (a link's target)
@@ -50,68 +29,73 @@ struct Plan {
 
 bool plan_output(const std::string& path, Plan& plan, std::string& error) {
   plan.target = path;
-  platform::FileKind kind = platform::FileKind::other;
-  if (!platform::link_kind(path, kind)) {
-    if (errno != ENOENT) {
-      error = std::strerror(errno);
+  platform::Result<platform::FileKind> kind = platform::link_kind(path);
+  if (!kind.ok()) {
+    if (kind.error != ENOENT) {
+      error = std::strerror(kind.error);
       return false;
     }
     plan.replace = true;  // a new name (a missing directory shows when it is made)
     return true;
   }
-  if (kind == platform::FileKind::symbolic_link) {
-    if (!platform::file_kind(path, kind)) {
-      error = errno == ENOENT ? kDanglingLink : std::strerror(errno);
+  if (kind.value == platform::FileKind::symbolic_link) {
+    kind = platform::file_kind(path);
+    if (!kind.ok()) {
+      error = kind.error == ENOENT ? kDanglingLink : std::strerror(kind.error);
       return false;
     }
     // A device or FIFO is opened through the link itself, which also works
     // for the links of /proc/self/fd that name no path.
-    if (kind == platform::FileKind::regular && !platform::real_path(path, plan.target)) {
-      error = std::strerror(errno);
-      return false;
+    if (kind.value == platform::FileKind::regular) {
+      const platform::Result<std::string> real = platform::real_path(path);
+      if (!real.ok()) {
+        error = std::strerror(real.error);
+        return false;
+      }
+      plan.target = real.value;
     }
   }
-  if (kind == platform::FileKind::directory) {
+  if (kind.value == platform::FileKind::directory) {
     error = std::strerror(EISDIR);
     return false;
   }
-  plan.replace = kind == platform::FileKind::regular;
+  plan.replace = kind.value == platform::FileKind::regular;
   return true;
 }
 
 int write_and_close(int fd, const std::string& text) {
   const int failed = write_all(fd, text);
-  if (platform::close_descriptor(fd) != 0 && failed == 0) return errno;
-  return failed;
+  const int not_closed = platform::close_descriptor(fd);
+  return failed != 0 ? failed : not_closed;
 }
 
 // A new file `.calcaixa-curvas-XXXXXX` beside the target, holding `text`.
 int write_temporary(Plan& plan, std::size_t slot, const std::string& text) {
-  const std::string dir = directory_of(plan.target);
-  const std::string pattern = (dir == "/" ? "" : dir) + "/.calcaixa-curvas-XXXXXX";
-  const int fd = platform::create_temporary(slot, pattern);
-  if (fd < 0) return errno;
+  const std::string pattern = platform::path_beside(plan.target, ".calcaixa-curvas-XXXXXX");
+  const platform::Result<int> fd = platform::create_temporary(slot, pattern);
+  if (!fd.ok()) return fd.error;
   plan.slot = static_cast<int>(slot);
-  return write_and_close(fd, text);
+  return write_and_close(fd.value, text);
 }
 
 // A device, FIFO or socket, written as it is. Opened without waiting, so
 // that a FIFO nobody reads fails at once instead of hanging.
 int write_in_place(const std::string& path, const std::string& text) {
-  const int fd = platform::open_for_writing_in_place(path);
-  if (fd < 0) return errno;
-  return write_and_close(fd, text);
+  const platform::Result<int> fd = platform::open_for_writing_in_place(path);
+  if (!fd.ok()) return fd.error;
+  return write_and_close(fd.value, text);
 }
 
-// The name a path ends at when a symbolic link in its last component is
-// followed, even to a file that does not exist (yet).
+// The name a path ends at, without the separators that end it, when a
+// symbolic link in its last component is followed, even to a file that
+// does not exist (yet).
 std::string final_target(std::string path) {
+  path = platform::without_trailing_separators(path);
   for (int hops = 0; hops < 40; ++hops) {
-    std::string link;
-    if (!platform::symbolic_link_text(path, link)) break;
-    const std::string dir = directory_of(path);
-    path = without_trailing_slashes(link.front() == '/' ? link
-                                                        : (dir == "/" ? "" : dir) + "/" + link);
+    const platform::Result<std::string> link = platform::symbolic_link_text(path);
+    if (!link.ok()) break;
+    const std::string folder = platform::split_path(path).folder;
+    path = platform::without_trailing_separators(platform::resolve_path(folder, link.value));
   }
   return path;
 }
@@ -158,9 +142,8 @@ bool write_output_files(const std::vector<OutputFile>& files, std::string& faile
   for (at = 0; at < files.size(); ++at) {
     Plan& p = plans[at];
     if (!p.replace) continue;
-    if (!platform::replace_with_temporary(static_cast<std::size_t>(p.slot), p.target)) {
-      return give_up(at, std::strerror(errno));
-    }
+    err = platform::replace_with_temporary(static_cast<std::size_t>(p.slot), p.target);
+    if (err != 0) return give_up(at, std::strerror(err));
     forget_temporary(static_cast<std::size_t>(p.slot), false);
     p.slot = -1;
   }
@@ -168,17 +151,17 @@ bool write_output_files(const std::vector<OutputFile>& files, std::string& faile
 }
 
 bool same_target(const std::string& a, const std::string& b) {
-  platform::FileIdentity sa, sb;
-  const bool a_exists = platform::file_identity(a, sa);
-  const bool b_exists = platform::file_identity(b, sb);
-  if (a_exists || b_exists) {
-    return a_exists && b_exists && sa.device == sb.device && sa.inode == sb.inode;
-  }
-  const std::string ta = final_target(without_trailing_slashes(a));
-  const std::string tb = final_target(without_trailing_slashes(b));
-  return name_of(ta) == name_of(tb) && platform::file_identity(directory_of(ta), sa) &&
-         platform::file_identity(directory_of(tb), sb) && sa.device == sb.device &&
-         sa.inode == sb.inode;
+  const auto same_file = [](const platform::Result<platform::FileIdentity>& x,
+                            const platform::Result<platform::FileIdentity>& y) {
+    return x.ok() && y.ok() && x.value.device == y.value.device && x.value.inode == y.value.inode;
+  };
+  const platform::Result<platform::FileIdentity> ia = platform::file_identity(a);
+  const platform::Result<platform::FileIdentity> ib = platform::file_identity(b);
+  if (ia.ok() || ib.ok()) return same_file(ia, ib);
+  const platform::PathParts ta = platform::split_path(final_target(a));
+  const platform::PathParts tb = platform::split_path(final_target(b));
+  return ta.name == tb.name && same_file(platform::file_identity(ta.folder),
+                                         platform::file_identity(tb.folder));
 }
 
 void remove_temporaries_on_stop() { platform::remove_temporaries_on_stop(); }

@@ -14,8 +14,8 @@ namespace curvas {
 namespace {
 
 bool is_file(const std::string& path) {
-  platform::FileKind kind;
-  return platform::file_kind(path, kind) && kind != platform::FileKind::directory;
+  const platform::Result<platform::FileKind> kind = platform::file_kind(path);
+  return kind.ok() && kind.value != platform::FileKind::directory;
 }
 
 void say(const std::string& path, const std::string& text) {

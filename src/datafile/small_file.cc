@@ -1,6 +1,5 @@
 #include "datafile/small_file.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -8,14 +7,15 @@
 
 SmallFileResult read_small_file(const std::string& path, std::size_t max_bytes) {
   SmallFileResult r;
-  const int fd = platform::open_for_reading(path);
-  if (fd < 0) {
+  const platform::Result<int> opened = platform::open_for_reading(path);
+  if (!opened.ok()) {
     r.error = SmallFileError::cannot_open;
-    r.system_error = errno;
+    r.system_error = opened.error;
     return r;
   }
-  std::uint64_t size = 0;
-  if (platform::regular_file_size(fd, size) && size > max_bytes) {
+  const int fd = opened.value;
+  const platform::Result<std::uint64_t> size = platform::regular_file_size(fd);
+  if (size.ok() && size.value > max_bytes) {
     platform::close_descriptor(fd);
     r.error = SmallFileError::too_big;
     return r;
@@ -24,15 +24,16 @@ SmallFileResult read_small_file(const std::string& path, std::size_t max_bytes) 
   std::string buf(max_bytes + 1, '\0');
   std::size_t got = 0;
   while (got < buf.size()) {
-    const std::int64_t n = platform::read_some(fd, buf.data() + got, buf.size() - got);
-    if (n < 0) {
+    const platform::Result<std::size_t> n =
+        platform::read_some(fd, buf.data() + got, buf.size() - got);
+    if (!n.ok()) {
       r.error = SmallFileError::cannot_read;
-      r.system_error = errno;
+      r.system_error = n.error;
       platform::close_descriptor(fd);
       return r;
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    if (n.value == 0) break;
+    got += n.value;
   }
   platform::close_descriptor(fd);
   if (got > max_bytes) {

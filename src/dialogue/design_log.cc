@@ -1,5 +1,6 @@
 #include "dialogue/design_log.h"
 
+#include "dialogue/run_files.h"
 #include "logformat/log_layout.h"
 #include "platform/platform.h"
 #include "textio/console.h"

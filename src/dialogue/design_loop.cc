@@ -4,6 +4,7 @@
 #include "dialogue/vented_dialogue.h"
 #include "dialogue/design_log.h"
 #include "dialogue/question.h"
+#include "dialogue/run_files.h"
 #include "dialogue/texts.h"
 #include "table/quick_table.h"
 #include "textio/console.h"
@@ -95,7 +96,7 @@ void finish_run(const DriverRecord& d) {
     // The log is complete: it goes to disk before the table, so that a
     // fault is reported against the file that could not take its records.
     save_written_files();
-    write_quick_table(d, run_files.table);
+    write_quick_table(d, run_files.table, run_files.scratch);
   }
   act_on_signal();
 

@@ -1,6 +1,7 @@
 // What a Windows console's control events mean to the dialogue. The event
-// numbers are the system's (CTRL_C_EVENT and the rest); they sit here as
-// plain numbers so that the rule can be checked on any system.
+// numbers are the system's (CTRL_C_EVENT and the rest), named here without
+// <windows.h>; the Windows layer checks each against the system's headers
+// when it is compiled.
 #pragma once
 
 #include "platform/platform.h"

@@ -1,15 +1,25 @@
 // Every call the two programs make to the operating system: files by
 // descriptor, the standard streams, the stop signals and the temporary files
 // of the companion. The rest of the program sees only these plain types.
-// Unless said otherwise a failure returns -1 (or false) and leaves the
-// system's reason in errno (EINTR, EISDIR, EEXIST, EACCES, ENOENT, EMFILE,
-// EPIPE, ENOSPC, EIO...), as the C library does.
+//
+// Failures. Every call that can fail says why in what it returns, and no
+// caller reads errno: a call that yields something returns a Result (what
+// it yields, or the reason it failed); a call that only acts returns the
+// reason itself, 0 when it was done. A reason is an errno number (EISDIR,
+// EEXIST, EACCES, ENOENT, EMFILE, EPIPE, ENOSPC, EIO...): the system's own
+// on POSIX, the nearest one on Windows, so that strerror() words it either
+// way. The layers above keep a failure's reason in their own state (a
+// file's error, a stream's error, write_all's return) and report it later,
+// often after more calls (a close after a failed write): handed back, the
+// reason goes straight there, and no later call can overwrite it on the
+// way. An interruption is never a reason: a stop that cuts a call short
+// comes back through the call's `on_stop`, and the call is made again.
 //
 // Names come in two kinds. The dialogue's files are named in code page 850,
 // its character set (`open_file`, `is_plain_file_name`); the companion's
 // names are what its command line gave (`command_line_arguments`). On POSIX
 // both are the bytes as they are; on Windows each becomes the UTF-16 name
-// of the same characters.
+// of the same characters. How a path is spelled is in platform/path.h.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +30,18 @@
 
 namespace platform {
 
+// What a call that yields something returns: `value` when `error` is 0,
+// otherwise the reason it failed (an errno number).
+template <typename T>
+struct Result {
+  T value{};
+  int error = 0;
+  bool ok() const { return error == 0; }
+};
+
 inline constexpr int kStandardInput = 0;
 inline constexpr int kStandardOutput = 1;
 inline constexpr int kStandardError = 2;
-
-// ---- Files by descriptor ----
 
 // The program's arguments after its name: on Windows the command line's
 // characters in UTF-8, elsewhere argv as it is.
@@ -46,9 +63,7 @@ bool is_plain_file_name(std::string_view name);
 // came.
 std::string dialogue_file_name(std::string_view cp850_name, bool typed_utf8);
 
-// The characters that separate the folders of a companion's path ("/", and
-// on Windows also "\\").
-std::string_view path_separators();
+// ---- Files by descriptor ----
 
 // How the dialogue's named files are opened.
 enum class OpenMode {
@@ -58,38 +73,39 @@ enum class OpenMode {
   create_new,  // write-only, made by this call (fails with EEXIST if there)
 };
 
-// Opens `name` (code page 850) with `mode`, refusing directories (EISDIR). Returns the
-// descriptor, or -1 with the reason in `error`; `regular` tells whether
-// the file is a regular file (taken as one when that cannot be known).
-int open_file(const std::string& name, OpenMode mode, int& error, bool& regular);
+struct OpenedFile {
+  int fd = -1;
+  bool regular = true;  // a regular file (taken as one when that cannot be known)
+};
+
+// Opens `name` (code page 850) with `mode`, refusing directories (EISDIR).
+Result<OpenedFile> open_file(const std::string& name, OpenMode mode);
 
 // Opens `path` for reading only.
-int open_for_reading(const std::string& path);
+Result<int> open_for_reading(const std::string& path);
 
 // Opens a device, FIFO or socket for writing as it is, without waiting for
 // a reader of a FIFO (which fails at once instead) and without making it
 // the controlling terminal. The descriptor then blocks as usual.
-int open_for_writing_in_place(const std::string& path);
+Result<int> open_for_writing_in_place(const std::string& path);
 
-// The size of an open regular file; false for anything else or when it
-// cannot be known.
-bool regular_file_size(int fd, std::uint64_t& size);
+// The size of an open regular file; anything else has none (EINVAL).
+Result<std::uint64_t> regular_file_size(int fd);
 
-// One read or write: the bytes moved, or -1 with errno set. A call that a
-// stop cuts short before it moved anything (a signal, a console event) is
-// not an outcome: `on_stop`, when given, is called (it may throw to end the
-// run) and the call is made again, so no caller ever sees an interruption.
-std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)() = nullptr);
-std::int64_t write_some(int fd, const char* bytes, std::size_t size,
-                        void (*on_stop)() = nullptr);
+// One read or write: the bytes moved. A call that a stop cuts short before
+// it moved anything (a signal, a console event) is not an outcome:
+// `on_stop`, when given, is called (it may throw to end the run) and the
+// call is made again, so no caller ever sees an interruption.
+Result<std::size_t> read_some(int fd, char* buf, std::size_t size, void (*on_stop)() = nullptr);
+Result<std::size_t> write_some(int fd, const char* bytes, std::size_t size,
+                               void (*on_stop)() = nullptr);
 
-// Moves to byte `at`; returns it or -1.
-std::int64_t seek_to(int fd, std::int64_t at);
-// The current position, or -1.
-std::int64_t current_position(int fd);
-// Cuts the file at `length` bytes.
-bool cut_file(int fd, std::int64_t length);
-// Returns 0 or -1.
+// Moves to byte `at`; yields it.
+Result<std::int64_t> seek_to(int fd, std::int64_t at);
+// The current position.
+Result<std::int64_t> current_position(int fd);
+// Cuts the file at `length` bytes; the position stays where it was.
+int cut_file(int fd, std::int64_t length);
 int close_descriptor(int fd);
 
 bool is_terminal(int fd);
@@ -97,8 +113,7 @@ bool is_terminal(int fd);
 // The name of the null device: "/dev/null", or "NUL" on Windows.
 std::string_view null_device_name();
 
-// Opens the null device on each closed standard descriptor (0 to 2). Returns 0,
-// or the reason when one cannot be opened.
+// Opens the null device on each closed standard descriptor (0 to 2).
 int open_closed_standard_descriptors();
 
 // ---- The dialogue's stop signals ----
@@ -126,23 +141,23 @@ void wait_for_input(int fd, void (*act)());
 enum class FileKind { regular, directory, symbolic_link, other };
 
 // The kind of `path` itself (lstat) or of what it leads to (stat).
-bool link_kind(const std::string& path, FileKind& kind);
-bool file_kind(const std::string& path, FileKind& kind);
+Result<FileKind> link_kind(const std::string& path);
+Result<FileKind> file_kind(const std::string& path);
 
 // The absolute name of `path` with every link resolved.
-bool real_path(const std::string& path, std::string& real);
+Result<std::string> real_path(const std::string& path);
 
-// The text of the symbolic link `path`; false when `path` is no link or its
-// text cannot be read whole.
-bool symbolic_link_text(const std::string& path, std::string& text);
+// The text of the symbolic link `path`: EINVAL when `path` is no link or
+// its text cannot be read whole.
+Result<std::string> symbolic_link_text(const std::string& path);
 
 // What makes a file that file, whatever its names.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 };
-// False when `path` names nothing (links followed).
-bool file_identity(const std::string& path, FileIdentity& id);
+// Links followed; fails when `path` names nothing.
+Result<FileIdentity> file_identity(const std::string& path);
 
 // ---- The companion's temporary files ----
 
@@ -150,12 +165,12 @@ bool file_identity(const std::string& path, FileIdentity& id);
 inline constexpr std::size_t kTemporarySlots = 4;
 
 // Makes a new file named after `pattern` (ending in XXXXXX) in slot `slot`,
-// readable as any file the user creates, and returns its descriptor. A
+// readable as any file the user creates, and yields its descriptor. A
 // stop signal removes the file until it is forgotten.
-int create_temporary(std::size_t slot, const std::string& pattern);
+Result<int> create_temporary(std::size_t slot, const std::string& pattern);
 
 // Renames the slot's file to `target`, replacing what was there.
-bool replace_with_temporary(std::size_t slot, const std::string& target);
+int replace_with_temporary(std::size_t slot, const std::string& target);
 
 // Stops minding the slot's file, first removing it when `remove`.
 void forget_temporary(std::size_t slot, bool remove);

@@ -1,4 +1,5 @@
 #include "platform/platform.h"
+#include "platform/path.h"
 
 #include "charset/cp850.h"
 
@@ -32,6 +33,14 @@ int open_flags(OpenMode mode) {
   return O_RDONLY;
 }
 
+// The reason of the call that just failed.
+template <typename T>
+Result<T> failed() {
+  return {T{}, errno};
+}
+
+int reason(bool done) { return done ? 0 : errno; }
+
 FileKind kind_of(const struct stat& st) {
   if (S_ISREG(st.st_mode)) return FileKind::regular;
   if (S_ISDIR(st.st_mode)) return FileKind::directory;
@@ -54,71 +63,81 @@ std::string dialogue_file_name(std::string_view cp850_name, bool typed_utf8) {
 
 std::string_view null_device_name() { return "/dev/null"; }
 
-std::string_view path_separators() { return "/"; }
+PathSyntax native_path_syntax() { return PathSyntax::posix; }
 
-int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {
+Result<OpenedFile> open_file(const std::string& name, OpenMode mode) {
   const mode_t permissions = mode == OpenMode::create_new ? 0666 : 0;
-  int fd = ::open(name.c_str(), open_flags(mode) | O_CLOEXEC, permissions);
-  if (fd < 0) {
-    error = errno;
-    return -1;
-  }
+  const int fd = ::open(name.c_str(), open_flags(mode) | O_CLOEXEC, permissions);
+  if (fd < 0) return failed<OpenedFile>();
   struct stat st {};
-  bool known = ::fstat(fd, &st) == 0;
+  const bool known = ::fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    error = EISDIR;
-    return -1;
+    return {{}, EISDIR};
   }
-  regular = !known || S_ISREG(st.st_mode);
-  return fd;
+  return {{fd, !known || S_ISREG(st.st_mode)}, 0};
 }
 
-int open_for_reading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+Result<int> open_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return failed<int>();
+  return {fd, 0};
+}
 
-int open_for_writing_in_place(const std::string& path) {
+Result<int> open_for_writing_in_place(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) return failed<int>();
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    const int failed = errno;
+    const int why = errno;
     ::close(fd);
-    errno = failed;
-    return -1;
+    return {-1, why};
   }
-  return fd;
+  return {fd, 0};
 }
 
-bool regular_file_size(int fd, std::uint64_t& size) {
+Result<std::uint64_t> regular_file_size(int fd) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  size = static_cast<std::uint64_t>(st.st_size);
-  return true;
+  if (::fstat(fd, &st) != 0) return failed<std::uint64_t>();
+  if (!S_ISREG(st.st_mode)) return {0, EINVAL};
+  return {static_cast<std::uint64_t>(st.st_size), 0};
 }
 
-std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
+Result<std::size_t> read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
   for (;;) {
     const ssize_t n = ::read(fd, buf, size);
-    if (n >= 0 || errno != EINTR) return n;
+    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (errno != EINTR) return failed<std::size_t>();
     if (on_stop != nullptr) on_stop();
   }
 }
 
-std::int64_t write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
+Result<std::size_t> write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
   for (;;) {
     const ssize_t n = ::write(fd, bytes, size);
-    if (n >= 0 || errno != EINTR) return n;
+    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (errno != EINTR) return failed<std::size_t>();
     if (on_stop != nullptr) on_stop();
   }
 }
 
-std::int64_t seek_to(int fd, std::int64_t at) { return ::lseek(fd, static_cast<off_t>(at), SEEK_SET); }
+Result<std::int64_t> seek_to(int fd, std::int64_t at) {
+  const off_t to = ::lseek(fd, static_cast<off_t>(at), SEEK_SET);
+  if (to < 0) return failed<std::int64_t>();
+  return {to, 0};
+}
 
-std::int64_t current_position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+Result<std::int64_t> current_position(int fd) {
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0) return failed<std::int64_t>();
+  return {at, 0};
+}
 
-bool cut_file(int fd, std::int64_t length) { return ::ftruncate(fd, static_cast<off_t>(length)) == 0; }
+int cut_file(int fd, std::int64_t length) {
+  return reason(::ftruncate(fd, static_cast<off_t>(length)) == 0);
+}
 
-int close_descriptor(int fd) { return ::close(fd); }
+int close_descriptor(int fd) { return reason(::close(fd) == 0); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
@@ -203,44 +222,38 @@ void wait_for_input(int fd, void (*act)()) {
 
 // ---- Names on disk ----
 
-bool link_kind(const std::string& path, FileKind& kind) {
+Result<FileKind> link_kind(const std::string& path) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return false;
-  kind = kind_of(st);
-  return true;
+  if (::lstat(path.c_str(), &st) != 0) return failed<FileKind>();
+  return {kind_of(st), 0};
 }
 
-bool file_kind(const std::string& path, FileKind& kind) {
+Result<FileKind> file_kind(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  kind = kind_of(st);
-  return true;
+  if (::stat(path.c_str(), &st) != 0) return failed<FileKind>();
+  return {kind_of(st), 0};
 }
 
-bool real_path(const std::string& path, std::string& real) {
+Result<std::string> real_path(const std::string& path) {
   char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return false;
-  real = resolved;
+  if (resolved == nullptr) return failed<std::string>();
+  Result<std::string> real{resolved, 0};
   std::free(resolved);
-  return true;
+  return real;
 }
 
-bool symbolic_link_text(const std::string& path, std::string& text) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+Result<std::string> symbolic_link_text(const std::string& path) {
   char to[PATH_MAX];
   const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof to) return false;
-  text.assign(to, static_cast<std::size_t>(n));
-  return true;
+  if (n < 0) return failed<std::string>();
+  if (n == 0 || static_cast<std::size_t>(n) >= sizeof to) return {{}, EINVAL};
+  return {std::string(to, static_cast<std::size_t>(n)), 0};
 }
 
-bool file_identity(const std::string& path, FileIdentity& id) {
+Result<FileIdentity> file_identity(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  id.device = static_cast<std::uint64_t>(st.st_dev);
-  id.inode = static_cast<std::uint64_t>(st.st_ino);
-  return true;
+  if (::stat(path.c_str(), &st) != 0) return failed<FileIdentity>();
+  return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}, 0};
 }
 
 // ---- The companion's temporary files ----
@@ -283,13 +296,10 @@ struct StopSignalsHeld {
 
 }  // namespace
 
-int create_temporary(std::size_t slot, const std::string& pattern) {
-  if (pattern.size() >= PATH_MAX) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
+Result<int> create_temporary(std::size_t slot, const std::string& pattern) {
+  if (pattern.size() >= PATH_MAX) return {-1, ENAMETOOLONG};
   int fd = -1;
-  int failed = 0;
+  int why = 0;
   {
     // A stop signal between the file's creation and its slot marked live
     // would leave it behind.
@@ -297,25 +307,22 @@ int create_temporary(std::size_t slot, const std::string& pattern) {
     std::memcpy(g_temporary[slot], pattern.c_str(), pattern.size() + 1);
     fd = ::mkostemp(g_temporary[slot], O_CLOEXEC);
     if (fd < 0) {
-      failed = errno;
+      why = errno;
     } else {
       g_temporary_live[slot] = 1;
     }
   }
-  if (fd < 0) {
-    errno = failed;
-    return -1;
-  }
+  if (fd < 0) return {-1, why};
   // mkstemp makes the file private; a report is as readable as any file
   // the user creates.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
-  return fd;
+  return {fd, 0};
 }
 
-bool replace_with_temporary(std::size_t slot, const std::string& target) {
-  return ::rename(g_temporary[slot], target.c_str()) == 0;
+int replace_with_temporary(std::size_t slot, const std::string& target) {
+  return reason(::rename(g_temporary[slot], target.c_str()) == 0);
 }
 
 void forget_temporary(std::size_t slot, bool remove) {

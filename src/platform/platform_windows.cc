@@ -10,8 +10,17 @@
 #include "charset/cp850.h"
 #include "charset/utf8.h"
 #include "platform/console_events.h"
+#include "platform/path.h"
 
 namespace platform {
+
+// The console events' numbers, as console_events.h spells them, are the
+// system's.
+static_assert(kConsoleCtrlC == CTRL_C_EVENT);
+static_assert(kConsoleCtrlBreak == CTRL_BREAK_EVENT);
+static_assert(kConsoleClose == CTRL_CLOSE_EVENT);
+static_assert(kConsoleLogoff == CTRL_LOGOFF_EVENT);
+static_assert(kConsoleShutdown == CTRL_SHUTDOWN_EVENT);
 
 namespace {
 
@@ -36,20 +45,20 @@ HANDLE handle_of(int fd) {
   return g_handles[fd];
 }
 
-// The descriptor of a newly opened handle, or -1 (EMFILE) when none is free.
-int attach(HANDLE h) {
+// The descriptor of a newly opened handle; EMFILE when none is free.
+Result<int> attach(HANDLE h) {
   for (int fd = 3; fd < kMaxDescriptors; ++fd) {
     if (g_handles[fd] == nullptr) {
       g_handles[fd] = h;
-      return fd;
+      return {fd, 0};
     }
   }
   ::CloseHandle(h);
-  errno = EMFILE;
-  return -1;
+  return {-1, EMFILE};
 }
 
-int errno_of(DWORD error) {
+// The errno number nearest to a system error.
+int reason_of(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -89,15 +98,19 @@ int errno_of(DWORD error) {
   }
 }
 
-// Sets errno from the thread's last error and returns -1 (or false).
-int fail() {
-  errno = errno_of(::GetLastError());
-  return -1;
+// The reason of the system call that just failed.
+int last_reason() { return reason_of(::GetLastError()); }
+
+template <typename T>
+Result<T> failed() {
+  return {T{}, last_reason()};
 }
 
-bool refuse() {
-  errno = errno_of(::GetLastError());
-  return false;
+// The keyboard's and the console's own helpers hand a failure's reason to
+// read_some and write_some in errno, with -1.
+int fail() {
+  errno = last_reason();
+  return -1;
 }
 
 std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
@@ -288,7 +301,7 @@ void collect_read() {
   k.buffered = std::move(k.got);
   k.taken = 0;
   k.at_end = k.ended;
-  k.failed = k.error != 0 ? errno_of(k.error) : 0;
+  k.failed = k.error != 0 ? reason_of(k.error) : 0;
 }
 
 bool keyboard_has_something() {
@@ -414,14 +427,11 @@ std::string dialogue_file_name(std::string_view cp850_name, bool) {
 
 std::string_view null_device_name() { return "NUL"; }
 
-std::string_view path_separators() { return "/\\"; }
+PathSyntax native_path_syntax() { return PathSyntax::windows; }
 
-int open_file(const std::string& name, OpenMode mode, int& error, bool& regular) {
+Result<OpenedFile> open_file(const std::string& name, OpenMode mode) {
   const std::wstring w = wide(utf16_of_cp850(name));
-  if (is_directory(w)) {
-    error = EISDIR;
-    return -1;
-  }
+  if (is_directory(w)) return {{}, EISDIR};
   DWORD access = GENERIC_READ | GENERIC_WRITE;
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
@@ -440,48 +450,42 @@ int open_file(const std::string& name, OpenMode mode, int& error, bool& regular)
   }
   const HANDLE h = ::CreateFileW(w.c_str(), access, kShareAll, nullptr, disposition,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    error = errno_of(::GetLastError());
-    return -1;
-  }
-  regular = ::GetFileType(h) == FILE_TYPE_DISK;
-  const int fd = attach(h);
-  if (fd < 0) error = errno;
-  return fd;
+  if (h == INVALID_HANDLE_VALUE) return failed<OpenedFile>();
+  const bool regular = ::GetFileType(h) == FILE_TYPE_DISK;
+  const Result<int> fd = attach(h);
+  return {{fd.value, regular}, fd.error};
 }
 
-int open_for_reading(const std::string& path) {
+Result<int> open_for_reading(const std::string& path) {
   const std::wstring w = wide_name(path);
-  if (is_directory(w)) {
-    errno = EISDIR;
-    return -1;
-  }
+  if (is_directory(w)) return {-1, EISDIR};
   const HANDLE h = ::CreateFileW(w.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail();
+  if (h == INVALID_HANDLE_VALUE) return failed<int>();
   return attach(h);
 }
 
-int open_for_writing_in_place(const std::string& path) {
+Result<int> open_for_writing_in_place(const std::string& path) {
   const HANDLE h = ::CreateFileW(wide_name(path).c_str(), GENERIC_WRITE, kShareAll, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail();
+  if (h == INVALID_HANDLE_VALUE) return failed<int>();
   return attach(h);
 }
 
-bool regular_file_size(int fd, std::uint64_t& size) {
+Result<std::uint64_t> regular_file_size(int fd) {
   const HANDLE h = handle_of(fd);
+  if (::GetFileType(h) != FILE_TYPE_DISK) return {0, EINVAL};
   LARGE_INTEGER bytes;
-  if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &bytes)) return false;
-  size = static_cast<std::uint64_t>(bytes.QuadPart);
-  return true;
+  if (!::GetFileSizeEx(h, &bytes)) return failed<std::uint64_t>();
+  return {static_cast<std::uint64_t>(bytes.QuadPart), 0};
 }
 
-std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
+Result<std::size_t> read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
   if (fd == kStandardInput && keyboard_needs_reader()) {
     for (;;) {
       const std::int64_t n = read_keyboard(buf, size);
-      if (n >= 0 || errno != EINTR) return n;
+      if (n >= 0) return {static_cast<std::size_t>(n), 0};
+      if (errno != EINTR) return {0, errno};
       if (on_stop != nullptr) on_stop();
     }
   }
@@ -490,72 +494,69 @@ std::int64_t read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!::ReadFile(h, buf, want, &count, nullptr)) {
     const DWORD e = ::GetLastError();
-    if (e == ERROR_BROKEN_PIPE || e == ERROR_HANDLE_EOF) return 0;
-    return fail();
+    if (e == ERROR_BROKEN_PIPE || e == ERROR_HANDLE_EOF) return {0, 0};
+    return {0, reason_of(e)};
   }
-  return count;
+  return {count, 0};
 }
 
 namespace {
 
-std::int64_t write_once(int fd, const char* bytes, std::size_t size) {
+Result<std::size_t> write_once(int fd, const char* bytes, std::size_t size) {
   const HANDLE h = handle_of(fd);
-  if (fd <= 2 && fd >= 0 && is_console(h)) return write_console(fd, h, bytes, size);
+  if (fd <= 2 && fd >= 0 && is_console(h)) {
+    const std::int64_t n = write_console(fd, h, bytes, size);
+    if (n < 0) return {0, errno};
+    return {static_cast<std::size_t>(n), 0};
+  }
   DWORD written = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-  if (!::WriteFile(h, bytes, want, &written, nullptr)) return fail();
-  return written;
+  if (!::WriteFile(h, bytes, want, &written, nullptr)) return failed<std::size_t>();
+  return {written, 0};
 }
 
 }  // namespace
 
-std::int64_t write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
+Result<std::size_t> write_some(int fd, const char* bytes, std::size_t size, void (*on_stop)()) {
   for (;;) {
-    const std::int64_t n = write_once(fd, bytes, size);
-    if (n >= 0 || errno != EINTR) return n;
+    const Result<std::size_t> n = write_once(fd, bytes, size);
+    if (n.error != EINTR) return n;
     if (on_stop != nullptr) on_stop();
   }
 }
 
-std::int64_t seek_to(int fd, std::int64_t at) {
+Result<std::int64_t> seek_to(int fd, std::int64_t at) {
   LARGE_INTEGER to, now;
   to.QuadPart = at;
-  if (!::SetFilePointerEx(handle_of(fd), to, &now, FILE_BEGIN)) return fail();
-  return now.QuadPart;
+  if (!::SetFilePointerEx(handle_of(fd), to, &now, FILE_BEGIN)) return failed<std::int64_t>();
+  return {now.QuadPart, 0};
 }
 
-std::int64_t current_position(int fd) {
+Result<std::int64_t> current_position(int fd) {
   LARGE_INTEGER zero, now;
   zero.QuadPart = 0;
-  if (!::SetFilePointerEx(handle_of(fd), zero, &now, FILE_CURRENT)) return fail();
-  return now.QuadPart;
+  if (!::SetFilePointerEx(handle_of(fd), zero, &now, FILE_CURRENT)) return failed<std::int64_t>();
+  return {now.QuadPart, 0};
 }
 
-bool cut_file(int fd, std::int64_t length) {
+int cut_file(int fd, std::int64_t length) {
   const HANDLE h = handle_of(fd);
   LARGE_INTEGER zero, was, to;
   zero.QuadPart = 0;
   to.QuadPart = length;
-  if (!::SetFilePointerEx(h, zero, &was, FILE_CURRENT)) return refuse();
+  if (!::SetFilePointerEx(h, zero, &was, FILE_CURRENT)) return last_reason();
   const bool cut = ::SetFilePointerEx(h, to, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
   const DWORD why = ::GetLastError();
   ::SetFilePointerEx(h, was, nullptr, FILE_BEGIN);
-  if (!cut) {
-    errno = errno_of(why);
-    return false;
-  }
-  return true;
+  return cut ? 0 : reason_of(why);
 }
 
 int close_descriptor(int fd) {
   const HANDLE h = handle_of(fd);
-  if (h == INVALID_HANDLE_VALUE || h == nullptr) {
-    errno = EBADF;
-    return -1;
-  }
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) return EBADF;
   if (fd <= 2) ::SetStdHandle(standard_id(fd), nullptr);
   else g_handles[fd] = nullptr;
-  return ::CloseHandle(h) ? 0 : fail();
+  return ::CloseHandle(h) ? 0 : last_reason();
 }
 
 bool is_terminal(int fd) { return is_console(handle_of(fd)); }
@@ -567,7 +568,7 @@ int open_closed_standard_descriptors() {
     const HANDLE null_device = ::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                              OPEN_EXISTING, 0, nullptr);
-    if (null_device == INVALID_HANDLE_VALUE) return errno_of(::GetLastError());
+    if (null_device == INVALID_HANDLE_VALUE) return last_reason();
     ::SetStdHandle(standard_id(fd), null_device);
   }
   return 0;
@@ -627,59 +628,53 @@ void wait_for_input(int fd, void (*act)()) {
 
 namespace {
 
-bool kind_of(const std::string& path, FileKind& kind) {
+Result<FileKind> kind_of(const std::string& path) {
   const std::wstring w = wide_name(path);
   const DWORD attrs = ::GetFileAttributesW(w.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    kind = FileKind::directory;
-    return true;
+    return {FileKind::directory, 0};
   }
   const HANDLE h = open_for_query(w);
   if (h == INVALID_HANDLE_VALUE) {
-    if (attrs == INVALID_FILE_ATTRIBUTES) return refuse();
-    kind = FileKind::regular;  // there, though it cannot be asked
-    return true;
+    if (attrs == INVALID_FILE_ATTRIBUTES) return failed<FileKind>();
+    return {FileKind::regular, 0};  // there, though it cannot be asked
   }
-  kind = ::GetFileType(h) == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
+  const FileKind kind = ::GetFileType(h) == FILE_TYPE_DISK ? FileKind::regular : FileKind::other;
   ::CloseHandle(h);
-  return true;
+  return {kind, 0};
 }
 
 }  // namespace
 
 // A link on Windows is followed wherever it is met; the companion sees the
 // file it leads to.
-bool link_kind(const std::string& path, FileKind& kind) { return kind_of(path, kind); }
+Result<FileKind> link_kind(const std::string& path) { return kind_of(path); }
 
-bool file_kind(const std::string& path, FileKind& kind) { return kind_of(path, kind); }
+Result<FileKind> file_kind(const std::string& path) { return kind_of(path); }
 
-bool real_path(const std::string& path, std::string& real) {
+Result<std::string> real_path(const std::string& path) {
   const std::wstring w = wide_name(path);
   const DWORD size = ::GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return refuse();
+  if (size == 0) return failed<std::string>();
   std::wstring full(size, L'\0');
   const DWORD got = ::GetFullPathNameW(w.c_str(), size, full.data(), nullptr);
-  if (got == 0 || got >= size) return refuse();
-  real = utf8_of_utf16(utf16(full.data(), got));
-  return true;
+  if (got == 0 || got >= size) return failed<std::string>();
+  return {utf8_of_utf16(utf16(full.data(), got)), 0};
 }
 
-bool symbolic_link_text(const std::string&, std::string&) { return false; }
+Result<std::string> symbolic_link_text(const std::string&) { return {{}, EINVAL}; }
 
-bool file_identity(const std::string& path, FileIdentity& id) {
+Result<FileIdentity> file_identity(const std::string& path) {
   const HANDLE h = open_for_query(wide_name(path));
-  if (h == INVALID_HANDLE_VALUE) return refuse();
+  if (h == INVALID_HANDLE_VALUE) return failed<FileIdentity>();
   BY_HANDLE_FILE_INFORMATION info;
   const bool known = ::GetFileInformationByHandle(h, &info) != 0;
   const DWORD why = ::GetLastError();
   ::CloseHandle(h);
-  if (!known) {
-    errno = errno_of(why);
-    return false;
-  }
-  id.device = info.dwVolumeSerialNumber;
-  id.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  return true;
+  if (!known) return {{}, reason_of(why)};
+  const std::uint64_t index =
+      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return {{info.dwVolumeSerialNumber, index}, 0};
 }
 
 // ---- The companion's temporary files ----
@@ -726,13 +721,10 @@ BOOL WINAPI remove_temporaries_and_stop(DWORD event) {
 
 }  // namespace
 
-int create_temporary(std::size_t slot, const std::string& pattern) {
+Result<int> create_temporary(std::size_t slot, const std::string& pattern) {
   std::wstring w = wide_name(pattern);
   const std::size_t x = w.size() >= 6 ? w.size() - 6 : 0;
-  if (w.size() + 1 > kMaxName) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
+  if (w.size() + 1 > kMaxName) return {-1, ENAMETOOLONG};
   static std::uint64_t state = 0;
   if (state == 0) state = ::GetTickCount64() ^ (std::uint64_t{::GetCurrentProcessId()} << 32) ^ 1;
   const wchar_t letters[] = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -756,24 +748,20 @@ int create_temporary(std::size_t slot, const std::string& pattern) {
       }
     }
     if (h != INVALID_HANDLE_VALUE) {
-      const int fd = attach(h);
-      if (fd < 0) forget_temporary(slot, true);
+      const Result<int> fd = attach(h);
+      if (!fd.ok()) forget_temporary(slot, true);
       return fd;
     }
-    if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) {
-      errno = errno_of(why);
-      return -1;
-    }
+    if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS) return {-1, reason_of(why)};
   }
-  errno = EEXIST;
-  return -1;
+  return {-1, EEXIST};
 }
 
-bool replace_with_temporary(std::size_t slot, const std::string& target) {
+int replace_with_temporary(std::size_t slot, const std::string& target) {
   if (!::MoveFileExW(g_temporary[slot], wide_name(target).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    return refuse();
+    return last_reason();
   }
-  return true;
+  return 0;
 }
 
 void forget_temporary(std::size_t slot, bool remove) {

@@ -15,8 +15,7 @@ namespace {
 
 }  // namespace
 
-void cut_cells(const RowValues& values, RowCells& cells) {
-  TextFile& scratch = run_files.scratch;
+void cut_cells(TextFile& scratch, const RowValues& values, RowCells& cells) {
   // Connects on the first row; later rows find it connected and stay at the
   // start, where the last rewind left them.
   if (!open_named(scratch, texts::scratch_name)) scratch_failed(scratch, "cannot open");

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+struct TextFile;
+
 inline constexpr std::size_t kCellWidth = 4;
 inline constexpr std::size_t kRowValues = 9;
 
@@ -13,4 +15,5 @@ using RowValues = std::array<float, kRowValues>;
 using RowCells = std::array<std::string, kRowValues>;
 
 // Values and cells in the order vb, f3, qtc, r, vbd, rdut, fb, f3d, dia.
-void cut_cells(const RowValues& values, RowCells& cells);
+// `scratch` is connected to "temp.tmp" on the first row.
+void cut_cells(TextFile& scratch, const RowValues& values, RowCells& cells);

@@ -133,7 +133,7 @@ void write_footer(TextFile& t) {
 
 }  // namespace
 
-void write_quick_table(const DriverRecord& d, TextFile& t) {
+void write_quick_table(const DriverRecord& d, TextFile& t, TextFile& scratch) {
   empty_record(console);
   RecordWriter w;
   begin_record(w, console);
@@ -151,7 +151,7 @@ void write_quick_table(const DriverRecord& d, TextFile& t) {
     const SealedResponse& s = row.sealed;
     const VentedResponse& v = row.vented;
     const float dia = duct_constant(v.fb, row.vbd);
-    cut_cells({s.vb, s.f3, row.qtc, s.r, row.vbd, v.rdut, v.fb, v.f3, dia}, cells);
+    cut_cells(scratch, {s.vb, s.f3, row.qtc, s.r, row.vbd, v.rdut, v.fb, v.f3, dia}, cells);
     write_row(t, cells);
   });
   write_footer(t);

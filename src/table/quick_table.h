@@ -12,8 +12,9 @@ struct TextFile;
 // that has stopped shrinking would never end them (see quick_table.cc).
 inline constexpr int kMaxTableRows = 1000;
 
-// Shows the wait notice and writes the whole table into `table`.
-void write_quick_table(const DriverRecord& driver, TextFile& table);
+// Shows the wait notice and writes the whole table into `table`, cutting
+// its numbers through `scratch`.
+void write_quick_table(const DriverRecord& driver, TextFile& table, TextFile& scratch);
 
 // Number of rows the table of this driver has; for tests and benchmarks.
 int quick_table_rows(const DriverRecord& driver);

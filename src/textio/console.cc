@@ -1,17 +1,17 @@
 #include "textio/console.h"
 
 #include "platform/platform.h"
-#include "textio/text_file.h"
 
 Console console;
 
 namespace {
 
-// Before the program blocks on the keyboard every record written so far
-// goes to disk, and then the prompt goes out: whatever the user has seen is
-// on disk, however the process ends while it waits.
+// Before the program blocks on the keyboard it does what it must (the
+// dialogue puts every record written so far on disk), and then the prompt
+// goes out: whatever the user has seen is done, however the process ends
+// while it waits.
 void before_keyboard_wait() {
-  save_written_files();
+  if (console.before_keyboard_wait != nullptr) console.before_keyboard_wait();
   out_flush(console.out);
 }
 

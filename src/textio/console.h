@@ -20,6 +20,9 @@ struct Console {
   // answers, and an answer that cannot be taken is asked again (see
   // keyboard.h) instead of ending the run.
   bool keyboard_terminal = false;
+  // The program's own step before each wait on the keyboard, before the
+  // console is flushed (the dialogue saves the files it has written).
+  void (*before_keyboard_wait)() = nullptr;
 };
 
 extern Console console;
@@ -30,8 +33,8 @@ extern Console console;
 int open_closed_standard_descriptors();
 
 // Makes the console streams ready: descriptors, terminal detection, and what
-// happens before the keyboard is waited for (the files are saved, then the
-// console is flushed).
+// happens before the keyboard is waited for (the program's own step, then
+// the console is flushed).
 void console_ready();
 
 // Writes out what the console has buffered; for the end of the run.

@@ -1,7 +1,6 @@
 #include "textio/in_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 #include "charset/cp850.h"
@@ -32,9 +31,10 @@ bool fill(InStream& in) {
   }
   const std::size_t size = std::clamp<std::size_t>(in.read_size, 1, kInBufferSize);
   // A signal that cuts the read short is acted on inside it.
-  const std::int64_t n = platform::read_some(in.fd, in.buf.get(), size, act_on_signal);
-  if (n <= 0) {
-    if (n < 0) in.error = errno;
+  const platform::Result<std::size_t> n =
+      platform::read_some(in.fd, in.buf.get(), size, act_on_signal);
+  if (!n.ok() || n.value == 0) {
+    if (!n.ok()) in.error = n.error;
     // A signal that came with the end of the input or the failed read
     // is what ends the run.
     if (in.watch_signals) act_on_signal();
@@ -43,7 +43,7 @@ bool fill(InStream& in) {
     return false;
   }
   in.pos = 0;
-  in.len = static_cast<std::size_t>(n);
+  in.len = n.value;
   return true;
 }
 

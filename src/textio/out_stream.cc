@@ -1,6 +1,5 @@
 #include "textio/out_stream.h"
 
-#include <cerrno>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -27,15 +26,15 @@ bool out_flush(OutStream& out) {
     return false;
   }
   while (!out.pending.empty()) {
-    const std::int64_t w =
+    const platform::Result<std::size_t> w =
         platform::write_some(out.fd, out.pending.data(), out.pending.size(), act_on_signal);
-    if (w < 0) {
-      out.error = errno;
+    if (!w.ok()) {
+      out.error = w.error;
       out.pending.clear();
       return false;
     }
-    const bool short_write = static_cast<std::size_t>(w) < out.pending.size();
-    out.pending.erase(0, static_cast<std::size_t>(w));
+    const bool short_write = w.value < out.pending.size();
+    out.pending.erase(0, w.value);
     // A blocking write comes back short when a signal cut it.
     if (short_write) act_on_signal();
   }

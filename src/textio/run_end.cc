@@ -1,11 +1,9 @@
 #include "textio/run_end.h"
 
 #include <string>
-#include <utility>
 
 #include "platform/platform.h"
 #include "textio/console.h"
-#include "textio/text_file.h"
 #include "textio/write_all.h"
 
 namespace {
@@ -31,16 +29,12 @@ void act_on_signal() {
   throw RunEnd{kStatusSignal, message};
 }
 
-void end_run_with_error(std::string_view what) {
-  std::string line = "calcaixa: ";
-  line += what;
-  throw RunEnd{kStatusFault, std::move(line)};
-}
+void end_run_with_error(std::string_view what) { throw RunEnd{kStatusFault, std::string(what)}; }
 
-int end_run(const RunEnd& end) {
+int end_run(const RunEnd& end, void (*close_files)()) {
   run_ending = true;
   if (!end.message.empty()) write_error_line(end.message);
-  close_all_files();
+  if (close_files != nullptr) close_files();
   console_flush();
   run_ending = false;
   return end.status;

@@ -1,8 +1,9 @@
 // How a run ends: normally, on an interrupt, a termination request or a
-// hang-up, or on a fault the dialogue cannot go on from. Where an early end
+// hang-up, or on a fault the program cannot go on from. Where an early end
 // is noticed it is raised as a RunEnd, which travels up to the top of the
-// run; there end_run() writes its message, closes the program's files and
-// flushes the console, and the status goes back to main.
+// run; there the program words the message as it speaks (see RunEnd) and
+// end_run() writes it, has the program close its files and flushes the
+// console, and the status goes back to main.
 #pragma once
 
 #include <string>
@@ -18,6 +19,8 @@ inline constexpr int kStatusFault = 2;
 struct RunEnd {
   int status = kStatusOk;
   // The line for the error stream, without its line end; empty for none.
+  // A fault's message says what went wrong and no more: the program puts
+  // its own name before it at the top of the run.
   std::string message;
 };
 
@@ -33,13 +36,13 @@ void install_signal_handlers();
 // nothing while end_run() closes the run.
 void act_on_signal();
 
-// Throws the end with status 2 and "calcaixa: <what>".
+// Throws the end with status 2 and `what` for its message.
 [[noreturn]] void end_run_with_error(std::string_view what);
 
 // The end of the run, at the top; no signal is acted on while it runs. The
-// message goes on the error stream (nothing is done when it cannot be
-// written, as once the terminal has gone), then every file of the run is
-// cut and closed, and only then is the console flushed, so that a console
-// that no longer takes output cannot keep the files open. Returns the exit
-// status.
-int end_run(const RunEnd& end);
+// message goes on the error stream as it is (nothing is done when it
+// cannot be written, as once the terminal has gone), then `close_files`
+// (when given) closes the program's files, and only then is the console
+// flushed, so that a console that no longer takes output cannot keep the
+// files open. Returns the exit status.
+int end_run(const RunEnd& end, void (*close_files)() = nullptr);

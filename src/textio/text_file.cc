@@ -7,8 +7,6 @@
 #include "platform/platform.h"
 #include "textio/run_end.h"
 
-RunFiles run_files;
-
 namespace {
 
 constexpr int kNotPlainName = -1000;  // f.error for a name outside the folder or unholdable
@@ -18,14 +16,15 @@ using platform::OpenMode;
 
 // Reopens the file with `mode` at the current position.
 bool reopen(TextFile& f, OpenMode mode) {
-  int error = 0;
-  int fd = platform::open_file(f.name, mode, error, f.regular);
-  if (fd < 0) {
-    f.error = error;
+  const platform::Result<platform::OpenedFile> opened = platform::open_file(f.name, mode);
+  if (!opened.ok()) {
+    f.error = opened.error;
     return false;
   }
-  if (platform::seek_to(fd, f.pos) < 0) {
-    f.error = errno;
+  f.regular = opened.value.regular;
+  const int fd = opened.value.fd;
+  if (const int failed = platform::seek_to(fd, f.pos).error; failed != 0) {
+    f.error = failed;
     platform::close_descriptor(fd);
     return false;
   }
@@ -44,14 +43,14 @@ void drop_input(TextFile& f) {
 // Leaves reading: the position becomes the read position.
 bool stop_reading(TextFile& f) {
   if (!f.reading) return true;
-  std::int64_t at = platform::current_position(file_descriptor(f));
-  if (at < 0) {
-    f.error = errno;
+  const platform::Result<std::int64_t> at = platform::current_position(file_descriptor(f));
+  if (!at.ok()) {
+    f.error = at.error;
     return false;
   }
-  f.pos = at - static_cast<std::int64_t>(in_unread_raw(f.in));
-  if (platform::seek_to(file_descriptor(f), f.pos) < 0) {
-    f.error = errno;
+  f.pos = at.value - static_cast<std::int64_t>(in_unread_raw(f.in));
+  if (const int failed = platform::seek_to(file_descriptor(f), f.pos).error; failed != 0) {
+    f.error = failed;
     return false;
   }
   drop_input(f);
@@ -61,20 +60,21 @@ bool stop_reading(TextFile& f) {
 
 // Removes everything after `at`. Only regular files are cut.
 bool cut_at(TextFile& f, std::int64_t at) {
-  if (f.regular && !platform::cut_file(file_descriptor(f), at)) {
-    f.error = errno;
+  if (!f.regular) return true;
+  if (const int failed = platform::cut_file(file_descriptor(f), at); failed != 0) {
+    f.error = failed;
     return false;
   }
   return true;
 }
 
-bool cut_here(TextFile& f) {
+}  // namespace
+
+bool file_cut_here(TextFile& f) {
   if (!file_flush(f) || !cut_at(f, f.pos)) return false;
   f.unsaved = false;
   return true;
 }
-
-}  // namespace
 
 bool is_connected(const TextFile& f) { return file_descriptor(f) >= 0; }
 
@@ -94,38 +94,36 @@ bool open_named(TextFile& f, std::string_view name_text) {
   }
   if (is_connected(f)) close_file(f);
 
-  int error = 0;
-  bool regular = true;
-  int fd = platform::open_file(name, OpenMode::read_write, error, regular);
+  platform::Result<platform::OpenedFile> opened = platform::open_file(name, OpenMode::read_write);
   FileAccess access = FileAccess::read_write;
   LastOp last = LastOp::none;
-  if (fd < 0 && error != EISDIR) {
-    int rw_error = error;
-    fd = platform::open_file(name, OpenMode::read_only, error, regular);
+  if (!opened.ok() && opened.error != EISDIR) {
+    const int rw_error = opened.error;
+    opened = platform::open_file(name, OpenMode::read_only);
     access = FileAccess::read_only;
-    if (fd < 0 && error != EISDIR) {
-      fd = platform::open_file(name, OpenMode::create_new, error, regular);
+    if (!opened.ok() && opened.error != EISDIR) {
+      opened = platform::open_file(name, OpenMode::create_new);
       access = FileAccess::write_only;
       last = LastOp::written;
-      if (fd < 0 && error == EEXIST) {
+      if (!opened.ok() && opened.error == EEXIST) {
         // There, but neither readable nor both: keep its content unless the
         // program writes to it.
-        fd = platform::open_file(name, OpenMode::write_only, error, regular);
+        opened = platform::open_file(name, OpenMode::write_only);
         last = LastOp::none;
-        if (fd < 0 && error == EACCES) error = rw_error;
+        if (!opened.ok() && opened.error == EACCES) opened.error = rw_error;
       }
     }
   }
-  if (fd < 0) {
-    f.error = error;
+  if (!opened.ok()) {
+    f.error = opened.error;
     return false;
   }
   f.opened_as.assign(name_text);
   f.name = std::move(name);
-  attach_descriptor(f, fd);
+  attach_descriptor(f, opened.value.fd);
   f.access = access;
   f.last_op = last;
-  f.regular = regular;
+  f.regular = opened.value.regular;
   f.unsaved = false;
   f.pos = 0;
   f.reading = false;
@@ -186,26 +184,17 @@ bool rewind(TextFile& f) {
   if (!is_connected(f)) return false;
   if (f.last_op == LastOp::rewound_after_writing) return true;
   if (f.last_op == LastOp::written) {
-    if (!stop_reading(f) || !cut_here(f)) return false;
+    if (!stop_reading(f) || !file_cut_here(f)) return false;
     f.last_op = LastOp::rewound_after_writing;
   }
-  if (platform::seek_to(file_descriptor(f), 0) < 0) {
-    f.error = errno;
+  if (const int failed = platform::seek_to(file_descriptor(f), 0).error; failed != 0) {
+    f.error = failed;
     return false;
   }
   f.pos = 0;
   f.reading = false;
   in_reset(f.in);
   return true;
-}
-
-void save_written_files() {
-  for (TextFile* f : {&run_files.log, &run_files.table, &run_files.scratch}) {
-    // A file being read back was written out when its reading began.
-    if (!is_connected(*f) || !f->unsaved || f->reading) continue;
-    if (!file_flush(*f)) end_run_with_file_fault(*f, "write");
-    if (!cut_here(*f)) end_run_with_file_fault(*f, "cut");
-  }
 }
 
 void end_run_with_file_fault(const TextFile& f, std::string_view operation) {
@@ -219,10 +208,10 @@ void close_file(TextFile& f) {
   if (!is_connected(f)) return;
   if (f.last_op == LastOp::written) {
     stop_reading(f);
-    if (!cut_here(f) && f.out.error != 0) {
+    if (!file_cut_here(f) && f.out.error != 0) {
       // Not everything written reached the file: keep only what did.
-      std::int64_t reached = platform::current_position(file_descriptor(f));
-      if (reached >= 0) cut_at(f, reached);
+      const platform::Result<std::int64_t> reached = platform::current_position(file_descriptor(f));
+      if (reached.ok()) cut_at(f, reached.value);
     }
   }
   platform::close_descriptor(file_descriptor(f));
@@ -234,12 +223,6 @@ void close_file(TextFile& f) {
   f.reading = false;
   f.last_op = LastOp::none;
   f.unsaved = false;
-}
-
-void close_all_files() {
-  close_file(run_files.log);
-  close_file(run_files.table);
-  close_file(run_files.scratch);
 }
 
 std::string file_error_text(const TextFile& f) {

@@ -1,9 +1,9 @@
 // The program's named text files: opened without losing their content,
 // written from the start, cut at the current position when rewound or closed
 // after writing, never deleted. Lines end in carriage return + line feed.
-// Before the program waits for the keyboard, every file written since its
-// last cut is written out and cut, so that whatever ends the process the
-// file holds exactly the records written so far.
+// A file knows whether it was written since its last cut (`unsaved`), so
+// that the program can save what it has written before it waits
+// (file_cut_here).
 #pragma once
 
 #include <cstdint>
@@ -31,14 +31,6 @@ struct TextFile {
   bool regular = true;   // a regular file; anything else (a device, a pipe) is never cut
   bool unsaved = false;  // written since it was last cut
 };
-
-// The run's files, one per role. close_all_files() closes exactly these.
-struct RunFiles {
-  TextFile log;
-  TextFile table;
-  TextFile scratch;
-};
-extern RunFiles run_files;
 
 bool is_connected(const TextFile& f);
 
@@ -74,23 +66,18 @@ bool rewind(TextFile& f);
 // Writes out what the file has buffered. Returns false on a failed write.
 bool file_flush(TextFile& f);
 
-// Writes out and cuts every file of the run written since its last cut, so
-// that on disk each holds exactly the records written so far; a file that
-// was opened but not written is not touched. A write or cut that fails ends
-// the run (a RunEnd is thrown) with a message naming the file (status 2).
-void save_written_files();
+// Writes out what the file has buffered and cuts it there, so that on disk
+// it holds exactly what was written; it is then no longer unsaved. Returns
+// false when the write or the cut fails.
+bool file_cut_here(TextFile& f);
 
-// Ends the run with status 2 and "calcaixa: cannot <operation> file
-// '<name>': <reason>" (a RunEnd is thrown).
+// Ends the run with status 2 and "cannot <operation> file '<name>':
+// <reason>" (a RunEnd is thrown).
 [[noreturn]] void end_run_with_file_fault(const TextFile& f, std::string_view operation);
 
 // Cuts (when last written) and closes one file. Failures are ignored. After
 // a failed write the file is cut after the last byte that reached it.
 void close_file(TextFile& f);
-
-// The end-of-run closing of every file of the run; safe to call more than
-// once.
-void close_all_files();
 
 // Text for error messages: the reason of f.error.
 std::string file_error_text(const TextFile& f);

@@ -6,10 +6,11 @@
 
 int write_all(int fd, std::string_view text, void (*on_stop)()) {
   while (!text.empty()) {
-    const std::int64_t written = platform::write_some(fd, text.data(), text.size(), on_stop);
-    if (written < 0) return errno;
-    if (written == 0) return EIO;  // not expected for a non-empty write; do not spin
-    text.remove_prefix(static_cast<std::size_t>(written));
+    const platform::Result<std::size_t> written =
+        platform::write_some(fd, text.data(), text.size(), on_stop);
+    if (!written.ok()) return written.error;
+    if (written.value == 0) return EIO;  // not expected for a non-empty write; do not spin
+    text.remove_prefix(written.value);
   }
   return 0;
 }
