@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <cstring>
 
 #include "charset/cp850.h"
@@ -104,13 +105,6 @@ int last_reason() { return reason_of(::GetLastError()); }
 template <typename T>
 Result<T> failed() {
   return {T{}, last_reason()};
-}
-
-// The keyboard's and the console's own helpers hand a failure's reason to
-// read_some and write_some in errno, with -1.
-int fail() {
-  errno = last_reason();
-  return -1;
 }
 
 std::wstring wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
@@ -329,31 +323,26 @@ bool wait_for_read() {
   return false;
 }
 
-std::int64_t read_keyboard(char* buf, std::size_t size) {
+// One read of the keyboard: what it gave (0 bytes at the end), or nothing
+// when a stop came first.
+std::optional<Result<std::size_t>> read_keyboard(char* buf, std::size_t size) {
   KeyboardReader& k = g_keyboard;
-  if (!start_keyboard_reader()) return fail();
+  if (!start_keyboard_reader()) return failed<std::size_t>();
   if (!keyboard_has_something()) {
     ask_for_read();
-    if (!wait_for_read()) {
-      errno = EINTR;
-      return -1;
-    }
+    if (!wait_for_read()) return std::nullopt;
   }
   if (k.taken < k.buffered.size()) {
     const std::size_t n = std::min(size, k.buffered.size() - k.taken);
     std::memcpy(buf, k.buffered.data() + k.taken, n);
     k.taken += n;
-    return static_cast<std::int64_t>(n);
+    return Result<std::size_t>{n, 0};
   }
   // The end or the failure is told once; the next read asks again.
-  const int failed = k.failed;
+  const int reason = k.failed;
   k.at_end = false;
   k.failed = 0;
-  if (failed != 0) {
-    errno = failed;
-    return -1;
-  }
-  return 0;
+  return Result<std::size_t>{0, reason};
 }
 
 // ---- The console's text ----
@@ -375,7 +364,7 @@ std::size_t unfinished_tail(std::string_view text) {
   return 0;
 }
 
-std::int64_t write_console(int fd, HANDLE h, const char* bytes, std::size_t size) {
+Result<std::size_t> write_console(int fd, HANDLE h, const char* bytes, std::size_t size) {
   std::string& tail = g_console_tail[fd];
   std::string text = tail + std::string(bytes, size);
   const std::size_t keep = unfinished_tail(text);
@@ -386,14 +375,11 @@ std::int64_t write_console(int fd, HANDLE h, const char* bytes, std::size_t size
   while (at < w.size()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(w.size() - at, 8192));
-    if (!::WriteConsoleW(h, w.data() + at, chunk, &written, nullptr)) return fail();
-    if (written == 0) {
-      errno = EIO;
-      return -1;
-    }
+    if (!::WriteConsoleW(h, w.data() + at, chunk, &written, nullptr)) return failed<std::size_t>();
+    if (written == 0) return {0, EIO};
     at += written;
   }
-  return static_cast<std::int64_t>(size);
+  return {size, 0};
 }
 
 }  // namespace
@@ -483,9 +469,7 @@ Result<std::uint64_t> regular_file_size(int fd) {
 Result<std::size_t> read_some(int fd, char* buf, std::size_t size, void (*on_stop)()) {
   if (fd == kStandardInput && keyboard_needs_reader()) {
     for (;;) {
-      const std::int64_t n = read_keyboard(buf, size);
-      if (n >= 0) return {static_cast<std::size_t>(n), 0};
-      if (errno != EINTR) return {0, errno};
+      if (const auto got = read_keyboard(buf, size)) return *got;
       if (on_stop != nullptr) on_stop();
     }
   }
@@ -504,11 +488,7 @@ namespace {
 
 Result<std::size_t> write_once(int fd, const char* bytes, std::size_t size) {
   const HANDLE h = handle_of(fd);
-  if (fd <= 2 && fd >= 0 && is_console(h)) {
-    const std::int64_t n = write_console(fd, h, bytes, size);
-    if (n < 0) return {0, errno};
-    return {static_cast<std::size_t>(n), 0};
-  }
+  if (fd <= 2 && fd >= 0 && is_console(h)) return write_console(fd, h, bytes, size);
   DWORD written = 0;
   const DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   if (!::WriteFile(h, bytes, want, &written, nullptr)) return failed<std::size_t>();
