@@ -332,7 +332,7 @@ TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
   EXPECT_EQ(rows[201], "1000");
 }
 
-TEST(CurvasCli, HelpVersionAndAUsageError) {
+TEST(CurvasCliSlow, HelpVersionAndAUsageError) {
   TempDir dir;
   WriteFile(dir.path / "a.rtf", "x");
   WriteFile(dir.path / "b.rtf", "x");
@@ -440,7 +440,7 @@ std::string RandomSession(std::mt19937& rng, int index) {
   return s;
 }
 
-TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
+TEST(CurvasCliSlow, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
   std::mt19937 rng(20261213);
   for (int i = 0; i < 10; ++i) {
     TempDir dir;

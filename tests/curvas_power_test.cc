@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(CurvasPower, CurvasPowerModel,
                            return a;
                          }()));
 
-TEST(CurvasPower, ModelHoldsItsClosedForms) {
+TEST(CurvasPowerSlow, ModelHoldsItsClosedForms) {
   const std::string python = FindTool("python3");
   if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
   TempDir dir;

@@ -293,7 +293,7 @@ TEST(CurvasTuning, ProjetosNamingNoDesignIsAnErrorAndWritesNothing) {
 
 // A real session, then the companion with every new option; its CSV and
 // its step CSV against the independent model, and the ducts it sizes.
-TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
+TEST(CurvasTuningSlow, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
   const std::string python = FindTool("python3");
   TempDir dir;
   Session(dir);
