@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 const fs::path kModel = fs::path(CALCAIXA_SOURCE_DIR) / "tests" / "tools" / "curvas_model.py";
 const std::string kLog = "W8        .rtf";
 
-// The woofer as its log holds it.
+// The W8 woofer of these sessions as its log holds it.
 LoggedDriver Woofer() {
   LoggedDriver d;
   d.code = "W8        ";
@@ -36,12 +36,6 @@ LoggedDriver Woofer() {
   d.vas = 45;
   d.qes = 0.42f;
   return d;
-}
-
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& argv) {
-  Outcome r = RunProgram({.argv = argv, .dir = dir, .timeout = 60s});
-  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
-  return r;
 }
 
 // A folder holding the log of the W8 session (and its quick table).
