@@ -87,13 +87,22 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   const Driver driver{40, static_cast<double>(0.355f), 30, 0.5};
   const Box boxes[2] = {{BoxKind::sealed, 10, 0}, {BoxKind::vented, 50, static_cast<double>(34.288002f)}};
   EXPECT_NEAR(s.f3, ClosedFormSealedF3(80, 2 * static_cast<double>(0.355f)), 1e-9 * 80);
+  // The band of the default 15 % spread: the drivers with FS, QTS and VAS
+  // each at 85 %, 100 % and 115 % (QES going with QTS), 27 in all.
+  std::vector<Driver> spread;
+  for (double kfs : {0.85, 1.0, 1.15})
+    for (double kqts : {0.85, 1.0, 1.15})
+      for (double kvas : {0.85, 1.0, 1.15})
+        spread.push_back({driver.fs * kfs, driver.qts * kqts, driver.vas * kvas, driver.qes * kqts});
   for (int k = 0; k < 2; ++k) {
     const DesignAnalysis* d = k == 0 ? &s : &v;
     SCOPED_TRACE(Label(*d));
     EXPECT_NEAR(d->f3, ClosedFormF3(driver, boxes[k], 7), 1e-9 * d->f3);
-    EXPECT_LE(d->f3_min, d->f3);
-    EXPECT_GE(d->f3_max, d->f3);
-    EXPECT_LT(d->f3_min, d->f3_max);
+    std::vector<double> f3s;
+    for (const Driver& sd : spread) f3s.push_back(ClosedFormF3(sd, boxes[k], 7));
+    const auto [f3_min, f3_max] = std::minmax_element(f3s.begin(), f3s.end());
+    EXPECT_NEAR(d->f3_min, *f3_min, 1e-9 * *f3_min);
+    EXPECT_NEAR(d->f3_max, *f3_max, 1e-9 * *f3_max);
     ASSERT_EQ(d->db.size(), 201u);
     for (std::size_t i = 0; i < a.frequencies_hz.size(); ++i) {
       const double f = a.frequencies_hz[i];
@@ -102,8 +111,11 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
       EXPECT_NEAR(d->delay_ms[i], delay, 1e-9 * delay) << f;
       const double z = ClosedFormImpedance(driver, boxes[k], 7, f);
       EXPECT_NEAR(d->z[i], z, 1e-9 * z) << f;
-      EXPECT_LE(d->db_min[i], d->db[i]) << f;
-      EXPECT_GE(d->db_max[i], d->db[i]) << f;
+      std::vector<double> levels;
+      for (const Driver& sd : spread) levels.push_back(ClosedFormDb(sd, boxes[k], 7, f));
+      const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+      EXPECT_NEAR(d->db_min[i], *low, 1e-9) << f;
+      EXPECT_NEAR(d->db_max[i], *high, 1e-9) << f;
     }
     // Inner sides 0.618 : 1 : 1.618 holding the gross volume (the net one
     // and, vented, the duct's own air); walls of 18 mm.

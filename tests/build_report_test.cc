@@ -75,11 +75,10 @@ TEST(BuildReport, SidesGivenShapeTheBoxAndThreeOfThemAreWeighedAgainstTheDesign)
   // The free sides keep 1 : 1.618 and hold the 40 L.
   EXPECT_NEAR(p.inner_height_cm / p.inner_width_cm, 1.618, 1e-9);
   EXPECT_NEAR(p.inner_width_cm * p.inner_height_cm * 26.4, 40000, 1e-6);
+  // 40000 / 26.4 = 1.618 w^2: w = 30.60 cm, h = 49.51 cm inside, 3.6 cm
+  // more outside.
   EXPECT_TRUE(Has(console_summary(depth, "r.html"),
-                  "\n    " + summary_box_line(p) + "\n"));
-  EXPECT_EQ(summary_box_line(p),
-            "caixa: externas " + sides_text(p.inner_width_cm + 3.6, p.inner_height_cm + 3.6, 30) +
-                ", internas " + sides_text(p.inner_width_cm, p.inner_height_cm, 26.4));
+                  "\n    caixa: externas 34.2 × 53.1 × 30.0 cm, internas 30.6 × 49.5 × 26.4 cm\n"));
   // 40 x 60 x 30 cm outside, 18 mm walls: 36.4 x 56.4 x 26.4 = 54.199 L,
   // 35.5 % more than the design's 40 L; a 54 L design is within 3 %.
   o.outer_width_cm = 40;
@@ -118,7 +117,7 @@ TEST(BuildReport, ASlotReplacesTheRoundDuctsAndItsAirSpeedUsesItsArea) {
   EXPECT_NEAR(d.vel_peak_ms * k.area_cm2, r.designs.at(0).vel_peak_ms * round_area,
               1e-9 * round_area * r.designs.at(0).vel_peak_ms);
   const std::string summary = console_summary(s, "r.html");
-  EXPECT_TRUE(Has(summary, "\n    " + summary_slot_line(k) + "\n"));
+  EXPECT_TRUE(Has(summary, "\n    duto: fenda 4.4 × 43.9 cm, L 91.0 cm\n")) << summary;
   EXPECT_EQ(summary_slot_line(SlotDuct{36.44, 3.21, kNaN, kNaN, 31.04}),
             "duto: fenda 3.2 × 36.4 cm, L 31.0 cm");
   EXPECT_FALSE(Has(console_summary(r, "r.html"), "duto: fenda"));
@@ -194,7 +193,7 @@ TEST(BuildReport, TheSheetsAreDrawnOneByOneAndTheCutListHasTheirPlaces) {
   }
   EXPECT_EQ(rects, 3);
   EXPECT_EQ(sheet_svg(a.sheets, a.pieces, a.sheets.sheet_count(), "Chapa"), "");
-  EXPECT_EQ(sheets_text(a.sheets).substr(0, 2), std::to_string(a.sheets.sheet_count()) + " ");
+  EXPECT_EQ(sheets_text(a.sheets), "2 chapas de 1000 × 700\u00a0mm (serra 3\u00a0mm)");
 }
 
 }  // namespace

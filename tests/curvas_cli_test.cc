@@ -26,22 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kTimeout = 30s;  // generous: the suite also runs under the sanitizers
-
-// Runs `program` with `args` in `dir`, `input` on its standard input; fails
-// the test when it does not exit by itself within kTimeout (it is killed).
-Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
-          const std::string& input = "") {
-  std::vector<std::string> argv = {program};
-  argv.insert(argv.end(), args.begin(), args.end());
-  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = kTimeout});
-  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
-  return r;
-}
-
-Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
-  return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
-}
 
 double Number(const std::string& s) {
   double v = NAN;
@@ -128,18 +112,16 @@ int ExpectFiniteSvg(const std::string& html, const std::string& what) {
 class FiveDesigns : public ::testing::Test {
  protected:
   void SetUp() override {
-    const Outcome r = RunIn(dir.path, CALCAIXA_BINARY, {},
-                        ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NO_FATAL_FAILURE(RunFiveDesignSession(dir.path));
     log = LogIn(dir.path);
-    ASSERT_EQ(log.filename().string(), "WOOF8     .rtf");
+    ASSERT_EQ(log.filename().string(), kFiveDesignLog);
   }
   TempDir dir;
   fs::path log;
 };
 
 TEST_F(FiveDesigns, CsvAgreesWithTheCircuitAndTheConsoleF3LiesBetweenItsRows) {
-  const Outcome r = Curvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
+  const Outcome r = RunCurvas(dir.path, {"--csv", "curvas.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_GT(ExpectFiniteSvg(ReadFile(dir.path / "WOOF8     .html"), "WOOF8"), 0);
@@ -237,7 +219,7 @@ TEST_F(FiveDesigns, CsvAgreesWithTheCircuitAndTheConsoleF3LiesBetweenItsRows) {
 }
 
 TEST_F(FiveDesigns, OptionsReachTheCurvesAndOutputNameAndEqualsForm) {
-  const Outcome r = Curvas(dir.path, {"--tolerancia=0", "--ql", "inf", "--parede=12.5", "-o",
+  const Outcome r = RunCurvas(dir.path, {"--tolerancia=0", "--ql", "inf", "--parede=12.5", "-o",
                                   "saida.html", "--csv=c.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir.path / "saida.html"));
@@ -275,7 +257,7 @@ TEST_F(FiveDesigns, BadInputsAreRefusedOneByOneAndTheGoodLogIsStillReported) {
   const std::string good = log.filename().string();
   const std::set<std::string> before = FileNames(dir.path);
 
-  const Outcome r = Curvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
+  const Outcome r = RunCurvas(dir.path, {"falta.rtf", "vazio.rtf", "leia.txt", "tab_WF200     .rtf",
                                   "pasta.rtf", "grande.rtf", good});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
@@ -300,7 +282,7 @@ TEST_F(FiveDesigns, LogCutShortWarnsAndReportsTheCompleteDesigns) {
   const std::size_t fifth = bytes.find(" PROJETO  5)");
   ASSERT_NE(fifth, std::string::npos);
   WriteFile(dir.path / "cortado.rtf", bytes.substr(0, fifth + 60));
-  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", "cortado.rtf"});
+  const Outcome r = RunCurvas(dir.path, {"--csv", "c.csv", "cortado.rtf"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "calcaixa-curvas: cortado.rtf: aviso: o último projeto está incompleto (linha 42)\n");
   EXPECT_TRUE(fs::exists(dir.path / "cortado.html"));
@@ -312,10 +294,10 @@ TEST_F(FiveDesigns, LogCutShortWarnsAndReportsTheCompleteDesigns) {
 TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
   TempDir dir;
   // Input ends at the design menu: the log holds only its header.
-  const Outcome calc = RunIn(dir.path, CALCAIXA_BINARY, {}, "vazio\n30\n0.35\n40\n0.5\n");
+  const Outcome calc = RunIn(dir.path, {CALCAIXA_BINARY}, "vazio\n30\n0.35\n40\n0.5\n");
   const fs::path log = LogIn(dir.path);
   ASSERT_FALSE(log.empty()) << calc.err;
-  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", log.filename().string()});
+  const Outcome r = RunCurvas(dir.path, {"--csv", "c.csv", log.filename().string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
@@ -332,11 +314,11 @@ TEST(CurvasCli, LogWithoutDesignsGivesAReportAndStatusZero) {
   EXPECT_EQ(rows[201], "1000");
 }
 
-TEST(CurvasCli, HelpVersionAndAUsageError) {
+TEST(CurvasCliSlow, HelpVersionAndAUsageError) {
   TempDir dir;
   WriteFile(dir.path / "a.rtf", "x");
   WriteFile(dir.path / "b.rtf", "x");
-  const Outcome help = Curvas(dir.path, {"--help"});
+  const Outcome help = RunCurvas(dir.path, {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Uso: calcaixa-curvas [opções] LOG...\n")) << help.out;
   for (const char* option : {"-o ARQUIVO", "--csv ARQUIVO", "--ql Q", "--tolerancia P",
@@ -347,7 +329,7 @@ TEST(CurvasCli, HelpVersionAndAUsageError) {
   }
   EXPECT_EQ(help.err, "");
 
-  const Outcome version = Curvas(dir.path, {"--version"});
+  const Outcome version = RunCurvas(dir.path, {"--version"});
   EXPECT_EQ(version.status, 0);
   const std::vector<std::string> v = Lines(version.out);
   ASSERT_EQ(v.size(), 2u) << version.out;
@@ -355,7 +337,7 @@ TEST(CurvasCli, HelpVersionAndAUsageError) {
 
   // A usage error: the message and the hint on the error stream, status 2,
   // nothing written (every message is checked in curvas_command_line_test).
-  const Outcome r = Curvas(dir.path, {"--cores", "a.rtf"});
+  const Outcome r = RunCurvas(dir.path, {"--cores", "a.rtf"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "calcaixa-curvas: opção desconhecida: --cores\n"
                    "Use 'calcaixa-curvas --help' para ver as opções.\n");
@@ -366,19 +348,19 @@ TEST(CurvasCli, HelpVersionAndAUsageError) {
 TEST_F(FiveDesigns, ReportNeverReplacesTheLogAndAnUnwritableDirectoryIsReported) {
   const std::string good = log.filename().string();
   const std::string bytes = ReadFile(log);
-  const Outcome same = Curvas(dir.path, {"-o", good, good});
+  const Outcome same = RunCurvas(dir.path, {"-o", good, good});
   EXPECT_EQ(same.status, 2);
   EXPECT_EQ(same.err, "calcaixa-curvas: " + good +
                           ": não foi possível gravar: é o próprio registro lido\n");
   EXPECT_EQ(ReadFile(log), bytes);
 
-  const Outcome missing_dir = Curvas(dir.path, {"-o", "nao/existe.html", good});
+  const Outcome missing_dir = RunCurvas(dir.path, {"-o", "nao/existe.html", good});
   EXPECT_EQ(missing_dir.status, 2);
   EXPECT_EQ(missing_dir.err,
             "calcaixa-curvas: nao/existe.html: não foi possível gravar: No such file or "
             "directory\n");
   fs::create_directory(dir.path / "pasta");
-  const Outcome onto_dir = Curvas(dir.path, {"--csv", "pasta", good});
+  const Outcome onto_dir = RunCurvas(dir.path, {"--csv", "pasta", good});
   EXPECT_EQ(onto_dir.status, 2);
   EXPECT_EQ(onto_dir.err, "calcaixa-curvas: pasta: não foi possível gravar: Is a directory\n");
   EXPECT_TRUE(fs::is_directory(dir.path / "pasta"));
@@ -440,19 +422,19 @@ std::string RandomSession(std::mt19937& rng, int index) {
   return s;
 }
 
-TEST(CurvasCli, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
+TEST(CurvasCliSlow, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
   std::mt19937 rng(20261213);
   for (int i = 0; i < 10; ++i) {
     TempDir dir;
     const std::string keys = RandomSession(rng, i);
     SCOPED_TRACE("session:\n" + keys);
-    RunIn(dir.path, CALCAIXA_BINARY, {}, keys);
+    RunIn(dir.path, {CALCAIXA_BINARY}, keys);
     const fs::path log = LogIn(dir.path);
     ASSERT_FALSE(log.empty());
     const DesignLogRead read = read_design_log(ReadFile(log));
     ASSERT_TRUE(read.ok) << read.error;
 
-    const Outcome r = Curvas(dir.path, {"--csv", "c.csv", log.filename().string()});
+    const Outcome r = RunCurvas(dir.path, {"--csv", "c.csv", log.filename().string()});
     ASSERT_EQ(r.status, 0) << r.err;
     SCOPED_TRACE("summary:\n" + r.out);
     const std::string report = ReadFile(dir.path / (log.stem().string() + ".html"));
@@ -509,7 +491,7 @@ std::vector<int> SummaryDesigns(const std::string& out) {
 
 TEST_F(FiveDesigns, ChosenDesignsAloneReachThePageTheCsvAndTheSummary) {
   const Outcome r =
-      Curvas(dir.path, {"--projetos", "2,4-5", "--csv", "c.csv", log.filename().string()});
+      RunCurvas(dir.path, {"--projetos", "2,4-5", "--csv", "c.csv", log.filename().string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(SummaryDesigns(r.out), (std::vector<int>{2, 4, 5}));
   const std::string header = Lines(ReadFile(dir.path / "c.csv"))[0];
@@ -523,7 +505,7 @@ TEST_F(FiveDesigns, ChosenDesignsAloneReachThePageTheCsvAndTheSummary) {
 
   // None of the chosen designs in the log: one line, status 2, and the
   // report of the designs above is left as it was.
-  const Outcome none = Curvas(dir.path, {"--projetos", "6-9", log.filename().string()});
+  const Outcome none = RunCurvas(dir.path, {"--projetos", "6-9", log.filename().string()});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "calcaixa-curvas: WOOF8     .rtf: nenhum dos projetos pedidos com "
@@ -537,9 +519,9 @@ TEST(CurvasCli, ALongLogShowsItsFirstFiftyDesignsAndSaysSo) {
   TempDir dir;
   std::string keys = "LONG\n40\n0.38\n30\n0.42\n";
   for (int i = 0; i < 60; ++i) keys += std::string("1\n0.8\n") + (i < 59 ? "2\n" : "1\n0\n");
-  const Outcome session = RunIn(dir.path, CALCAIXA_BINARY, {}, keys);
+  const Outcome session = RunIn(dir.path, {CALCAIXA_BINARY}, keys);
   ASSERT_EQ(session.status, 0) << session.err;
-  const Outcome r = Curvas(dir.path, {"--csv", "c.csv", "LONG      .rtf"});
+  const Outcome r = RunCurvas(dir.path, {"--csv", "c.csv", "LONG      .rtf"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<int> first_fifty;
   for (int n = 1; n <= 50; ++n) first_fifty.push_back(n);
@@ -551,7 +533,7 @@ TEST(CurvasCli, ALongLogShowsItsFirstFiftyDesignsAndSaysSo) {
   EXPECT_NE(ReadFile(dir.path / "LONG      .html").find(note), std::string::npos);
   EXPECT_EQ(Cells(Lines(ReadFile(dir.path / "c.csv"))[0]).size(), 1 + 6 * 50u);
 
-  const Outcome rest = Curvas(dir.path, {"--projetos", "51-100", "LONG      .rtf"});
+  const Outcome rest = RunCurvas(dir.path, {"--projetos", "51-100", "LONG      .rtf"});
   ASSERT_EQ(rest.status, 0) << rest.err;
   std::vector<int> last_ten;
   for (int n = 51; n <= 60; ++n) last_ten.push_back(n);
@@ -575,7 +557,7 @@ TEST_F(FiveDesigns, ThePowerEvaluatedIsTheAmplifiersOrTheRating) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
     args.push_back(log.filename().string());
-    const Outcome r = Curvas(dir.path, args);
+    const Outcome r = RunCurvas(dir.path, args);
     ASSERT_EQ(r.status, 0) << r.err;
     // One such line for each of the five designs.
     std::size_t count = 0;

@@ -22,17 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr auto kTimeout = 60s;  // generous: the suite also runs under the sanitizers
 const fs::path kModel = fs::path(CALCAIXA_SOURCE_DIR) / "tests" / "tools" / "curvas_model.py";
 const std::vector<std::string> kPowerArgs = {"--sd", "220", "--xmax", "6", "--pe", "100",
                                              "--potencia", "50"};
-
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& argv,
-              const std::string& input = "") {
-  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = kTimeout});
-  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
-  return r;
-}
 
 // The number a cell holds; NaN (and a failure) when it is not one.
 double Number(const std::string& s, const std::string& where) {
@@ -63,12 +55,8 @@ TEST_P(CurvasPowerModel, CsvColumnsAgreeWithTheIndependentModel) {
   if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
-  const Outcome session =
-      RunIn(dir.path, {CALCAIXA_BINARY},
-            ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
-  ASSERT_EQ(session.status, 0) << session.err;
-  const std::string log = "WOOF8     .rtf";
-  ASSERT_TRUE(fs::exists(dir.path / log));
+  ASSERT_NO_FATAL_FAILURE(RunFiveDesignSession(dir.path));
+  const std::string log = kFiveDesignLog;
 
   std::vector<std::string> curvas = {CALCAIXA_CURVAS_BINARY};
   curvas.insert(curvas.end(), args.begin(), args.end());
@@ -141,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(CurvasPower, CurvasPowerModel,
                            return a;
                          }()));
 
-TEST(CurvasPower, ModelHoldsItsClosedForms) {
+TEST(CurvasPowerSlow, ModelHoldsItsClosedForms) {
   const std::string python = FindTool("python3");
   if (python.empty()) GTEST_SKIP() << "python3 is missing: the model cannot run";
   TempDir dir;

@@ -28,19 +28,6 @@ using namespace std::chrono_literals;
 
 const fs::path kDriverFiles = fs::path(CALCAIXA_TESTDATA) / "driverfiles";
 
-Outcome RunIn(const fs::path& dir, const std::string& program, const std::vector<std::string>& args,
-              const std::string& input = "") {
-  std::vector<std::string> argv = {program};
-  argv.insert(argv.end(), args.begin(), args.end());
-  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = 30s});
-  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
-  return r;
-}
-
-Outcome Curvas(const fs::path& dir, const std::vector<std::string>& args) {
-  return RunIn(dir, CALCAIXA_CURVAS_BINARY, args);
-}
-
 // The number after `key` in `line`, up to a blank, ')' or ';'.
 double NumberAfter(const std::string& line, const std::string& key) {
   const std::size_t at = line.find(key);
@@ -62,11 +49,8 @@ std::string LineWith(const std::string& text, const std::string& key) {
 class RealData : public ::testing::Test {
  protected:
   void SetUp() override {
-    const Outcome r = RunIn(dir.path, CALCAIXA_BINARY, {},
-                            ReadFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    log = "WOOF8     .rtf";
-    ASSERT_TRUE(fs::exists(dir.path / log));
+    ASSERT_NO_FATAL_FAILURE(RunFiveDesignSession(dir.path));
+    log = kFiveDesignLog;
     read = read_design_log(ReadFile(dir.path / log));
     ASSERT_EQ(read.designs.size(), 5u);
   }
@@ -78,7 +62,7 @@ class RealData : public ::testing::Test {
   Result Report(std::vector<std::string> args) {
     fs::remove(dir.path / "c.csv");
     args.insert(args.end(), {"-o", "r.html", "--csv", "c.csv", log});
-    Result r{Curvas(dir.path, args), ReadFile(dir.path / "c.csv")};
+    Result r{RunCurvas(dir.path, args), ReadFile(dir.path / "c.csv")};
     return r;
   }
   TempDir dir;

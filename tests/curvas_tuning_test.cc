@@ -16,6 +16,7 @@
 #include "report/added_designs.h"
 #include "report/analysis.h"
 #include "report/plot_palette.h"
+#include "report/summary.h"
 #include "report/wording.h"
 #include "test_process.h"
 
@@ -27,7 +28,7 @@ using namespace std::chrono_literals;
 const fs::path kModel = fs::path(CALCAIXA_SOURCE_DIR) / "tests" / "tools" / "curvas_model.py";
 const std::string kLog = "W8        .rtf";
 
-// The woofer as its log holds it.
+// The W8 woofer of these sessions as its log holds it.
 LoggedDriver Woofer() {
   LoggedDriver d;
   d.code = "W8        ";
@@ -36,12 +37,6 @@ LoggedDriver Woofer() {
   d.vas = 45;
   d.qes = 0.42f;
   return d;
-}
-
-Outcome RunIn(const fs::path& dir, const std::vector<std::string>& argv) {
-  Outcome r = RunProgram({.argv = argv, .dir = dir, .timeout = 60s});
-  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
-  return r;
 }
 
 // A folder holding the log of the W8 session (and its quick table).
@@ -265,9 +260,16 @@ TEST(CurvasTuning, TheHighPassMovesTheLevelByItsOwnResponse) {
   const SubsonicFilter& s = with.designs[0].subsonic;
   ASSERT_EQ(s.verdict, SubsonicVerdict::found);
   EXPECT_LE(s.peak_excursion_mm, 6);
-  const std::string line = summary_subsonic_line(with.designs[0], o);
-  EXPECT_NE(line.find("passa-altas"), std::string::npos);
-  EXPECT_NE(line.find(" Hz"), std::string::npos);
+  const std::string summary = console_summary(with, "r.html");
+  // 29 Hz of third order: at Fb = 40 Hz, |H|^2 = r^6 / (1 + r^6) with
+  // r = 40/29, a loss of 0.59 dB.
+  EXPECT_EQ(s.cutoff_hz, 29);
+  const double r6 = std::pow(40.0 / 29.0, 6);
+  EXPECT_NEAR(s.cost_db, 10 * std::log10((1 + r6) / r6), 1e-9);
+  EXPECT_NE(summary.find("\n    passa-altas de 29.0 Hz (ordem 3) mantém o cone no Xmax; custa 0.6 dB "
+                         "em Fb\n"),
+            std::string::npos)
+      << summary;
   EXPECT_NE(filter_text(o).find("passa-altas Butterworth 25.0"), std::string::npos);
 }
 
@@ -293,7 +295,7 @@ TEST(CurvasTuning, ProjetosNamingNoDesignIsAnErrorAndWritesNothing) {
 
 // A real session, then the companion with every new option; its CSV and
 // its step CSV against the independent model, and the ducts it sizes.
-TEST(CurvasTuning, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
+TEST(CurvasTuningSlow, SessionThroughTheCompanionAgreesWithTheIndependentModel) {
   const std::string python = FindTool("python3");
   TempDir dir;
   Session(dir);

@@ -74,9 +74,8 @@ DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) 
 }
 
 // The start of a sealed design's legend: "PROJETO 2 — selada, QTC 0.71, Vb ".
-std::string LegendStart(const DesignAnalysis& d) {
-  return "PROJETO " + std::to_string(d.logged.number) + " — selada, QTC " + fixed_text(d.logged.qtc, 2) +
-         ", Vb ";
+std::string LegendStart(int number, const std::string& qtc) {
+  return "PROJETO " + std::to_string(number) + " — selada, QTC " + qtc + ", Vb ";
 }
 
 LogAnalysis Analysis(const std::vector<double>& qtcs) {
@@ -390,7 +389,9 @@ TEST(HtmlReport, PageIsWellFormedWithEveryDesignInPlotsAndLegend) {
   EXPECT_EQ(AttributeValues(impedance, "polyline", "stroke"), colours);
   for (const std::string& colour : colours)
     EXPECT_NE(legend.find("stroke=\"" + colour + "\""), std::string::npos) << colour;
-  for (const DesignAnalysis& d : a.designs) EXPECT_NE(legend.find(LegendStart(d)), std::string::npos);
+  EXPECT_NE(legend.find(LegendStart(1, "0.50")), std::string::npos);
+  EXPECT_NE(legend.find(LegendStart(2, "0.71")), std::string::npos);
+  EXPECT_NE(legend.find(LegendStart(3, "1.10")), std::string::npos);
   // The legend is as tall as the layout says, so the plots sit where the
   // layout puts them.
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(3, 0)) + "\""),
@@ -600,12 +601,15 @@ TEST(HtmlReport, TwentyDesignsEachKeepTheirOwnLook) {
   EXPECT_EQ(AttributeValues(magnitude, "polyline", "stroke"), colours);
   EXPECT_EQ(AttributeValues(magnitude, "polyline", "stroke-dasharray"),
             (std::set<std::string>{design_style(10).dash}));
+  const char* const qtc_texts[20] = {"0.50", "0.55", "0.60", "0.65", "0.70", "0.75", "0.80",
+                                     "0.85", "0.90", "0.95", "1.00", "1.05", "1.10", "1.15",
+                                     "1.20", "1.25", "1.30", "1.35", "1.40", "1.45"};
   for (int i = 0; i < 20; ++i) {
     const DesignStyle s = design_style(i);
     std::string swatch = "stroke=\"" + s.colour + "\" stroke-width=\"4\"";
     if (!s.dash.empty()) swatch += " stroke-dasharray=\"" + s.dash + "\"";
     EXPECT_NE(legend.find(swatch + "/>\n<text"), std::string::npos) << i;
-    EXPECT_NE(legend.find(LegendStart(a.designs[i])), std::string::npos) << i;
+    EXPECT_NE(legend.find(LegendStart(i + 1, qtc_texts[i])), std::string::npos) << i;
   }
   EXPECT_NE(legend.find("height=\"" + std::to_string(legend_height(20, 0)) + "\""),
             std::string::npos);
@@ -657,7 +661,8 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   // Vb from VAS/((QTC/QTS)² - 1), QTC itself; the sensitivity to a tenth.
   std::vector<std::string> row = ComparisonRow(html, 2);
   const double ratio = 0.707 / 0.38;
-  EXPECT_EQ(row[1], fixed_text(40 / (ratio * ratio - 1), 2) + nbsp + "L");
+  ASSERT_NEAR(40 / (ratio * ratio - 1), 16.2499, 1e-4);
+  EXPECT_EQ(row[1], "16.25" + nbsp + "L");
   EXPECT_EQ(row[2], "QTC" + nbsp + "0.707");
   EXPECT_EQ(row[4], "88.0" + nbsp + "dB");
   EXPECT_EQ(ComparisonRow(html, 3)[4], dash);  // not drawn: no model figures

@@ -81,7 +81,7 @@ void ExpectVersions(const fs::path& bin, const fs::path& side) {
 
 // --- cmake --install -----------------------------------------------------------
 
-TEST(Install, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
+TEST(InstallSlow, PutsTheProgramsPagesAndReadmeUnderThePrefixAndNothingElse) {
   TempDir prefix, side;
   ASSERT_FALSE(prefix.path.empty());
   ASSERT_FALSE(side.path.empty());
@@ -133,7 +133,7 @@ Session RunSession(const std::string& program, const fs::path& parent, const std
 
 // Building just the two programs needs a C++ compiler and nothing else:
 // without the tests, GoogleTest and libpng are never looked for.
-TEST(Build, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
+TEST(BuildSlow, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
   TempDir build, side;
   ASSERT_FALSE(build.path.empty());
   const Outcome configure = RunProgram(
@@ -154,7 +154,7 @@ TEST(Build, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
   EXPECT_FALSE(fs::exists(build.path / "CTestTestfile.cmake"));
 }
 
-TEST(Package, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
+TEST(PackageSlow, DebianPackageInstallsTheSameProgramsWithTheirDependencies) {
   const std::string dpkg_deb = FindTool("dpkg-deb");
   const std::string dpkg = FindTool("dpkg");
   if (dpkg_deb.empty() || dpkg.empty() || FindTool("dpkg-shlibdeps").empty()) {
@@ -240,7 +240,7 @@ const std::vector<std::string> kSections = {
 fs::path PagePath(const Page& page) { return fs::path(CALCAIXA_SOURCE_DIR) / "man" / page.file; }
 
 // As a reader sees it: man-db formats the page with every groff warning on.
-TEST(ManualPages, RenderWithManWithoutAnyWarning) {
+TEST(ManualPagesSlow, RenderWithManWithoutAnyWarning) {
   const std::string man = FindTool("man");
   if (man.empty()) GTEST_SKIP() << "man (Debian's man-db) missing; .ci/run installs it";
   TempDir side;
@@ -282,7 +282,7 @@ TEST(ManualPages, RenderWithManWithoutAnyWarning) {
   }
 }
 
-TEST(ManualPages, GroffReportsNoWarning) {
+TEST(ManualPagesSlow, GroffReportsNoWarning) {
   const std::string groff = FindTool("groff");
   if (groff.empty()) GTEST_SKIP() << "groff missing; .ci/run installs it";
   TempDir side;
@@ -297,7 +297,7 @@ TEST(ManualPages, GroffReportsNoWarning) {
   }
 }
 
-TEST(ManualPages, MandocLintReportsNothing) {
+TEST(ManualPagesSlow, MandocLintReportsNothing) {
   const std::string mandoc = FindTool("mandoc");
   if (mandoc.empty()) GTEST_SKIP() << "mandoc missing; .ci/run installs it";
   TempDir side;

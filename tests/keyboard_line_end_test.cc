@@ -4,14 +4,16 @@
 // they were sent.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
 #include "textio/answer_reader.h"
 #include "textio/in_stream.h"
+#include "test_process.h"
 
 namespace {
 
@@ -23,6 +25,16 @@ struct Pipe {
   }
   void send(std::string_view bytes) {
     ASSERT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // Bytes sent and not read yet.
+  int queued() const {
+    int n = -1;
+    return ::ioctl(fds[0], FIONREAD, &n) == 0 ? n : -1;
+  }
+  // The input ends: a reader still waiting sees the end of it.
+  void close_input() {
+    ::close(fds[1]);
+    fds[1] = -1;
   }
 };
 
@@ -36,20 +48,25 @@ struct Keyboard {
   }
 };
 
-// Sends `first`, then, after a pause long enough for the reader to have
-// taken all of it and to be waiting, `second`; runs `read` meanwhile.
-// alarm() turns a hang into a failure instead of a stuck test.
+// Runs `read` on a thread of its own while the keyboard sends `first` and,
+// once the reader has taken all of it (the pipe is empty, so the rest
+// comes in a read of its own), `second`. A reader that hangs is a failure:
+// when it has not returned within the bound of a wait for an event, the
+// input ends under it, which lets it return.
 template <typename Read>
 void read_across_a_pause(Keyboard& k, std::string_view first, std::string_view second, Read read) {
+  std::packaged_task<void()> task(read);
+  std::future<void> done = task.get_future();
+  std::thread reader(std::move(task));
   k.pipe.send(first);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  if (!second.empty()) {
+    EXPECT_TRUE(WaitUntil([&] { return k.pipe.queued() == 0; })) << "the reader took nothing";
     k.pipe.send(second);
-  });
-  ::alarm(10);
-  read();
-  ::alarm(0);
-  later.join();
+  }
+  const bool returned = done.wait_for(kEventWait) == std::future_status::ready;
+  if (!returned) k.pipe.close_input();
+  reader.join();
+  ASSERT_TRUE(returned) << "the reader was still waiting for input it had";
 }
 
 float real_answer(InStream& in) {
@@ -92,10 +109,9 @@ TEST(KeyboardLineEnd, ACarriageReturnAndALineFeedSentApartAreOneLineEnd) {
 
 TEST(KeyboardLineEnd, CarriageReturnInsideBufferedInputIsAnOrdinaryCharacter) {
   Keyboard k;
-  k.pipe.send("'a\rb'\n");
-  ::alarm(5);
-  EXPECT_EQ(text_answer(k.in, 4), std::string("a\rb "));
-  ::alarm(0);
+  std::string text;
+  read_across_a_pause(k, "'a\rb'\n", "", [&] { text = text_answer(k.in, 4); });
+  EXPECT_EQ(text, std::string("a\rb "));
 }
 
 }  // namespace

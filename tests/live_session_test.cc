@@ -410,7 +410,7 @@ TEST(LiveSignals, AnOlderTableStaysWhenTheTableIsDeclinedOrTheRunKilledAtTheOffe
 // Ctrl-C on "producer | calcaixa" reaches both; the producer dies and the
 // pipe closes at the same moment. The signal is sent first and the input
 // closed right after it: every try must end as that signal.
-TEST(LiveSignals, ASignalThatComesWithTheEndOfInputWins) {
+TEST(LiveSignalsSlow, ASignalThatComesWithTheEndOfInputWins) {
   struct Sent {
     int sig;
     const char* message;
@@ -762,8 +762,11 @@ TEST_P(AnswerCorner, ALoneCarriageReturnBeforeAPauseIsPartOfTheAnswer) {
   LiveProgram p;
   ASSERT_TRUE(start(p, dir.path, how())) << p.failure;
   ASSERT_TRUE(p.expect(terminal() ? kTerminalPromptCode : kPromptCode)) << shown(p.out);
+  // The program has read "ab\r" before anything more is sent.
+  const long long before = bytes_read(p.pid());
+  ASSERT_GE(before, 0);
   ASSERT_TRUE(p.send(terminal() ? "ab\x16\r\x04" : "ab\r"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitUntil([&] { return bytes_read(p.pid()) >= before + 3; })) << describe(p);
   ASSERT_TRUE(p.send("cd\n30\n0.355\n40\n0.5\n1\n0.71\n1\n0\n"));
   if (!terminal()) p.close_input();
   ASSERT_TRUE(p.wait()) << describe(p);
@@ -1134,7 +1137,7 @@ long ordinary_peak_kib() {
 
 constexpr long kMemorySlackKib = 1024;
 
-TEST(LiveMemory, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
+TEST(LiveMemorySlow, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
   const long ordinary = ordinary_peak_kib();
   ASSERT_GT(ordinary, 0);
   TempDir dir;
@@ -1156,7 +1159,7 @@ TEST(LiveMemory, ACodeOf300MegabytesTakesNoMoreMemoryThanAnOrdinaryOne) {
       << "the code keeps its first 10 characters";
 }
 
-TEST(LiveMemory, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
+TEST(LiveMemorySlow, EndlessInputTakesNoMoreMemoryThanAnOrdinarySession) {
   const long ordinary = ordinary_peak_kib();
   ASSERT_GT(ordinary, 0);
   TempDir dir;

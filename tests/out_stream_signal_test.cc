@@ -4,14 +4,13 @@
 // that had already reached the console.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <charconv>
-#include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <string>
 
 #include "textio/console.h"
@@ -29,39 +28,48 @@ std::string numbered_lines(std::size_t size) {
   return s;
 }
 
-// Whether the process is (or, within the bound, comes to be) held in a
-// write to a full pipe.
-bool blocked_in_write(pid_t pid) {
-  return WaitUntil([&] {
-    return ReadFile("/proc/" + std::to_string(pid) + "/wchan").find("pipe_write") != std::string::npos;
-  });
+// The child's own signal handler, wrapped so that the test hears when it
+// has run: a byte on `heard` after the program's handler has taken the
+// signal. (A handler can reach nothing but static storage.)
+struct HeardSignal {
+  void (*program)(int) = nullptr;
+  int heard = -1;
+};
+HeardSignal heard_signal;
+
+void tell_signal_heard(int sig) {
+  const int saved = errno;
+  heard_signal.program(sig);
+  const char c = 1;
+  ssize_t ignored = ::write(heard_signal.heard, &c, 1);
+  (void)ignored;
+  errno = saved;
 }
 
-// How often the process has given up the processor to wait, as for a pipe
-// with room; -1 when that cannot be read.
-long long waits_so_far(pid_t pid) {
-  const std::string key = "voluntary_ctxt_switches:";
-  for (const std::string& line : Lines(ReadFile("/proc/" + std::to_string(pid) + "/status"))) {
-    if (!line.starts_with(key)) continue;
-    const std::size_t at = line.find_first_not_of(" \t", key.size());
-    long long n = -1;
-    if (at != std::string::npos) std::from_chars(line.data() + at, line.data() + line.size(), n);
-    return n;
-  }
-  return -1;
+// In the child, after the program's handlers are in place: the same
+// handling of SIGTERM, with the flags the program chose, and a word to the
+// test after it.
+void report_sigterm_to(int fd) {
+  struct sigaction act {};
+  ::sigaction(SIGTERM, nullptr, &act);
+  heard_signal.program = act.sa_handler;
+  heard_signal.heard = fd;
+  act.sa_handler = tell_signal_heard;
+  ::sigaction(SIGTERM, &act, nullptr);
+}
+
+// Whether a byte comes on `fd` within the bound of a wait for an event.
+bool byte_comes(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(kEventWait.count())) != 1) return false;
+  char c;
+  return ::read(fd, &c, 1) == 1;
 }
 
 // Bytes waiting in the pipe.
 int queued(int fd) {
   int n = -1;
   return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
-}
-
-// Whether the child has ended (it stays to be waited for).
-bool has_ended(pid_t pid) {
-  siginfo_t info{};
-  return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-         info.si_pid == pid;
 }
 
 std::string read_all(int fd) {
@@ -78,11 +86,15 @@ TEST(OutStreamSignals, WhatReachedTheConsoleIsNotWrittenAgainAtExit) {
   const std::string text = numbered_lines(200000);
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
+  int heard[2];
+  ASSERT_EQ(::pipe(heard), 0);
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::close(fds[0]);
+    ::close(heard[0]);
     install_signal_handlers();
+    report_sigterm_to(heard[1]);
     console.out = OutStream{};
     console.out.fd = fds[1];
     try {
@@ -96,31 +108,37 @@ TEST(OutStreamSignals, WhatReachedTheConsoleIsNotWrittenAgainAtExit) {
     ::_exit(0);  // not reached: the signal ends the run
   }
   ::close(fds[1]);
-  ASSERT_TRUE(blocked_in_write(pid));
+  ::close(heard[1]);
+  // Past the first 60000 bytes the second write has begun; the pipe holds
+  // far less than the 60000 more, so that write lasts until the test reads.
+  ASSERT_TRUE(WaitUntil([&] { return queued(fds[0]) > 60000; })) << queued(fds[0]) << " bytes";
+  std::string got;
+  // Takes a page from the pipe; whether the child then writes more (so it
+  // is inside a write, which the full pipe holds back).
+  const auto produced = [&] { return got.size() + static_cast<std::size_t>(queued(fds[0])); };
+  const auto refilled = [&] {
+    const std::size_t before = produced();
+    char page[4096];
+    if (::read(fds[0], page, sizeof page) != static_cast<ssize_t>(sizeof page)) return false;
+    got.append(page, sizeof page);
+    return WaitUntil([&] { return produced() > before; });
+  };
   // Let a little through, so that the blocked write makes some progress,
   // then cut it short with one signal; a second one would interrupt the
   // next write, should the first have gone unnoticed.
-  const int full = queued(fds[0]);
-  char first[4096];
-  ASSERT_EQ(::read(fds[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
-  ASSERT_TRUE(WaitUntil([&] { return queued(fds[0]) > full - static_cast<int>(sizeof first); }))
-      << "the blocked write took none of the room made";
-  ASSERT_TRUE(blocked_in_write(pid));
+  ASSERT_TRUE(refilled()) << "the blocked write took none of the room made";
   // Each signal wakes the blocked write; whatever follows it waits on the
-  // full pipe again, unless it ends the run.
+  // full pipe again, unless it ends the run. Reading before the handler has
+  // run could let the write go on as if no signal had come.
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k == 0 ? "first signal" : "second signal");
-    const long long waits = waits_so_far(pid);
-    ASSERT_GE(waits, 0);
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    // Reading before the signal is seen could let the write go on as if
-    // none had come.
-    ASSERT_TRUE(WaitUntil([&] { return waits_so_far(pid) > waits || has_ended(pid); }));
+    ASSERT_TRUE(byte_comes(heard[0])) << "the child's handler did not run";
     if (k == 0) {
-      ASSERT_TRUE(blocked_in_write(pid));
+      ASSERT_TRUE(refilled()) << "no write after the first signal";
     }
   }
-  std::string got(first, sizeof first);
+  ::close(heard[0]);
   got += read_all(fds[0]);
   ::close(fds[0]);
   int status = 0;

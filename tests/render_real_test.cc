@@ -126,7 +126,7 @@ TEST(RenderReal, MatchesLibraryAtEveryExponent) {
   }
 }
 
-TEST(RenderReal, MatchesLibraryOnRandomPatterns) {
+TEST(RenderRealSlow, MatchesLibraryOnRandomPatterns) {
   std::mt19937 rng(7771u);
   for (int i = 0; i < 4000000; ++i) {
     ASSERT_TRUE(matches_reference(from_bits(static_cast<std::uint32_t>(rng()))));
@@ -187,7 +187,7 @@ TEST(RenderReal, MatchesLibraryNearRoundingTies) {
 // No finite value gives more than 16 characters, and the two longest
 // shapes ("0.000" with nine digits, and nine digits with an exponent) do
 // reach 16. Walks the whole bit space with an odd stride.
-TEST(RenderReal, FiniteTextsAreAtMost16Characters) {
+TEST(RenderRealSlow, FiniteTextsAreAtMost16Characters) {
   std::size_t longest = 0;
   bool long_fixed = false;
   bool long_scientific = false;

@@ -262,7 +262,7 @@ int LegendTop(const Image& image, int height) {
   return -1;
 }
 
-TEST(ReportBrowser, PlotsStandWhereTheAxesSay) {
+TEST(ReportBrowserSlow, PlotsStandWhereTheAxesSay) {
   if (!fs::exists(kChromium)) {
     GTEST_SKIP() << kChromium << " is missing: the report cannot be checked in a browser "
                  << "(install Debian's chromium package, as .ci/run does)";
@@ -443,7 +443,7 @@ constexpr const char* kOutlines =
     "</style>\n</head>";
 constexpr int kRightEdgeColumns = 6;  // under the page's narrowest padding
 
-TEST(ReportBrowser, NothingIsWiderThanANarrowWindow) {
+TEST(ReportBrowserSlow, NothingIsWiderThanANarrowWindow) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
@@ -524,7 +524,7 @@ std::vector<double> BoxValues(const std::string& html, const std::string& name) 
   return out;
 }
 
-TEST(ReportBrowser, PrintsOnA4WithoutSplittingACard) {
+TEST(ReportBrowserSlow, PrintsOnA4WithoutSplittingACard) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
   if (!fs::exists("/usr/bin/pdftotext"))
     GTEST_SKIP() << "pdftotext is missing (Debian's poppler-utils, as .ci/run installs)";
@@ -655,7 +655,7 @@ Patch PatchOf(const Image& image, Rgb c, int y0, int y1, int per_row) {
 // are on the page, to be seen. With CALCAIXA_BUILD_SCREENSHOTS naming a
 // directory, a baffle and the sheet are cut out of the screenshot into
 // baffle.png and sheet.png there (the README's pictures).
-TEST(ReportBrowser, TheBafflesAndTheSheetAreDrawnAndVisible) {
+TEST(ReportBrowserSlow, TheBafflesAndTheSheetAreDrawnAndVisible) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
@@ -710,7 +710,7 @@ TEST(ReportBrowser, TheBafflesAndTheSheetAreDrawnAndVisible) {
 // instead of 31.7) is drawn over the model's, with the fitted model.
 // With CALCAIXA_MEASURED_SCREENSHOT naming a PNG file, the screenshot is
 // also written there (the README's picture of the measured box).
-TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
+TEST(ReportBrowserSlow, TheMeasuredImpedanceIsDrawnOverTheModels) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
@@ -772,7 +772,7 @@ TEST(ReportBrowser, TheMeasuredImpedanceIsDrawnOverTheModels) {
 // The page as the browser lays it out, with the alignments, a box to try
 // and a high-pass: the header names the filter, the legend the added
 // designs, and the step response plot is there.
-TEST(ReportBrowser, ChoosingAndTuningReachTheRenderedPage) {
+TEST(ReportBrowserSlow, ChoosingAndTuningReachTheRenderedPage) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());

@@ -347,6 +347,40 @@ inline Outcome RunProgram(const Run& run) {
   return result;
 }
 
+// Runs `argv` (no shell) in `dir` with `input` on its standard input and
+// waits for its end; the test fails when the run cannot be judged (it did
+// not start, or was killed for not ending by itself within `timeout`,
+// generous: the suite also runs under the sanitizers).
+inline Outcome RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                     const std::string& input = "",
+                     std::chrono::seconds timeout = std::chrono::seconds(60)) {
+  Outcome r = RunProgram({.argv = argv, .dir = dir, .input_bytes = input, .timeout = timeout});
+  if (!r.failure.empty()) ADD_FAILURE() << r.failure;
+  return r;
+}
+
+// calcaixa-curvas with `args`, run in `dir` as RunIn does.
+inline Outcome RunCurvas(const std::filesystem::path& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {CALCAIXA_CURVAS_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunIn(dir, argv);
+}
+
+// The log of the five-design session of the test data
+// (tests/data/curvas/five_designs.keys: WOOF8, sealed at QTC 0.5, 0.707 and
+// 1.1, vented at the suggested volume and twice it).
+inline const std::string kFiveDesignLog = "WOOF8     .rtf";
+
+// Runs that session in `dir`; the test fails unless it ends well, leaving
+// kFiveDesignLog there.
+inline void RunFiveDesignSession(const std::filesystem::path& dir) {
+  const Outcome r = RunIn(
+      dir, {CALCAIXA_BINARY},
+      ReadNeededFile(std::filesystem::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(dir / kFiveDesignLog));
+}
+
 // A program to start and keep running while the test talks to it. (Every
 // member has an initializer, as in Run.)
 struct LiveStart {

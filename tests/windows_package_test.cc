@@ -25,7 +25,7 @@ const fs::path kWindowsDir = CALCAIXA_WINDOWS_DIR;
 const fs::path kZip = kWindowsDir / ("calcaixa-" + kVersion + "-win64.zip");
 const std::vector<std::string> kPrograms = {"calcaixa.exe", "calcaixa-curvas.exe"};
 
-struct WindowsPackage : ::testing::Test {
+struct WindowsPackageSlow : ::testing::Test {
   void SetUp() override {
     if (kWindowsDir.empty()) {
       GTEST_SKIP() << "no Windows build: x86_64-w64-mingw32-g++ (Debian's g++-mingw-w64-x86-64) "
@@ -120,7 +120,7 @@ bool IsSystemDll(const std::string& name) {
 
 // --- The ZIP -------------------------------------------------------------------
 
-TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop) {
+TEST_F(WindowsPackageSlow, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop) {
   const std::string zip = ReadFile(kZip);
   ASSERT_FALSE(zip.empty()) << "no " << kZip << " (the Windows build runs cpack -G ZIP)";
   std::string error;
@@ -176,7 +176,7 @@ TEST_F(WindowsPackage, TheZipHoldsTheProgramsAsBuiltTheReadmeAndThePagesAtItsTop
 
 // Each program is a 64-bit console program whose import table names only
 // system DLLs: it runs from the unpacked folder alone.
-TEST_F(WindowsPackage, BothProgramsAreConsoleProgramsImportingOnlySystemDlls) {
+TEST_F(WindowsPackageSlow, BothProgramsAreConsoleProgramsImportingOnlySystemDlls) {
   const std::string objdump = FindTool("x86_64-w64-mingw32-objdump");
   ASSERT_FALSE(objdump.empty())
       << "x86_64-w64-mingw32-objdump missing, though MinGW-w64's compiler made the Windows build";
@@ -209,7 +209,7 @@ TEST_F(WindowsPackage, BothProgramsAreConsoleProgramsImportingOnlySystemDlls) {
 
 // Each page is a whole HTML document titled after its own program, and what
 // mandoc makes of the page in man/ now.
-TEST_F(WindowsPackage, TheManualPagesAreEachProgramsOwnPageInHtml) {
+TEST_F(WindowsPackageSlow, TheManualPagesAreEachProgramsOwnPageInHtml) {
   const std::string mandoc = FindTool("mandoc");
   if (mandoc.empty()) GTEST_SKIP() << "mandoc missing: the ZIP has no HTML pages; .ci/run installs it";
   for (const std::string name : {"calcaixa", "calcaixa-curvas"}) {

@@ -184,7 +184,7 @@ std::string RandomSession(std::mt19937& rng, int index) {
   return keys;
 }
 
-struct Wine : testing::Test {
+struct WineSlow : testing::Test {
   static void SetUpTestSuite() {
     skip_.clear();
     broken_.clear();
@@ -284,7 +284,7 @@ struct Wine : testing::Test {
 };
 
 // The Windows dialogue gives every end-to-end case's golden bytes.
-TEST_F(Wine, EndToEndCasesMatchTheirExpectedFiles) {
+TEST_F(WineSlow, EndToEndCasesMatchTheirExpectedFiles) {
   const std::vector<std::string> names = e2e::CaseNames();
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
@@ -294,7 +294,7 @@ TEST_F(Wine, EndToEndCasesMatchTheirExpectedFiles) {
 }
 
 // Random sessions give the Linux program's console, status and files.
-TEST_F(Wine, RandomSessionsMatchTheLinuxProgram) {
+TEST_F(WineSlow, RandomSessionsMatchTheLinuxProgram) {
   std::mt19937 rng(20261213);
   for (int i = 0; i < 40; ++i) {
     const std::string keys = RandomSession(rng, i);
@@ -312,7 +312,7 @@ TEST_F(Wine, RandomSessionsMatchTheLinuxProgram) {
 // the default options, the odd ones with the driver's limits (excursion,
 // air speed, maximum level) and a lossless box: the same page and summary,
 // the same CSV within the last bits.
-TEST_F(Wine, CurvasGivesTheSamePagesOnTheEndToEndLogs) {
+TEST_F(WineSlow, CurvasGivesTheSamePagesOnTheEndToEndLogs) {
   std::vector<fs::path> logs;
   for (const std::string& name : e2e::CaseNames()) {
     const fs::path files = e2e::CasesRoot() / name / "expected" / "files";
@@ -355,7 +355,7 @@ TEST_F(Wine, CurvasGivesTheSamePagesOnTheEndToEndLogs) {
 // characters, which Wine writes to the Linux disk in UTF-8, blanks kept; the
 // bytes inside are those of the Linux program, whose names keep the code's
 // bytes. The companion then finds the log by that name.
-TEST_F(Wine, AccentedCodeNamesTheFilesWithItsCharacters) {
+TEST_F(WineSlow, AccentedCodeNamesTheFilesWithItsCharacters) {
   const std::string keys = "Falc\xC6o\n50\n0.25\n20\n0.5\n2\n,\n5\n1\n1\n1\n";
   TempDir on_linux;
   TempDir on_windows;
@@ -399,7 +399,7 @@ TEST_F(Wine, AccentedCodeNamesTheFilesWithItsCharacters) {
 // Windows run as a name outside the folder ends it on Linux: the same
 // console, message, status, and no file. Where Linux refuses the name too,
 // both runs are the same; names just beside the devices are accepted.
-TEST_F(Wine, NamesWindowsCannotHoldEndTheRunAsAnUnopenableName) {
+TEST_F(WineSlow, NamesWindowsCannotHoldEndTheRunAsAnUnopenableName) {
   struct Code {
     std::string typed;   // the answer
     std::string stored;  // the code it gives
@@ -455,7 +455,7 @@ TEST_F(Wine, NamesWindowsCannotHoldEndTheRunAsAnUnopenableName) {
 // the first one's page and CSV beside the log and replaces them, which a
 // broken check of "the same file" would refuse as the log itself. Naming
 // the log as the output is refused on both systems alike.
-TEST_F(Wine, CurvasRunsTwiceInOneFolder) {
+TEST_F(WineSlow, CurvasRunsTwiceInOneFolder) {
   const fs::path source =
       e2e::CasesRoot() / "three_designs" / "expected" / "files" / "abc       .rtf";
   ASSERT_TRUE(fs::is_regular_file(source));
@@ -497,7 +497,7 @@ TEST_F(Wine, CurvasRunsTwiceInOneFolder) {
 // open): the read is left behind, "Interrupt", status 1, and the files hold
 // what was written, as on Linux. Wine's loader replaces itself with the
 // program, so the process started is the one to signal.
-TEST_F(Wine, InterruptEndsAWaitingRead) {
+TEST_F(WineSlow, InterruptEndsAWaitingRead) {
   struct Stop {
     const char* where;
     std::string keys;    // typed before the stop
@@ -546,7 +546,7 @@ TEST_F(Wine, InterruptEndsAWaitingRead) {
 // Both programs take their arguments as the command line's characters, so
 // that an accented one (an option they do not know, a log's name) reaches
 // them as on Linux: the same message, the same status.
-TEST_F(Wine, ArgumentsAreTheCommandLinesCharacters) {
+TEST_F(WineSlow, ArgumentsAreTheCommandLinesCharacters) {
   TempDir on_linux;
   TempDir on_windows;
   ASSERT_FALSE(on_linux.path.empty() || on_windows.path.empty());
@@ -580,7 +580,7 @@ TEST_F(Wine, ArgumentsAreTheCommandLinesCharacters) {
 // drains, with the report's temporary file already made: the console
 // handler removes the temporary file before the process ends, and the old
 // report stays as it was.
-TEST_F(Wine, CtrlCRemovesTheCompanionsTemporaryFiles) {
+TEST_F(WineSlow, CtrlCRemovesTheCompanionsTemporaryFiles) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   const std::string log = "abc       .rtf";
@@ -625,7 +625,7 @@ TEST_F(Wine, CtrlCRemovesTheCompanionsTemporaryFiles) {
 }
 
 // The unit tests built for Windows pass under Wine.
-TEST_F(Wine, UnitTestsPass) {
+TEST_F(WineSlow, UnitTestsPass) {
   ASSERT_TRUE(fs::is_regular_file(dir_ / "calcaixa_unit_tests.exe"))
       << "the Windows build has no calcaixa_unit_tests.exe";
   TempDir work;
@@ -653,7 +653,7 @@ TEST_F(Wine, UnitTestsPass) {
 // ReadConsoleW, the paths of a real console window. Accents typed there are
 // stored in code page 850, shown back as typed, and name the files; Ctrl-C
 // typed at a prompt ends the run as an interrupt, with the log saved.
-TEST_F(Wine, AConsoleShowsAndTakesAccentsAndCtrlCInterrupts) {
+TEST_F(WineSlow, AConsoleShowsAndTakesAccentsAndCtrlCInterrupts) {
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   LiveProgram w;
