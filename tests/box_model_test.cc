@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -353,43 +352,26 @@ TEST(BoxModel, ExtremeDriversAndSpeed) {
     EXPECT_TRUE(p.present ? std::isfinite(p.db) && std::isfinite(p.f) : p.db == 0.0) << c.name;
   }
 
-  // The cost of an F3 and a peak in response evaluations of the same boxes,
-  // so that neither a slow machine nor the sanitizers count: each pair costs
-  // about a thousand (a scan and a refinement), under 10000 (a dense scan
-  // would pass them). The fastest of three rounds of each, against a busy
-  // machine's pauses.
-  using Clock = std::chrono::steady_clock;
-  double sink = 0;
-  const auto fastest = [](auto&& round) {
-    Clock::duration best = Clock::duration::max();
-    for (int k = 0; k < 3; ++k) {
-      const auto start = Clock::now();
-      round();
-      best = std::min(best, Clock::now() - start);
+  // The cost of an F3 and a peak, counted in response evaluations: a scan
+  // and a refinement each, about six hundred together and under 10000 for
+  // every box and every driver of its spread (a dense scan would pass it).
+  long long most = 0;
+  for (const Design& c : designs()) {
+    for (int i = 0; i < 27; ++i) {
+      const Driver d = spread_driver(c.driver, 15.0, i);
+      long long f3_cost = 0, peak_cost = 0;
+      const double f3 = exact_f3(d, c.box, c.ql, &f3_cost);
+      const Peak peak = response_peak(d, c.box, c.ql, &peak_cost);
+      // Counting does not change what is found.
+      EXPECT_TRUE(f3 == exact_f3(d, c.box, c.ql) || std::isnan(f3));
+      EXPECT_TRUE(peak.db == response_peak(d, c.box, c.ql).db || std::isnan(peak.db));
+      EXPECT_GT(f3_cost, 0);
+      EXPECT_GT(peak_cost, 0);
+      most = std::max(most, f3_cost + peak_cost);
     }
-    return std::chrono::duration<double>(best).count();
-  };
-  const std::vector<Design> boxes = designs();
-  constexpr int kResponses = 1000;  // per spread driver
-  const double pairs = fastest([&] {
-    for (const Design& c : boxes) {
-      for (int i = 0; i < 27; ++i) {
-        const Driver d = spread_driver(c.driver, 15.0, i);
-        sink += exact_f3(d, c.box, c.ql) + response_peak(d, c.box, c.ql).db;
-      }
-    }
-  });
-  const double responses = fastest([&] {
-    for (const Design& c : boxes) {
-      for (int i = 0; i < 27; ++i) {
-        const Driver d = spread_driver(c.driver, 15.0, i);
-        for (int k = 0; k < kResponses; ++k) sink += response_db(d, c.box, c.ql, 10.0 + k);
-      }
-    }
-  });
-  EXPECT_TRUE(std::isfinite(sink));
-  const double cost = pairs / responses * kResponses;
-  EXPECT_LT(cost, 10000) << "one F3 and peak cost " << cost << " response evaluations";
+  }
+  EXPECT_LT(most, 10000) << "one F3 and peak cost " << most << " response evaluations";
+  EXPECT_GT(most, 100);
 }
 
 TEST(BoxModel, SpreadDrivers) {

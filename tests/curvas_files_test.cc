@@ -180,8 +180,11 @@ TEST_F(CurvasFiles, SymbolicLinksAreFollowedAndBrokenOnesRefused) {
   }
 }
 
+// The case that runs the companion most often, among the slow ones.
+class CurvasFilesSlow : public CurvasFiles {};
+
 // Two names for one file are one file, whether it exists yet or not.
-TEST_F(CurvasFiles, TwoNamesOfOneFileAreRefused) {
+TEST_F(CurvasFilesSlow, TwoNamesOfOneFileAreRefused) {
   const fs::path t = dir.path / "t";
   const std::string same_names = "não foi possível gravar: o CSV e o relatório teriam o mesmo nome";
   const std::string the_log = "não foi possível gravar: é o próprio registro lido";

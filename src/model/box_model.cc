@@ -205,8 +205,12 @@ double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
 
 // Scan down from far above the poles to the first point at or below -3 dB,
 // then bisect (in log frequency) between it and the point above it.
-double exact_f3(const Driver& d, const Box& b, double ql) {
+double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations) {
   const Response r = response_of(d, b, ql);
+  const auto level = [&](double x) {
+    if (evaluations != nullptr) ++*evaluations;
+    return level_db(r, x);
+  };
   if (r.order == 0) return kNaN;
   const double bound = pole_bound(r);
   const double hi = 100.0 * bound;
@@ -214,15 +218,15 @@ double exact_f3(const Driver& d, const Box& b, double ql) {
   if (!positive(hi) || !positive(lo)) return kNaN;
   const double step = std::pow(10.0, -1.0 / kScanPerDecade);
   double above = hi;
-  if (!(level_db(r, above) > kF3Db)) return kNaN;
+  if (!(level(above) > kF3Db)) return kNaN;
   const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
   for (int i = 1; i <= points; ++i) {
     const double x = hi * std::pow(step, i);
-    if (!(level_db(r, x) > kF3Db)) {
+    if (!(level(x) > kF3Db)) {
       double below = x;
       for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
         const double mid = std::sqrt(above * below);
-        if (level_db(r, mid) > kF3Db)
+        if (level(mid) > kF3Db)
           above = mid;
         else
           below = mid;
@@ -236,8 +240,12 @@ double exact_f3(const Driver& d, const Box& b, double ql) {
 
 // Scan for the largest level, then refine it by golden-section search in
 // log frequency between the scan points on either side.
-Peak response_peak(const Driver& d, const Box& b, double ql) {
+Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluations) {
   const Response r = response_of(d, b, ql);
+  const auto level = [&](double x) {
+    if (evaluations != nullptr) ++*evaluations;
+    return level_db(r, x);
+  };
   if (r.order == 0) return Peak{false, kNaN, kNaN};
   const double bound = pole_bound(r);
   // Past 100 times the bound a rise above 0 dB is under 0.09 dB; look a
@@ -251,7 +259,7 @@ Peak response_peak(const Driver& d, const Box& b, double ql) {
   int best = 0;
   double best_db = -kInf;
   for (int i = 0; i <= points; ++i) {
-    const double v = level_db(r, std::exp(log_lo + i * log_step));
+    const double v = level(std::exp(log_lo + i * log_step));
     if (v > best_db) {
       best_db = v;
       best = i;
@@ -263,25 +271,25 @@ Peak response_peak(const Driver& d, const Box& b, double ql) {
   double c = log_lo + std::min(best + 1, points) * log_step;
   double x1 = c - invphi * (c - a);
   double x2 = a + invphi * (c - a);
-  double v1 = level_db(r, std::exp(x1));
-  double v2 = level_db(r, std::exp(x2));
+  double v1 = level(std::exp(x1));
+  double v2 = level(std::exp(x2));
   for (int k = 0; k < 200 && c - a > 1e-12; ++k) {
     if (v1 < v2) {
       a = x1;
       x1 = x2;
       v1 = v2;
       x2 = a + invphi * (c - a);
-      v2 = level_db(r, std::exp(x2));
+      v2 = level(std::exp(x2));
     } else {
       c = x2;
       x2 = x1;
       v2 = v1;
       x1 = c - invphi * (c - a);
-      v1 = level_db(r, std::exp(x1));
+      v1 = level(std::exp(x1));
     }
   }
   double x = std::exp(0.5 * (a + c));
-  double v = level_db(r, x);
+  double v = level(x);
   if (best_db > v) {  // the scan point was higher (an end of the range)
     v = best_db;
     x = std::exp(log_lo + best * log_step);

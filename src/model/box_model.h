@@ -77,8 +77,9 @@ double mechanical_q(const Driver& d);
 
 // The -3 dB frequency: the highest frequency at which the response is
 // -3 dB, so that above it the response stays above -3 dB. NaN when the
-// response never falls to -3 dB.
-double exact_f3(const Driver& d, const Box& b, double ql);
+// response never falls to -3 dB. When `evaluations` is given, the number of
+// response evaluations the search took is added to it.
+double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations = nullptr);
 
 // The largest value of the response over all frequencies and where it is.
 // `present` is false when the response never rises above its 0 dB
@@ -89,7 +90,8 @@ struct Peak {
   double db = 0;
   double f = 0;
 };
-Peak response_peak(const Driver& d, const Box& b, double ql);
+// `evaluations` as for exact_f3.
+Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluations = nullptr);
 
 // The drivers of the spread: every combination of fs, qts and vas each at
 // -percent, 0 and +percent (27 drivers, the data-sheet one among them); only
