@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/design_log.h"
+#include "dialogue/log_writer.h"
 #include "logformat/log_layout.h"
 #include "memory_file.h"
 #include "test_process.h"
@@ -387,22 +387,14 @@ TEST(DesignLogReader, EveryRecordReadsBackWhatTheDialogueWroteIntoIt) {
     ASSERT_GE(fd, 0);
     TextFile file;
     attach_descriptor(file, fd);
-    const auto write = [&](std::span<const LogRecord> records, const LogValues& v) {
-      for (LogRecord record : records) {
-        RecordWriter w;
-        begin_record(w, file);
-        put_log_record(w, record, v);
-        end_record(w);
-      }
-    };
     LogValues header;
     header.code = code;
     float driver[5];
     for (float& x : driver) x = real();
     header.vas = driver[0], header.qts = driver[1], header.fs = driver[2];
     header.qes = driver[3], header.ebp = driver[4];
-    write(kLogIntro, header);
-    write(kLogDriver, header);
+    write_log_records<kLogIntro>(file, header);
+    write_log_records<kLogDriver>(file, header);
     struct Wrote {
       const LogBlock* block;
       long long number, kind_number, qt;
@@ -417,9 +409,14 @@ TEST(DesignLogReader, EveryRecordReadsBackWhatTheDialogueWroteIntoIt) {
       v.number = d.number, v.kind_number = d.kind_number, v.qt = d.qt;
       v.vb_ideal = d.f[0], v.vb = d.f[1], v.r = d.f[2], v.f3 = d.f[3];
       v.qtc = d.f[4], v.fb = d.f[5], v.dport = d.f[6], v.lport = d.f[7];
-      write(d.block->start, v);
-      write(d.block->results, v);
-      write(d.block->end, v);
+      if (d.block == &kSealedBlock) {
+        write_log_records<kSealedStart>(file, v);
+        write_log_records<kSealedResults>(file, v);
+      } else {
+        write_log_records<kVentedStart>(file, v);
+        write_log_records<kVentedResults>(file, v);
+        write_log_records<kVentedEnd>(file, v);
+      }
       wrote.push_back(d);
     }
     ASSERT_TRUE(file_flush(file));

@@ -1,6 +1,7 @@
 #include "dialogue/design_log.h"
 
 #include "dialogue/run_files.h"
+#include "dialogue/log_writer.h"
 #include "logformat/log_layout.h"
 #include "platform/platform.h"
 #include "textio/console.h"
@@ -26,15 +27,6 @@ std::string code_in_names(const std::string& nome) {
   return platform::dialogue_file_name(nome, console.typed_utf8);
 }
 
-void write_log_records(std::span<const LogRecord> records, const LogValues& values) {
-  for (LogRecord record : records) {
-    RecordWriter w;
-    begin_record(w, log_file());
-    put_log_record(w, record, values);
-    end_record(w);
-  }
-}
-
 LogValues heading_values(std::int32_t icont, const std::string& nome, std::int32_t kind_number) {
   LogValues v;
   v.number = icont;
@@ -44,20 +36,6 @@ LogValues heading_values(std::int32_t icont, const std::string& nome, std::int32
 }
 
 }  // namespace
-
-void put_log_record(RecordWriter& w, LogRecord record, const LogValues& values) {
-  for (const LogItem& item : record) {
-    switch (item.kind) {
-      case LogItemKind::text:
-      case LogItemKind::any_text: put_text(w, item.text); break;
-      case LogItemKind::code: put_text(w, values.code); break;
-      // The values came from the dialogue's 32-bit numbers: narrowing gives
-      // them back exactly.
-      case LogItemKind::integer: put_integer(w, static_cast<std::int32_t>(values.*item.integer)); break;
-      case LogItemKind::real: put_real(w, static_cast<float>(values.*item.real)); break;
-    }
-  }
-}
 
 void open_design_files(const std::string& nome) {
   const std::string code = code_in_names(nome);
@@ -78,13 +56,13 @@ void write_log_header(const DriverRecord& d) {
   v.fs = d.fs;
   v.qes = d.qes;
   v.ebp = d.ebp;
-  write_log_records(kLogIntro, v);
+  write_log_records<kLogIntro>(log_file(), v);
   empty_record(console);
-  write_log_records(kLogDriver, v);
+  write_log_records<kLogDriver>(log_file(), v);
 }
 
 void log_sealed_start(std::int32_t icont, const std::string& nome, std::int32_t jcont) {
-  write_log_records(kSealedStart, heading_values(icont, nome, jcont));
+  write_log_records<kSealedStart>(log_file(), heading_values(icont, nome, jcont));
 }
 
 void log_sealed_results(float vas, float qts, const SealedDesign& s) {
@@ -94,11 +72,11 @@ void log_sealed_results(float vas, float qts, const SealedDesign& s) {
   v.qtc = s.qtc;
   v.r = s.response.r;
   v.f3 = s.response.f3;
-  write_log_records(kSealedResults, v);
+  write_log_records<kSealedResults>(log_file(), v);
 }
 
 void log_vented_start(std::int32_t icont, const std::string& nome, std::int32_t kcont) {
-  write_log_records(kVentedStart, heading_values(icont, nome, kcont));
+  write_log_records<kVentedStart>(log_file(), heading_values(icont, nome, kcont));
 }
 
 LogValues duct_values(const VentedDesign& design) {
@@ -116,7 +94,7 @@ void log_vented_results(float vas, float qts, const VentedDesign& design) {
   v.r = design.response.rdut;
   v.f3 = design.response.f3;
   v.fb = design.response.fb;
-  write_log_records(kVentedResults, v);
+  write_log_records<kVentedResults>(log_file(), v);
 }
 
-void log_vented_end() { write_log_records(kVentedEnd, {}); }
+void log_vented_end() { write_log_records<kVentedEnd>(log_file(), {}); }

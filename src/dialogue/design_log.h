@@ -11,8 +11,6 @@
 #include "dialogue/driver_data.h"
 #include "logformat/log_layout.h"
 
-struct RecordWriter;
-
 // Opens the log (code + ".rtf") and then the table file ("tab_" + code +
 // ".rtf") in the current directory; a code typed at a UTF-8 terminal is
 // named in UTF-8. A file that cannot be opened ends the run with a message.
@@ -24,9 +22,5 @@ void log_sealed_results(float vas, float qts, const SealedDesign& design);
 void log_vented_start(std::int32_t icont, const std::string& nome, std::int32_t kcont);
 void log_vented_results(float vas, float qts, const VentedDesign& design);
 void log_vented_end();
-
-// The items of one of the log's records, from `values`, into a record being
-// written (the console shows the duct line too).
-void put_log_record(RecordWriter& w, LogRecord record, const LogValues& values);
 // The duct line's values of a vented design.
 LogValues duct_values(const VentedDesign& design);

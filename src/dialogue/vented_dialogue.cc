@@ -1,6 +1,7 @@
 #include "dialogue/vented_dialogue.h"
 
 #include "dialogue/design_log.h"
+#include "dialogue/log_writer.h"
 #include "dialogue/question.h"
 #include "dialogue/texts.h"
 #include "textio/console.h"
@@ -37,6 +38,7 @@ void vented_dialogue(const DriverRecord& d, VentedDesign& v) {
   text_record(console, texts::duct);
   begin_record(w, console);
   // The duct line as the log holds it.
-  put_log_record(w, log_layout::duct, duct_values(v));
+  put_log_record<kVentedResults, log_record_index<kVentedResults>(log_layout::duct)>(
+      w, duct_values(v));
   end_record(w);
 }

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "logformat/driver_record.h"
@@ -25,7 +24,9 @@
 // stores, held exactly as doubles; the integers are 32-bit in the dialogue
 // and read back as long long.
 struct LogValues {
-  std::string code;  // kCodeLength characters, blank-padded
+  // kCodeLength characters, blank-padded; read from the header's own line,
+  // as that line has it (an editor may have dropped its trailing blanks).
+  std::string_view code;
   double vas = 0, qts = 0, fs = 0, qes = 0, ebp = 0;
   long long number = 0;       // a design's number in the run
   long long kind_number = 0;  // its number among the sealed or the vented

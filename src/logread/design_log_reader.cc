@@ -28,7 +28,9 @@
 #include "logread/design_log_reader.h"
 
 #include <limits>
+#include <array>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -45,80 +47,134 @@ bool all_blanks(std::string_view s) {
 }
 
 // A record of blank texts only: a blank line, however many blanks it has.
-bool blank_record(LogRecord record) {
+constexpr bool blank_record(LogRecord record) {
   for (const LogItem& item : record) {
-    if (item.kind != LogItemKind::text || !all_blanks(item.text)) return false;
+    if (item.kind != LogItemKind::text) return false;
+    for (char c : item.text) {
+      if (c != ' ') return false;
+    }
   }
   return true;
 }
 
-bool only_item(LogRecord record, LogItemKind kind) {
+constexpr bool only_item(LogRecord record, LogItemKind kind) {
   return record.size() == 1 && record[0].kind == kind;
 }
 
-// Whether `line` is `record` as the record writer lays it out: a text
-// starting the line has one blank before it, an integer and a real bring
-// their own leading blanks. A number runs to the first place where the
-// text after it appears (no number's spelling holds any of the texts that
-// follow one) or to the end of the line. The driver's code is the rest of
-// the line when it is the record's only item (an editor may have dropped
-// its trailing blanks), and elsewhere exactly the header's code. Fills
-// `values` with what the line holds.
-bool match_record(LogRecord record, std::string_view line, LogValues& values) {
-  if (blank_record(record)) return all_blanks(line);
-  if (only_item(record, LogItemKind::any_text)) return true;
-  if (only_item(record, LogItemKind::code)) {
+// The header's records, and a block's (its heading first), each as one
+// sequence counted from 0.
+struct RecordSequence {
+  std::span<const LogRecord> parts[3];
+};
+
+constexpr std::size_t sequence_size(const RecordSequence& s) {
+  return s.parts[0].size() + s.parts[1].size() + s.parts[2].size();
+}
+
+constexpr LogRecord sequence_record(const RecordSequence& s, std::size_t k) {
+  for (std::span<const LogRecord> part : s.parts) {
+    if (k < part.size()) return part[k];
+    k -= part.size();
+  }
+  return {};
+}
+
+inline constexpr RecordSequence kHeader{{kLogIntro, kLogDriver, {}}};
+inline constexpr RecordSequence kSealedRecords{
+    {kSealedBlock.start, kSealedBlock.results, kSealedBlock.end}};
+inline constexpr RecordSequence kVentedRecords{
+    {kVentedBlock.start, kVentedBlock.results, kVentedBlock.end}};
+
+// Whether `line`, from `pos`, holds items J on of record K of S as the
+// record writer lays them out: a text starting the line has one blank
+// before it, an integer and a real bring their own leading blanks. A
+// number before the record's last text runs to where the line ends in that
+// text; before any other text, to the first place where that text appears
+// (no number's spelling holds any of the texts that follow one); with
+// nothing after it, to the end of the line. The code within a record is
+// exactly the header's. Fills `values` with what the line holds. The
+// record's items are known here at compile time, so each record gets code
+// of its own with its texts as constants, as a hand-written check would.
+template <const RecordSequence& S, std::size_t K, std::size_t J>
+bool match_items(std::string_view line, std::size_t pos, LogValues& values) {
+  constexpr LogRecord record = sequence_record(S, K);
+  if constexpr (J == record.size()) {
+    return pos == line.size();
+  } else {
+    constexpr LogItem item = record[J];
+    if constexpr (item.kind == LogItemKind::text || item.kind == LogItemKind::any_text) {
+      if constexpr (J == 0) {
+        if (line.empty() || line[0] != ' ') return false;
+        pos = 1;
+      }
+      if (line.size() - pos < item.text.size() ||
+          line.compare(pos, item.text.size(), item.text) != 0) {
+        return false;
+      }
+      return match_items<S, K, J + 1>(line, pos + item.text.size(), values);
+    } else if constexpr (item.kind == LogItemKind::code) {
+      if (line.size() - pos < kCodeLength || line.substr(pos, kCodeLength) != values.code) {
+        return false;
+      }
+      return match_items<S, K, J + 1>(line, pos + kCodeLength, values);
+    } else {
+      static_assert(J + 1 == record.size() || record[J + 1].kind == LogItemKind::text,
+                    "a number is followed by a fixed text or ends its record");
+      std::size_t end = line.size();
+      if constexpr (J + 2 == record.size()) {
+        constexpr std::string_view last = record[J + 1].text;
+        if (line.size() - pos < last.size() || !line.ends_with(last)) return false;
+        end = line.size() - last.size();
+      } else if constexpr (J + 1 < record.size()) {
+        end = line.find(record[J + 1].text, pos);
+        if (end == std::string_view::npos) return false;
+      }
+      const std::string_view number = line.substr(pos, end - pos);
+      if constexpr (item.kind == LogItemKind::integer) {
+        const auto v = parse_integer(number);
+        if (!v) return false;
+        values.*item.integer = *v;
+      } else {
+        const auto v = parse_real(number);
+        if (!v) return false;
+        values.*item.real = *v;
+      }
+      return match_items<S, K, J + 1>(line, end, values);
+    }
+  }
+}
+
+// Whether `line` is record K of S. A blank record takes any blank line;
+// the driver's code, alone in its record, is the rest of the line (an
+// editor may have dropped its trailing blanks), read as a view of `line`.
+template <const RecordSequence& S, std::size_t K>
+bool match(std::string_view line, LogValues& values) {
+  constexpr LogRecord record = sequence_record(S, K);
+  if constexpr (blank_record(record)) {
+    return all_blanks(line);
+  } else if constexpr (only_item(record, LogItemKind::any_text)) {
+    return true;
+  } else if constexpr (only_item(record, LogItemKind::code)) {
     if (!line.empty() && line[0] != ' ') return false;
     const std::string_view code = line.empty() ? line : line.substr(1);
     if (code.size() > kCodeLength) return false;
-    values.code = std::string(code);
-    values.code.resize(kCodeLength, ' ');
+    values.code = code;
     return true;
+  } else {
+    return match_items<S, K, 0>(line, 0, values);
   }
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const LogItem& item = record[i];
-    switch (item.kind) {
-      case LogItemKind::text:
-      case LogItemKind::any_text: {
-        if (i == 0) {
-          if (!line.starts_with(' ')) return false;
-          pos = 1;
-        }
-        if (!line.substr(pos).starts_with(item.text)) return false;
-        pos += item.text.size();
-        break;
-      }
-      case LogItemKind::code:
-        if (line.size() - pos < kCodeLength || line.substr(pos, kCodeLength) != values.code) {
-          return false;
-        }
-        pos += kCodeLength;
-        break;
-      case LogItemKind::integer:
-      case LogItemKind::real: {
-        std::size_t end = line.size();
-        if (i + 1 < record.size()) {
-          end = line.find(record[i + 1].text, pos);
-          if (end == std::string_view::npos) return false;
-        }
-        const std::string_view number = line.substr(pos, end - pos);
-        if (item.kind == LogItemKind::integer) {
-          const auto v = parse_integer(number);
-          if (!v) return false;
-          values.*item.integer = *v;
-        } else {
-          const auto v = parse_real(number);
-          if (!v) return false;
-          values.*item.real = *v;
-        }
-        pos = end;
-        break;
-      }
-    }
-  }
-  return pos == line.size();
 }
+
+using Matcher = bool (*)(std::string_view line, LogValues& values);
+
+template <const RecordSequence& S, std::size_t... K>
+constexpr std::array<Matcher, sizeof...(K)> matchers_of(std::index_sequence<K...>) {
+  return {{&match<S, K>...}};
+}
+
+// The check of each record of S, in its order.
+template <const RecordSequence& S>
+inline constexpr auto kMatchers = matchers_of<S>(std::make_index_sequence<sequence_size(S)>{});
 
 // How an error message shows the record it expected: a blank line, the
 // code or the address by name; any other between quotes, its pieces
@@ -174,41 +230,36 @@ bool fits_int(long long v) {
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
+// A kind of block: its layout, its records in order and their checks.
+struct BlockKind {
+  LoggedKind kind;
+  const LogBlock* layout;
+  const RecordSequence* records;
+  std::span<const Matcher> match;
+};
+const BlockKind kBlockKinds[] = {
+    {LoggedKind::sealed, &kSealedBlock, &kSealedRecords, kMatchers<kSealedRecords>},
+    {LoggedKind::vented, &kVentedBlock, &kVentedRecords, kMatchers<kVentedRecords>},
+};
+
 // The block a heading opens, with its numbers; nothing when `line` is no
 // heading of a design of this driver.
-const LogBlock* opened_block(std::string_view line, LogValues& values) {
-  for (const LogBlock* block : {&kSealedBlock, &kVentedBlock}) {
-    if (match_record(block->start[0], line, values) && fits_int(values.number) &&
-        fits_int(values.kind_number)) {
-      return block;
+const BlockKind* opened_block(std::string_view line, LogValues& values) {
+  for (const BlockKind& block : kBlockKinds) {
+    if (block.match[0](line, values) && fits_int(values.number) && fits_int(values.kind_number)) {
+      return &block;
     }
   }
   return nullptr;
 }
 
-std::size_t block_size(const LogBlock& b) { return b.start.size() + b.results.size() + b.end.size(); }
-
 // The records a block holds once the design is complete: the rest is
 // written only after the next question, and a log may end without it.
 std::size_t complete_size(const LogBlock& b) { return b.start.size() + b.results.size(); }
 
-// Record k of a block, its heading being record 0.
-LogRecord block_record(const LogBlock& b, std::size_t k) {
-  if (k < b.start.size()) return b.start[k];
-  k -= b.start.size();
-  if (k < b.results.size()) return b.results[k];
-  return b.end[k - b.results.size()];
-}
-
 const std::string kNotALog = "não é um registro de projetos do calcaixa";
 const std::string kNotAHeading = "linha fora do formato: esperava " + expected_heading();
-constexpr int kHeaderLines = static_cast<int>(std::size(kLogIntro) + std::size(kLogDriver));
-
-// Header line n (from 1).
-LogRecord header_record(int n) {
-  const std::size_t k = static_cast<std::size_t>(n - 1);
-  return k < std::size(kLogIntro) ? kLogIntro[k] : kLogDriver[k - std::size(kLogIntro)];
-}
+constexpr int kHeaderLines = static_cast<int>(sequence_size(kHeader));
 
 // Whether header line n is one of the intro's fixed texts before its
 // first free one: a different line there means another kind of file.
@@ -239,7 +290,7 @@ struct Scan {
   bool any_byte = false;     // the file is not empty
   std::string partial;       // the start of a line whose end has not come yet
   LogValues header;          // what the header's lines held
-  const LogBlock* block = nullptr;  // the kind of the block being read
+  const BlockKind* block = nullptr;  // the kind of the block being read
   LogValues values;          // what its lines held
   int heading_line = 0;      // the line of its heading
   std::size_t records = 0;   // records of that block read so far, its heading included
@@ -258,7 +309,7 @@ void hand_on(Scan& s) {
   const LogValues& v = s.values;
   LoggedDesign d;
   d.number = static_cast<int>(v.number);
-  d.kind = s.block == &kSealedBlock ? LoggedKind::sealed : LoggedKind::vented;
+  d.kind = s.block->kind;
   d.kind_number = static_cast<int>(v.kind_number);
   d.line = s.heading_line;
   d.vb_ideal = v.vb_ideal;
@@ -278,7 +329,6 @@ void hand_on(Scan& s) {
 void header_read(Scan& s) {
   const LogValues& v = s.header;
   LoggedDriver& driver = s.out.driver;
-  driver.code = v.code;
   driver.vas = v.vas;
   driver.qts = v.qts;
   driver.fs = v.fs;
@@ -301,14 +351,21 @@ void header_line(Scan& s, std::string_view t, bool ended) {
     stop(s, "o cabeçalho do registro está incompleto", n);
     return;
   }
-  const LogRecord record = header_record(n);
-  if (!match_record(record, t, s.header)) {
+  const std::size_t k = static_cast<std::size_t>(n - 1);
+  const LogRecord record = sequence_record(kHeader, k);
+  if (!kMatchers<kHeader>[k](t, s.header)) {
     if (fixed_intro_line(n)) {
       stop(s, kNotALog, n);
     } else {
       stop(s, "cabeçalho fora do formato: esperava " + expected_record(record, kHeaderReal), n);
     }
     return;
+  }
+  if (only_item(record, LogItemKind::code)) {
+    // The line goes; the code is kept with the driver, blank-padded.
+    s.out.driver.code = std::string(s.header.code);
+    s.out.driver.code.resize(kCodeLength, ' ');
+    s.header.code = s.out.driver.code;
   }
   if (n == kHeaderLines) header_read(s);
 }
@@ -324,7 +381,7 @@ void gap_line(Scan& s, std::string_view t, bool ended) {
   }
   LogValues values;
   values.code = s.out.driver.code;
-  const LogBlock* block = opened_block(t, values);
+  const BlockKind* block = opened_block(t, values);
   if (block == nullptr && !ended) {
     // The program ends every line it writes: a last line without its line
     // end that is not a whole heading is one cut off while written.
@@ -348,9 +405,9 @@ void gap_line(Scan& s, std::string_view t, bool ended) {
 }
 
 void block_line(Scan& s, std::string_view t, bool ended) {
-  const LogBlock& b = *s.block;
-  const LogRecord record = block_record(b, s.records);
-  if (!match_record(record, t, s.values)) {
+  const BlockKind& b = *s.block;
+  const LogRecord record = sequence_record(*b.records, s.records);
+  if (!b.match[s.records](t, s.values)) {
     if (!ended) {
       // The last line, cut off while written.
       s.out.cut_short_line = s.heading_line;
@@ -362,7 +419,7 @@ void block_line(Scan& s, std::string_view t, bool ended) {
   }
   ++s.records;
   s.record_ended = ended;
-  if (s.records == block_size(b)) hand_on(s);
+  if (s.records == b.match.size()) hand_on(s);
 }
 
 // Counts one more line; false (and the scan stopped) when an int cannot
@@ -442,7 +499,7 @@ void take_end(Scan& s) {
       stop(s, "o cabeçalho do registro está incompleto", s.line + 1);
       return;
     case Part::block:
-      if (s.records == complete_size(*s.block) && s.record_ended) {
+      if (s.records == complete_size(*s.block->layout) && s.record_ended) {
         hand_on(s);
       } else {
         s.out.cut_short_line = s.heading_line;
