@@ -1,7 +1,7 @@
 #include "dialogue/design_log.h"
 
-#include "dialogue/run_files.h"
 #include "dialogue/log_writer.h"
+#include "dialogue/run_files.h"
 #include "logformat/log_layout.h"
 #include "platform/platform.h"
 #include "textio/console.h"
