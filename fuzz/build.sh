@@ -20,10 +20,13 @@ flags=(-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -fno-omit-frame-pointer
 "$cxx" "${flags[@]}" -o "$out/render_real_fuzz" fuzz/render_real_fuzz.cc src/textio/render_real.cc
 
 "$cxx" "${flags[@]}" -o "$out/driver_file_fuzz" fuzz/driver_file_fuzz.cc \
-  src/datafile/driver_file.cc src/datafile/text_scan.cc
+  src/datafile/driver_file.cc src/datafile/text_scan.cc src/charset/utf8.cc src/charset/cp850.cc \
+  src/model/*.cc
 
 "$cxx" "${flags[@]}" -o "$out/impedance_file_fuzz" fuzz/impedance_file_fuzz.cc \
-  src/datafile/impedance_file.cc src/datafile/text_scan.cc src/model/impedance_fit.cc \
-  src/model/box_model.cc
+  src/datafile/impedance_file.cc src/datafile/text_scan.cc src/model/*.cc
 
-echo "built $out/answer_reader_fuzz, $out/render_real_fuzz, $out/driver_file_fuzz and $out/impedance_file_fuzz"
+"$cxx" "${flags[@]}" -o "$out/design_log_fuzz" fuzz/design_log_fuzz.cc \
+  src/logread/design_log_reader.cc src/logformat/log_numbers.cc
+
+echo "built $out/answer_reader_fuzz, $out/render_real_fuzz, $out/driver_file_fuzz, $out/impedance_file_fuzz and $out/design_log_fuzz"
