@@ -86,11 +86,25 @@ inline void write_log_records(TextFile& file, const LogValues& values) {
                                      std::make_index_sequence<std::size(Records)>{});
 }
 
+// Whether two records hold the same items. (Compared by what they hold: the
+// addresses of two objects are no constant to every build, such as one
+// with the address sanitizer.)
+constexpr bool same_log_record(LogRecord a, LogRecord b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t j = 0; j < a.size(); ++j) {
+    if (a[j].kind != b[j].kind || a[j].text != b[j].text || a[j].integer != b[j].integer ||
+        a[j].real != b[j].real) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The index of `record` in the list `Records`.
 template <const auto& Records>
 constexpr std::size_t log_record_index(LogRecord record) {
   for (std::size_t i = 0; i < std::size(Records); ++i) {
-    if (Records[i].data() == record.data()) return i;
+    if (same_log_record(Records[i], record)) return i;
   }
   return std::size(Records);
 }
