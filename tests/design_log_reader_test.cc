@@ -20,7 +20,6 @@
 #include "logformat/log_layout.h"
 #include "memory_file.h"
 #include "test_process.h"
-#include "textio/record_writer.h"
 #include "textio/text_file.h"
 
 namespace {

@@ -42,17 +42,14 @@ namespace {
 
 using namespace std::string_view_literals;
 
-bool all_blanks(std::string_view s) {
+constexpr bool all_blanks(std::string_view s) {
   return s.find_first_not_of(' ') == std::string_view::npos;
 }
 
 // A record of blank texts only: a blank line, however many blanks it has.
 constexpr bool blank_record(LogRecord record) {
   for (const LogItem& item : record) {
-    if (item.kind != LogItemKind::text) return false;
-    for (char c : item.text) {
-      if (c != ' ') return false;
-    }
+    if (item.kind != LogItemKind::text || !all_blanks(item.text)) return false;
   }
   return true;
 }
@@ -61,8 +58,8 @@ constexpr bool only_item(LogRecord record, LogItemKind kind) {
   return record.size() == 1 && record[0].kind == kind;
 }
 
-// The header's records, and a block's (its heading first), each as one
-// sequence counted from 0.
+// The header's records (intro, driver), and a block's (start, results,
+// end: its heading first), each as one sequence counted from 0.
 struct RecordSequence {
   std::span<const LogRecord> parts[3];
 };
@@ -230,16 +227,15 @@ bool fits_int(long long v) {
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
 
-// A kind of block: its layout, its records in order and their checks.
+// A kind of block: its records in order and their checks.
 struct BlockKind {
   LoggedKind kind;
-  const LogBlock* layout;
   const RecordSequence* records;
   std::span<const Matcher> match;
 };
 const BlockKind kBlockKinds[] = {
-    {LoggedKind::sealed, &kSealedBlock, &kSealedRecords, kMatchers<kSealedRecords>},
-    {LoggedKind::vented, &kVentedBlock, &kVentedRecords, kMatchers<kVentedRecords>},
+    {LoggedKind::sealed, &kSealedRecords, kMatchers<kSealedRecords>},
+    {LoggedKind::vented, &kVentedRecords, kMatchers<kVentedRecords>},
 };
 
 // The block a heading opens, with its numbers; nothing when `line` is no
@@ -253,9 +249,12 @@ const BlockKind* opened_block(std::string_view line, LogValues& values) {
   return nullptr;
 }
 
-// The records a block holds once the design is complete: the rest is
-// written only after the next question, and a log may end without it.
-std::size_t complete_size(const LogBlock& b) { return b.start.size() + b.results.size(); }
+// The records a block holds once the design is complete, its start and
+// results: the end is written only after the next question, and a log may
+// end without it.
+std::size_t complete_size(const RecordSequence& block) {
+  return block.parts[0].size() + block.parts[1].size();
+}
 
 const std::string kNotALog = "não é um registro de projetos do calcaixa";
 const std::string kNotAHeading = "linha fora do formato: esperava " + expected_heading();
@@ -499,7 +498,7 @@ void take_end(Scan& s) {
       stop(s, "o cabeçalho do registro está incompleto", s.line + 1);
       return;
     case Part::block:
-      if (s.records == complete_size(*s.block->layout) && s.record_ended) {
+      if (s.records == complete_size(*s.block->records) && s.record_ended) {
         hand_on(s);
       } else {
         s.out.cut_short_line = s.heading_line;
