@@ -2,7 +2,7 @@
 // builder reads (checked against closed forms), the reasons a
 // design is not drawn, the warnings, and the CSV and console texts made
 // from it.
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   EXPECT_EQ(Problem(v), "");
 
   // Sealed: VAS/Vb = 3, so fc = 2 FS = 80 Hz and Qtc = 2 QTS.
-  EXPECT_NEAR(s.fc, 80.0, 1e-12);
-  EXPECT_NEAR(s.qtc, 2 * static_cast<double>(0.355f), 1e-12);
+  EXPECT_NEAR(s.figures.fc, 80.0, 1e-12);
+  EXPECT_NEAR(s.figures.qtc, 2 * static_cast<double>(0.355f), 1e-12);
   EXPECT_FALSE(is_vented(s));
   EXPECT_TRUE(is_vented(v));
   EXPECT_EQ(v.box.kind, BoxKind::vented);
@@ -86,7 +86,7 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   // The curves and F3 are the circuit's, with the default QL 7.
   const Driver driver{40, static_cast<double>(0.355f), 30, 0.5};
   const Box boxes[2] = {{BoxKind::sealed, 10, 0}, {BoxKind::vented, 50, static_cast<double>(34.288002f)}};
-  EXPECT_NEAR(s.f3, ClosedFormSealedF3(80, 2 * static_cast<double>(0.355f)), 1e-9 * 80);
+  EXPECT_NEAR(s.figures.f3, ClosedFormSealedF3(80, 2 * static_cast<double>(0.355f)), 1e-9 * 80);
   // The band of the default 15 % spread: the drivers with FS, QTS and VAS
   // each at 85 %, 100 % and 115 % (QES going with QTS), 27 in all.
   std::vector<Driver> spread;
@@ -97,44 +97,46 @@ TEST(Analysis, WorkedExampleCurvesAndFiguresAreTheClosedForms) {
   for (int k = 0; k < 2; ++k) {
     const DesignAnalysis* d = k == 0 ? &s : &v;
     SCOPED_TRACE(Label(*d));
-    EXPECT_NEAR(d->f3, ClosedFormF3(driver, boxes[k], 7), 1e-9 * d->f3);
+    EXPECT_NEAR(d->figures.f3, ClosedFormF3(driver, boxes[k], 7), 1e-9 * d->figures.f3);
     std::vector<double> f3s;
     for (const Driver& sd : spread) f3s.push_back(ClosedFormF3(sd, boxes[k], 7));
     const auto [f3_min, f3_max] = std::minmax_element(f3s.begin(), f3s.end());
-    EXPECT_NEAR(d->f3_min, *f3_min, 1e-9 * *f3_min);
-    EXPECT_NEAR(d->f3_max, *f3_max, 1e-9 * *f3_max);
-    ASSERT_EQ(d->db.size(), 201u);
+    EXPECT_NEAR(d->figures.f3_min, *f3_min, 1e-9 * *f3_min);
+    EXPECT_NEAR(d->figures.f3_max, *f3_max, 1e-9 * *f3_max);
+    ASSERT_EQ(d->curves.db.size(), 201u);
     for (std::size_t i = 0; i < a.frequencies_hz.size(); ++i) {
       const double f = a.frequencies_hz[i];
-      EXPECT_NEAR(d->db[i], ClosedFormDb(driver, boxes[k], 7, f), 1e-9) << f;
+      EXPECT_NEAR(d->curves.db[i], ClosedFormDb(driver, boxes[k], 7, f), 1e-9) << f;
       const double delay = ClosedFormDelayMs(driver, boxes[k], 7, f);
-      EXPECT_NEAR(d->delay_ms[i], delay, 1e-9 * delay) << f;
+      EXPECT_NEAR(d->curves.delay_ms[i], delay, 1e-9 * delay) << f;
       const double z = ClosedFormImpedance(driver, boxes[k], 7, f);
-      EXPECT_NEAR(d->z[i], z, 1e-9 * z) << f;
+      EXPECT_NEAR(d->curves.z[i], z, 1e-9 * z) << f;
       std::vector<double> levels;
       for (const Driver& sd : spread) levels.push_back(ClosedFormDb(sd, boxes[k], 7, f));
       const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
-      EXPECT_NEAR(d->db_min[i], *low, 1e-9) << f;
-      EXPECT_NEAR(d->db_max[i], *high, 1e-9) << f;
+      EXPECT_NEAR(d->curves.db_min[i], *low, 1e-9) << f;
+      EXPECT_NEAR(d->curves.db_max[i], *high, 1e-9) << f;
     }
     // Inner sides 0.618 : 1 : 1.618 holding the gross volume (the net one
     // and, vented, the duct's own air); walls of 18 mm.
     const double duct_litres = is_vented(*d) ? std::acos(-1.0) * 2.5 * 2.5 * 6.33685493 / 1000 : 0;
-    EXPECT_NEAR(d->plan.gross_litres, d->box.vb + duct_litres, 1e-6);
-    const BoxDimensions& b = d->dimensions;
-    EXPECT_NEAR(b.inner_cm[0] * b.inner_cm[1] * b.inner_cm[2], d->plan.gross_litres * 1000, 1e-6);
-    EXPECT_NEAR(b.inner_cm[0] / b.inner_cm[1], 0.618, 1e-9);
-    EXPECT_NEAR(b.inner_cm[2] / b.inner_cm[1], 1.618, 1e-9);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(b.outer_cm[k], b.inner_cm[k] + 3.6, 1e-9);
+    EXPECT_NEAR(d->build.plan.gross_litres, d->box.vb + duct_litres, 1e-6);
+    const BuildPlan& b = d->build.plan;
+    EXPECT_NEAR(b.inner_depth_cm * b.inner_width_cm * b.inner_height_cm, b.gross_litres * 1000, 1e-6);
+    EXPECT_NEAR(b.inner_depth_cm / b.inner_width_cm, 0.618, 1e-9);
+    EXPECT_NEAR(b.inner_height_cm / b.inner_width_cm, 1.618, 1e-9);
+    EXPECT_NEAR(b.outer_depth_cm, b.inner_depth_cm + 3.6, 1e-9);
+    EXPECT_NEAR(b.outer_width_cm, b.inner_width_cm + 3.6, 1e-9);
+    EXPECT_NEAR(b.outer_height_cm, b.inner_height_cm + 3.6, 1e-9);
   }
 
   // The logged duct: one of 5 cm, 6.34 cm long, in 50 L. Its Helmholtz
   // tuning with the length rule's end correction is the logged Fb.
-  ASSERT_TRUE(v.duct_checked);
-  EXPECT_NEAR(v.duct.equivalent_diameter_cm, 5.0, 1e-12);
-  EXPECT_NEAR(v.duct.effective_length_cm, 6.33685493 + 0.74 * 5, 1e-6);
-  EXPECT_EQ(v.plan.duct_fit, DuctFit::straight);
-  EXPECT_NEAR(v.fb_duct, 34.288002, 34.288002 * 1e-5);
+  ASSERT_TRUE(v.duct.checked);
+  EXPECT_NEAR(v.duct.check.equivalent_diameter_cm, 5.0, 1e-12);
+  EXPECT_NEAR(v.duct.check.effective_length_cm, 6.33685493 + 0.74 * 5, 1e-6);
+  EXPECT_EQ(v.build.plan.duct_fit, DuctFit::straight);
+  EXPECT_NEAR(v.duct.fb_duct, 34.288002, 34.288002 * 1e-5);
   for (const std::string& w : Warnings(v)) EXPECT_EQ(w.find("Fb"), std::string::npos) << w;
 }
 
@@ -173,11 +175,11 @@ TEST(Analysis, DesignsThatCannotBeDrawnGiveTheirReasonAndNoCurve) {
     EXPECT_EQ(Problem(d), c.problem);
     EXPECT_TRUE(Label(d).starts_with("PROJETO 1 — ")) << Label(d);
     EXPECT_TRUE(d.findings.empty()) << c.problem;
-    for (const std::vector<double>* curve : {&d.db, &d.db_min, &d.db_max, &d.delay_ms, &d.z}) {
+    for (const std::vector<double>* curve : {&d.curves.db, &d.curves.db_min, &d.curves.db_max, &d.curves.delay_ms, &d.curves.z}) {
       EXPECT_EQ(curve->size(), 201u);
       EXPECT_TRUE(AllNan(*curve)) << c.problem;
     }
-    EXPECT_TRUE(std::isnan(d.f3)) << c.problem;
+    EXPECT_TRUE(std::isnan(d.figures.f3)) << c.problem;
     // The CSV gives the design its columns, every cell empty.
     const std::string csv = curves_csv(a);
     EXPECT_NE(csv.find("\r\n10,,,,,,\r\n"), std::string::npos) << c.problem;
@@ -193,15 +195,15 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
   // woofer play there.
   for (const double crossover : {kNotGiven, 80.0, 200.0}) {
     CurveOptions o;
-    o.crossover_hz = crossover;
+    o.play.crossover_hz = crossover;
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(10, 40, 5, 1, 100)), o);
     const DesignAnalysis& d = a.designs[0];
     const std::vector<std::string> warnings = Warnings(d);
-    ASSERT_TRUE(d.duct_checked);
+    ASSERT_TRUE(d.duct.checked);
     const double resonance = duct_sound_speed_cm_per_s() / (2 * (100 + 0.74 * 5));
     ASSERT_GT(resonance, 160);
     ASSERT_LT(resonance, 400);
-    EXPECT_NEAR(d.duct.pipe_resonance_hz, resonance, 1e-9);
+    EXPECT_NEAR(d.duct.check.pipe_resonance_hz, resonance, 1e-9);
     const std::string pipe = "ressonância de tubo do duto em " +
                              std::to_string(std::lround(resonance)) +
                              " Hz, abaixo de 2 × o corte (200 Hz): o duto pode soar";
@@ -212,7 +214,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     // 105 cm of duct and room fits in none of the inner sides of 12 L: the
     // gross 10 + pi 2.5^2 100 / 1000 = 11.9635 L is 14.1 x 22.9 x 37.0 cm
     // inside (0.618 : 1 : 1.618).
-    ASSERT_EQ(d.plan.duct_fit, DuctFit::needs_bend);
+    ASSERT_EQ(d.build.plan.duct_fit, DuctFit::needs_bend);
     const std::string fit = "o duto não cabe reto em nenhuma medida interna: precisa de 105.0 cm "
                             "(L 100.0 cm + um diâmetro) e a maior é 37.0 cm; use curvas ou um "
                             "duto de fenda dobrado";
@@ -220,7 +222,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     // The duct's own tuning is far from the logged 40 Hz.
     const double fb_duct =
         std::sqrt(23600 * 25 / (10 * (100 + 0.74 * 5)));  // the dialogue's length rule, inverted
-    EXPECT_NEAR(d.fb_duct, fb_duct, fb_duct * 1e-6);
+    EXPECT_NEAR(d.duct.fb_duct, fb_duct, fb_duct * 1e-6);
     EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
                            [](const std::string& w) {
                              return w.starts_with("o Fb registrado (40.0 Hz) difere em mais de 10 %");
@@ -231,7 +233,7 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
   {
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 30, 7.5, 0, 20)), {});
     ASSERT_EQ(Problem(a.designs[0]), "");
-    EXPECT_FALSE(a.designs[0].duct_checked);
+    EXPECT_FALSE(a.designs[0].duct.checked);
     EXPECT_EQ(Warnings(a.designs[0]).back(),
               "o duto registrado não pode ser verificado (0 X 7.5 cm, L 20.0 cm)");
   }
@@ -253,15 +255,15 @@ TEST(Analysis, WarningsOfTheBuilderChecksAndTheLoggedFigures) {
     LoggedDriver low_qes = Woofer();
     low_qes.qes = 0.38;
     CurveOptions no_spread;
-    no_spread.tolerance_pct = 0;
+    no_spread.model.tolerance_pct = 0;
     const LogAnalysis a = analyse_log(OneDesign(low_qes, Sealed(20, 0.7)), no_spread);
     const DesignAnalysis& d = a.designs[0];
     EXPECT_EQ(Problem(d), "");
-    EXPECT_TRUE(AllNan(d.z));
-    EXPECT_FALSE(AllNan(d.db));
-    EXPECT_TRUE(AllNan(d.db_min));
-    EXPECT_TRUE(AllNan(d.db_max));
-    EXPECT_TRUE(std::isnan(d.f3_min) && std::isnan(d.f3_max));
+    EXPECT_TRUE(AllNan(d.curves.z));
+    EXPECT_FALSE(AllNan(d.curves.db));
+    EXPECT_TRUE(AllNan(d.curves.db_min));
+    EXPECT_TRUE(AllNan(d.curves.db_max));
+    EXPECT_TRUE(std::isnan(d.figures.f3_min) && std::isnan(d.figures.f3_max));
     const std::string expected = "impedância não desenhada: é preciso QES > QTS (QES 0.380, QTS 0.380)";
     const std::vector<std::string> warnings = Warnings(d);
     EXPECT_NE(std::find(warnings.begin(), warnings.end(), expected), warnings.end());
@@ -296,16 +298,16 @@ TEST(Analysis, ExtremeValuesGiveOnlyFiniteNumbersOrNan) {
     LoggedDesign d = c.kind == LoggedKind::sealed ? Sealed(c.vb, c.qts * 2) : Vented(c.vb, c.fb, 5, 1, 10);
     for (const double ql : {kDefaultQl, kInf}) {
       CurveOptions options;
-      options.ql = ql;
+      options.model.ql = ql;
       const LogAnalysis a = analyse_log(OneDesign(driver, d), options);
       const DesignAnalysis& x = a.designs[0];
       SCOPED_TRACE(Label(x) + " " + Problem(x));
-      for (double v : {x.f3, x.f3_min, x.f3_max, x.peak.db, x.peak.f, x.fc, x.qtc, x.fb_duct,
-                       x.duct.pipe_resonance_hz, x.duct.effective_length_cm,
-                       x.duct.cube_side_cm, x.dimensions.inner_cm[0], x.dimensions.outer_cm[2]}) {
+      for (double v : {x.figures.f3, x.figures.f3_min, x.figures.f3_max, x.figures.peak.db, x.figures.peak.f, x.figures.fc, x.figures.qtc, x.duct.fb_duct,
+                       x.duct.check.pipe_resonance_hz, x.duct.check.effective_length_cm,
+                       x.build.plan.inner_depth_cm, x.build.plan.outer_height_cm}) {
         EXPECT_TRUE(FiniteOrNan(v)) << v;
       }
-      for (const std::vector<double>* curve : {&x.db, &x.db_min, &x.db_max, &x.delay_ms, &x.z}) {
+      for (const std::vector<double>* curve : {&x.curves.db, &x.curves.db_min, &x.curves.db_max, &x.curves.delay_ms, &x.curves.z}) {
         for (double v : *curve) EXPECT_TRUE(FiniteOrNan(v)) << v;
       }
       const std::string csv = curves_csv(a);
@@ -317,7 +319,7 @@ TEST(Analysis, ExtremeValuesGiveOnlyFiniteNumbersOrNan) {
 
 TEST(Analysis, CsvCellsReadBackAsTheCurves) {
   LogAnalysis a = analyse_log(WorkedExample(), CurveOptions{});
-  a.designs[1].z[7] = std::numeric_limits<double>::quiet_NaN();  // a value not drawn
+  a.designs[1].curves.z[7] = std::numeric_limits<double>::quiet_NaN();  // a value not drawn
   const std::string csv = curves_csv(a);
   std::vector<std::string> rows;
   for (std::size_t start = 0; start < csv.size();) {
@@ -348,8 +350,8 @@ TEST(Analysis, CsvCellsReadBackAsTheCurves) {
     EXPECT_EQ(value(cells[0]), a.frequencies_hz[i]);
     for (int k = 0; k < 2; ++k) {
       const DesignAnalysis& d = a.designs[k];
-      const double expected[6] = {d.db[i], d.db_min[i], d.db_max[i], d.delay_ms[i], d.z[i],
-                                  d.spl_db[i]};
+      const double expected[6] = {d.curves.db[i], d.curves.db_min[i], d.curves.db_max[i], d.curves.delay_ms[i], d.curves.z[i],
+                                  d.power.spl_db[i]};
       for (int c = 0; c < 6; ++c) {
         const std::string& cell = c < 5 ? cells[1 + 5 * k + c] : cells[11 + k];
         if (std::isnan(expected[c])) {
@@ -402,7 +404,7 @@ TEST(Analysis, PeaksUnderATenthOfADecibelAreNone) {
     const DesignAnalysis& d = a.designs[0];
     const double rise = ClosedFormSealedPeakDb(c.qtc);
     ASSERT_GT(rise, 0) << c.qtc;  // the circuit rises in every case
-    EXPECT_EQ(d.peak.present, c.peak) << c.qtc << ": " << rise << " dB";
+    EXPECT_EQ(d.figures.peak.present, c.peak) << c.qtc << ": " << rise << " dB";
     EXPECT_EQ(console_summary(a, "r.html").find("sem pico") != std::string::npos, !c.peak) << c.qtc;
   }
 }
@@ -411,9 +413,8 @@ TEST(Analysis, DuctsOfNegativeLengthOrHugeCountAreToldNotHidden) {
   {
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 5, 1, -3)), {});
     const DesignAnalysis& d = a.designs[0];
-    ASSERT_TRUE(d.duct_checked);
-    EXPECT_NEAR(d.duct.equivalent_diameter_cm, 5, 1e-12);
-    EXPECT_TRUE(d.duct.negative_length);
+    ASSERT_TRUE(d.duct.checked);
+    EXPECT_NEAR(d.duct.check.equivalent_diameter_cm, 5, 1e-12);
     EXPECT_TRUE(HasWarning(d, "o comprimento do duto é negativo (L -3.0 cm)"));
     const std::string html = html_report(a);
     EXPECT_EQ(html.find("não é número cm"), std::string::npos);
@@ -431,7 +432,7 @@ TEST(Analysis, DuctsOfNegativeLengthOrHugeCountAreToldNotHidden) {
 // along the box.
 TEST(Analysis, BuildPlanWarnings) {
   CurveOptions o;
-  o.sd_cm2 = 1200;  // a 15" cone, 39 cm across
+  o.driver.sd_cm2 = 1200;  // a 15" cone, 39 cm across
   const LogAnalysis a = analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 1.5, 1, 0.8)), o);
   const DesignAnalysis& d = a.designs[0];
   EXPECT_TRUE(HasWarning(d, "o duto (L 0.8 cm) é mais curto que a parede (1.8 cm)"));
@@ -446,59 +447,59 @@ TEST(Analysis, BuildPlanWarnings) {
   const LogAnalysis b =
       analyse_log(OneDesign(Woofer(), Vented(30, 31.7, 7.5, 1, 38.4860115)), {});
   const DesignAnalysis& v = b.designs[0];
-  EXPECT_EQ(v.plan.duct_fit, DuctFit::along_height);
+  EXPECT_EQ(v.build.plan.duct_fit, DuctFit::along_height);
   EXPECT_TRUE(HasWarning(v, "o duto não cabe reto da frente ao fundo: precisa de 46.0 cm"));
-  EXPECT_NEAR(v.dimensions.inner_cm[0] * v.dimensions.inner_cm[1] * v.dimensions.inner_cm[2],
+  EXPECT_NEAR(v.build.plan.inner_depth_cm * v.build.plan.inner_width_cm * v.build.plan.inner_height_cm,
               1000 * (30 + std::acos(-1.0) * 3.75 * 3.75 * 38.4860115 / 1000), 1e-6);
 }
 
 // The amplifier's power: the level always, the rest with the cone area.
 TEST(Analysis, PowerFiguresNeedTheConeAreaAndAgreeWithTheirCurves) {
   CurveOptions o;
-  o.power_w = 50;
-  o.xmax_mm = 6;
-  o.pe_w = 100;
+  o.play.power_w = 50;
+  o.driver.xmax_mm = 6;
+  o.driver.pe_w = 100;
   const LoggedDesign vented = Vented(30, 31.7, 5, 1, 15.87);
   {
     const LogAnalysis a = analyse_log(OneDesign(Woofer(), vented), o);
     const DesignAnalysis& d = a.designs[0];
-    EXPECT_FALSE(d.limits_known);
-    EXPECT_FALSE(AllNan(d.spl_db));
-    for (const auto* curve : {&d.x_mm, &d.vel_ms, &d.spl_max_db}) EXPECT_TRUE(AllNan(*curve));
-    EXPECT_FALSE(d.quiet_duct.found);
+    EXPECT_FALSE(d.power.limits_known);
+    EXPECT_FALSE(AllNan(d.power.spl_db));
+    for (const auto* curve : {&d.power.x_mm, &d.power.vel_ms, &d.power.spl_max_db}) EXPECT_TRUE(AllNan(*curve));
+    EXPECT_FALSE(d.duct.quiet.found);
   }
-  o.sd_cm2 = 220;
+  o.driver.sd_cm2 = 220;
   const LogAnalysis a = analyse_log(OneDesign(Woofer(), vented), o);
   const DesignAnalysis& d = a.designs[0];
-  ASSERT_TRUE(d.limits_known);
+  ASSERT_TRUE(d.power.limits_known);
   // The passband level is the sensitivity plus 10 log10(50 W).
-  EXPECT_NEAR(d.spl_db.back(), a.sensitivity_db + 10 * std::log10(50.0), 0.05);
-  EXPECT_EQ(d.x_peak_mm, *std::max_element(d.x_mm.begin(), d.x_mm.end()));
-  EXPECT_EQ(d.vel_peak_ms, *std::max_element(d.vel_ms.begin(), d.vel_ms.end()));
-  EXPECT_GE(d.x_spread_mm, d.x_peak_mm);
-  EXPECT_GE(d.vel_spread_ms, d.vel_peak_ms);
+  EXPECT_NEAR(d.power.spl_db.back(), a.sensitivity_db + 10 * std::log10(50.0), 0.05);
+  EXPECT_EQ(d.power.x_peak_mm, *std::max_element(d.power.x_mm.begin(), d.power.x_mm.end()));
+  EXPECT_EQ(d.power.vel_peak_ms, *std::max_element(d.power.vel_ms.begin(), d.power.vel_ms.end()));
+  EXPECT_GE(d.power.x_spread_mm, d.power.x_peak_mm);
+  EXPECT_GE(d.power.vel_spread_ms, d.power.vel_peak_ms);
   // This 5 cm duct blows at 50 W; the smallest quiet one is 7.5 cm.
-  EXPECT_GT(d.vel_peak_ms, 30);
+  EXPECT_GT(d.power.vel_peak_ms, 30);
   EXPECT_TRUE(HasWarning(d, "a 50 W o ar no duto chega a "));
-  ASSERT_TRUE(d.quiet_duct.found);
-  EXPECT_NEAR(d.quiet_duct.diameter_cm, 7.5, 1e-9);
+  ASSERT_TRUE(d.duct.quiet.found);
+  EXPECT_NEAR(d.duct.quiet.diameter_cm, 7.5, 1e-9);
   // Every frequency from the safe one up takes the full power; the one
   // below it does not, and the excursion limits it there.
   const std::vector<double>& f = a.frequencies_hz;
-  const auto first = std::find(f.begin(), f.end(), d.safe_from_hz);
+  const auto first = std::find(f.begin(), f.end(), d.power.safe_from_hz);
   ASSERT_NE(first, f.end());
   ASSERT_NE(first, f.begin());
   for (auto it = first; it != f.end(); ++it) {
     const std::size_t i = static_cast<std::size_t>(it - f.begin());
-    EXPECT_GE(d.spl_max_db[i], d.spl_db[i] - 1e-9) << f[i];
+    EXPECT_GE(d.power.spl_max_db[i], d.power.spl_db[i] - 1e-9) << f[i];
   }
   const std::size_t below = static_cast<std::size_t>(first - f.begin()) - 1;
-  EXPECT_LT(d.spl_max_db[below], d.spl_db[below]);
-  EXPECT_NE(d.limit[below], PowerLimit::none);
+  EXPECT_LT(d.power.spl_max_db[below], d.power.spl_db[below]);
+  EXPECT_NE(d.power.limit[below], PowerLimit::none);
   // Where nothing else limits, the thermal rating does: 100 W is 3 dB over 50 W.
   for (std::size_t i = 0; i < f.size(); ++i) {
-    if (d.limit[i] == PowerLimit::thermal) {
-      EXPECT_NEAR(d.spl_max_db[i], d.spl_db[i] + 10 * std::log10(2.0), 1e-9) << f[i];
+    if (d.power.limit[i] == PowerLimit::thermal) {
+      EXPECT_NEAR(d.power.spl_max_db[i], d.power.spl_db[i] + 10 * std::log10(2.0), 1e-9) << f[i];
     }
   }
   const std::string summary = console_summary(a, "r.html");

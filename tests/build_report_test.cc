@@ -10,7 +10,7 @@
 
 #include "model/baffle_layout.h"
 #include "model/duct_rule.h"
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 #include "report/build_drawing.h"
 #include "report/cut_list_csv.h"
 #include "report/summary.h"
@@ -49,27 +49,27 @@ TEST(BuildReport, TwoLoggedDuctsSayWhatTheirLengthTunesToAndTheLengthForTheLogge
   // needs 52.444 - 7.4 = 45.044 cm each.
   const LogAnalysis a = analyse_log(OneDesign(Vented(100, 30, 10, 2, 41.97926408288354)), {});
   const DesignAnalysis& d = a.designs.at(0);
-  EXPECT_NEAR(d.logged_duct.tuning_hz, 30.917095874445877, 1e-9);
-  EXPECT_NEAR(d.logged_duct.length_for_fb_cm, 45.044444444444444, 1e-9);
+  EXPECT_NEAR(d.duct.logged.tuning_hz, 30.917095874445877, 1e-9);
+  EXPECT_NEAR(d.duct.logged.length_for_fb_cm, 45.044444444444444, 1e-9);
   EXPECT_TRUE(Has(console_summary(a, "r.html"),
                   "\n    duto: com 2 dutos de 10.0 cm, L = 42.0 cm sintoniza em 30.9 Hz; para Fb "
                   "30.0 Hz, 45.0 cm cada\n"));
   // The card's effective length is the per-duct one: the length for the
   // logged Fb plus 0.74 d, which with the Helmholtz resonator gives 30 Hz.
-  EXPECT_NEAR(d.duct.effective_length_cm, 52.444444444444444, 1e-9);
-  EXPECT_NEAR(helmholtz_tuning_hz(2 * std::numbers::pi * 25, d.duct.effective_length_cm, 100), 30,
+  EXPECT_NEAR(d.duct.check.effective_length_cm, 52.444444444444444, 1e-9);
+  EXPECT_NEAR(helmholtz_tuning_hz(2 * std::numbers::pi * 25, d.duct.check.effective_length_cm, 100), 30,
               1e-9);
   // One duct: the dialogue's rule is the per-duct rule; no such line.
   const LogAnalysis one = analyse_log(OneDesign(Vented(100, 30, 10, 1, 18.82)), {});
   EXPECT_FALSE(Has(console_summary(one, "r.html"), "sintoniza em"));
-  EXPECT_TRUE(std::isnan(one.designs.at(0).logged_duct.tuning_hz));
+  EXPECT_TRUE(std::isnan(one.designs.at(0).duct.logged.tuning_hz));
 }
 
 TEST(BuildReport, SidesGivenShapeTheBoxAndThreeOfThemAreWeighedAgainstTheDesign) {
   CurveOptions o;
-  o.outer_depth_cm = 30;
+  o.build.outer_depth_cm = 30;
   const LogAnalysis depth = analyse_log(OneDesign(Sealed(40)), o);
-  const BuildPlan& p = depth.designs.at(0).plan;
+  const BuildPlan& p = depth.designs.at(0).build.plan;
   EXPECT_EQ(p.sides_given, 1);
   EXPECT_NEAR(p.inner_depth_cm, 26.4, 1e-12);
   // The free sides keep 1 : 1.618 and hold the 40 L.
@@ -81,8 +81,8 @@ TEST(BuildReport, SidesGivenShapeTheBoxAndThreeOfThemAreWeighedAgainstTheDesign)
                   "\n    caixa: externas 34.2 × 53.1 × 30.0 cm, internas 30.6 × 49.5 × 26.4 cm\n"));
   // 40 x 60 x 30 cm outside, 18 mm walls: 36.4 x 56.4 x 26.4 = 54.199 L,
   // 35.5 % more than the design's 40 L; a 54 L design is within 3 %.
-  o.outer_width_cm = 40;
-  o.outer_height_cm = 60;
+  o.build.outer_width_cm = 40;
+  o.build.outer_height_cm = 60;
   const std::string off = console_summary(analyse_log(OneDesign(Sealed(40)), o), "r.html");
   EXPECT_TRUE(Has(off, "    caixa: externas 40.0 × 60.0 × 30.0 cm, internas 36.4 × 56.4 × 26.4 cm\n"));
   EXPECT_TRUE(Has(off, "aviso: as medidas pedidas dão 54.20 L líquidos, 35.5 % longe dos 40.00 L "
@@ -91,31 +91,31 @@ TEST(BuildReport, SidesGivenShapeTheBoxAndThreeOfThemAreWeighedAgainstTheDesign)
                    "as medidas pedidas"));
   // Braces add to the gross volume like the driver's displacement.
   CurveOptions braced;
-  braced.braces_l = 2;
+  braced.build.braces_l = 2;
   const LogAnalysis b = analyse_log(OneDesign(Sealed(40)), braced);
-  EXPECT_NEAR(b.designs.at(0).plan.gross_litres, 42, 1e-12);
+  EXPECT_NEAR(b.designs.at(0).build.plan.gross_litres, 42, 1e-12);
 }
 
 TEST(BuildReport, ASlotReplacesTheRoundDuctsAndItsAirSpeedUsesItsArea) {
   CurveOptions round;
-  round.sd_cm2 = 220;
-  round.power_w = 50;
+  round.driver.sd_cm2 = 220;
+  round.play.power_w = 50;
   CurveOptions slot = round;
-  slot.slot = true;
+  slot.build.slot = true;
   const LoggedDesign g = Vented(60, 30, 10, 1, 30);
   const LogAnalysis r = analyse_log(OneDesign(g), round);
   const LogAnalysis s = analyse_log(OneDesign(g), slot);
   const DesignAnalysis& d = s.designs.at(0);
-  const SlotDuct& k = d.plan.slot;
+  const SlotDuct& k = d.build.plan.slot;
   ASSERT_TRUE(std::isfinite(k.length_cm));
-  EXPECT_NEAR(k.width_cm, d.plan.inner_width_cm, 1e-12);
+  EXPECT_NEAR(k.width_cm, d.build.plan.inner_width_cm, 1e-12);
   EXPECT_NEAR(k.width_cm * k.height_cm, k.area_cm2, 1e-9);
   EXPECT_NEAR(slot_tuning_hz(k.width_cm, k.height_cm, k.length_cm, 60), 30, 1e-9);
   // The same flow through a different area: the speeds stand in the
   // inverse ratio of the areas.
   const double round_area = std::numbers::pi * 25;
-  EXPECT_NEAR(d.vel_peak_ms * k.area_cm2, r.designs.at(0).vel_peak_ms * round_area,
-              1e-9 * round_area * r.designs.at(0).vel_peak_ms);
+  EXPECT_NEAR(d.power.vel_peak_ms * k.area_cm2, r.designs.at(0).power.vel_peak_ms * round_area,
+              1e-9 * round_area * r.designs.at(0).power.vel_peak_ms);
   const std::string summary = console_summary(s, "r.html");
   EXPECT_TRUE(Has(summary, "\n    duto: fenda 4.4 × 43.9 cm, L 91.0 cm\n")) << summary;
   EXPECT_EQ(summary_slot_line(SlotDuct{36.44, 3.21, kNaN, kNaN, 31.04}),
@@ -167,9 +167,9 @@ TEST(BuildReport, TheBaffleIsDrawnToScaleWithItsHolesAndAlerts) {
 
 TEST(BuildReport, TheSheetsAreDrawnOneByOneAndTheCutListHasTheirPlaces) {
   LogAnalysis a;
-  a.pieces = {{"PROJETO 1", "frente", 600, 400, 18},
-              {"PROJETO 1", "lateral", 600, 300, 18},
-              {"PROJETO 1", "lateral", 600, 300, 18}};
+  a.pieces = {{1, PanelKind::front, 600, 400, 18},
+              {1, PanelKind::side, 600, 300, 18},
+              {1, PanelKind::side, 600, 300, 18}};
   EXPECT_EQ(cut_list_csv(a),
             "projeto,peca,quantidade,comprimento_mm,largura_mm,espessura_mm\r\n"
             "PROJETO 1,frente,1,600.0,400.0,18.0\r\n"

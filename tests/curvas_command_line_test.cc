@@ -1,6 +1,7 @@
 // The command line of calcaixa-curvas, in the process: what each wrong
 // command line answers (the message, its hint, the error stream, status 2),
 // and that the help and the version answer on standard output.
+#include "curvas/option_table.h"
 #include "curvas/run.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(CurvasCommandLine, HelpVersionAndLogsAreNotErrors) {
   const curvas::CommandLine cl = curvas::parse_command_line({"--sd=220", "a.rtf", "--", "-b.rtf"});
   EXPECT_FALSE(curvas::command_line_reply(cl).given);
   EXPECT_EQ(cl.logs, (std::vector<std::string>{"a.rtf", "-b.rtf"}));
-  EXPECT_EQ(cl.options.sd_cm2, 220);
+  EXPECT_EQ(cl.options.driver.sd_cm2, 220);
 }
 
 TEST(CurvasCommandLine, TheBuildOptionsReachTheAnalysis) {
@@ -110,27 +111,27 @@ TEST(CurvasCommandLine, TheBuildOptionsReachTheAnalysis) {
        "c.csv", "a.rtf"});
   ASSERT_EQ(cl.action, curvas::CommandLine::Action::report) << cl.error;
   const CurveOptions& o = cl.options;
-  EXPECT_EQ(o.outer_width_cm, 40);
-  EXPECT_EQ(o.outer_height_cm, 60);
-  EXPECT_EQ(o.outer_depth_cm, 30);
-  EXPECT_EQ(o.braces_l, 1.5);
-  EXPECT_TRUE(o.slot);
-  EXPECT_EQ(o.slot_height_cm, 3.5);
-  EXPECT_EQ(o.cutout_mm, 185);
-  EXPECT_TRUE(o.draw_baffle);
-  EXPECT_EQ(o.sheet_length_mm, 2440);
-  EXPECT_EQ(o.sheet_width_mm, 1220);
-  EXPECT_EQ(o.kerf_mm, 4);
+  EXPECT_EQ(o.build.outer_width_cm, 40);
+  EXPECT_EQ(o.build.outer_height_cm, 60);
+  EXPECT_EQ(o.build.outer_depth_cm, 30);
+  EXPECT_EQ(o.build.braces_l, 1.5);
+  EXPECT_TRUE(o.build.slot);
+  EXPECT_EQ(o.build.slot_height_cm, 3.5);
+  EXPECT_EQ(o.build.cutout_mm, 185);
+  EXPECT_TRUE(o.build.draw_baffle);
+  EXPECT_EQ(o.build.sheet_length_mm, 2440);
+  EXPECT_EQ(o.build.sheet_width_mm, 1220);
+  EXPECT_EQ(o.build.kerf_mm, 4);
   EXPECT_EQ(cl.csv_cuts, "c.csv");
   // Without them: free sides, round ducts, no baffle, no sheet, a 3 mm kerf.
   const CurveOptions plain = curvas::parse_command_line({"a.rtf"}).options;
-  EXPECT_TRUE(std::isnan(plain.outer_width_cm) && std::isnan(plain.outer_depth_cm));
-  EXPECT_FALSE(plain.slot || plain.draw_baffle);
-  EXPECT_TRUE(std::isnan(plain.sheet_length_mm));
-  EXPECT_EQ(plain.kerf_mm, 3);
+  EXPECT_TRUE(std::isnan(plain.build.outer_width_cm) && std::isnan(plain.build.outer_depth_cm));
+  EXPECT_FALSE(plain.build.slot || plain.build.draw_baffle);
+  EXPECT_TRUE(std::isnan(plain.build.sheet_length_mm));
+  EXPECT_EQ(plain.build.kerf_mm, 3);
   // "fenda" alone: the height is chosen; "redondo" undoes it.
-  EXPECT_TRUE(std::isnan(curvas::parse_command_line({"--duto", "fenda", "a.rtf"}).options.slot_height_cm));
-  EXPECT_FALSE(curvas::parse_command_line({"--duto", "fenda", "--duto", "redondo", "a.rtf"}).options.slot);
+  EXPECT_TRUE(std::isnan(curvas::parse_command_line({"--duto", "fenda", "a.rtf"}).options.build.slot_height_cm));
+  EXPECT_FALSE(curvas::parse_command_line({"--duto", "fenda", "--duto", "redondo", "a.rtf"}).options.build.slot);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "curvas/command_line.h"
+#include "curvas/option_table.h"
+#include "curvas/settled_options.h"
 #include "model/input_filter.h"
-#include "report/added_designs.h"
-#include "report/analysis.h"
+#include "analysis/added_designs.h"
+#include "analysis/analysis.h"
 #include "report/plot_palette.h"
 #include "report/summary.h"
 #include "report/wording.h"
@@ -134,22 +136,23 @@ void ExpectQuietDucts(const std::string& summary, const std::string& model_ducts
 
 TEST(CurvasTuning, CommandLineTakesTheNewOptionsAndRefusesBadValues) {
   using curvas::CommandLine;
-  const CommandLine ok = curvas::parse_command_line(
+  CommandLine ok = curvas::parse_command_line(
       {"--alinhamentos", "--caixa", "selada:20", "--caixa=dutada:40:30", "--caixa",
        "dutada:40:30:2x5", "--passa-altas", "25:3", "--linkwitz", "45:0.9:25:0.7", "--re", "6",
        "--rs", "0.5", "--csv-degrau", "d.csv", "log.rtf"});
   ASSERT_EQ(ok.action, CommandLine::Action::report) << ok.error;
-  EXPECT_TRUE(ok.options.alignments);
-  ASSERT_EQ(ok.options.what_if.size(), 3u);
-  EXPECT_EQ(ok.options.what_if[0].kind, BoxKind::sealed);
-  EXPECT_EQ(ok.options.what_if[1].duct_count, 0);
-  EXPECT_EQ(ok.options.what_if[2].duct_count, 2);
-  EXPECT_EQ(ok.options.what_if[2].duct_diameter_cm, 5);
-  EXPECT_EQ(ok.options.filter.highpass.order, 3);
-  EXPECT_EQ(ok.options.subsonic_order, 3);
-  EXPECT_EQ(ok.options.filter.series.re_ohm, 6);
+  ASSERT_EQ(curvas::settle_options(ok, nullptr), "");
+  EXPECT_TRUE(ok.options.added.alignments);
+  ASSERT_EQ(ok.options.added.what_if.size(), 3u);
+  EXPECT_EQ(ok.options.added.what_if[0].kind, BoxKind::sealed);
+  EXPECT_EQ(ok.options.added.what_if[1].duct_count, 0);
+  EXPECT_EQ(ok.options.added.what_if[2].duct_count, 2);
+  EXPECT_EQ(ok.options.added.what_if[2].duct_diameter_cm, 5);
+  EXPECT_EQ(ok.options.play.filter.highpass.order, 3);
+  EXPECT_EQ(ok.options.play.subsonic_order, 3);
+  EXPECT_EQ(ok.options.play.filter.series.re_ohm, 6);
   EXPECT_EQ(ok.step_csv, "d.csv");
-  EXPECT_EQ(curvas::parse_command_line({"--passa-altas", "30", "x"}).options.filter.highpass.order,
+  EXPECT_EQ(curvas::parse_command_line({"--passa-altas", "30", "x"}).options.play.filter.highpass.order,
             2);
 
   const std::vector<std::vector<std::string>> refused = {
@@ -157,7 +160,7 @@ TEST(CurvasTuning, CommandLineTakesTheNewOptionsAndRefusesBadValues) {
       {"--caixa", "dutada:40", "x"},      {"--caixa", "dutada:40:30:5", "x"},
       {"--caixa", "dutada:40:30:0x5", "x"}, {"--caixa", "fechada:40", "x"},
       {"--passa-altas", "25:5", "x"},     {"--passa-altas", "-25", "x"},
-      {"--linkwitz", "45:0.9:25", "x"},   {"--rs", "0.5", "x"},
+      {"--linkwitz", "45:0.9:25", "x"},   {"--rs", "0", "x"},
       {"--alinhamentos=1", "x"},          {"--csv-degrau", "d.csv", "a", "b"},
   };
   for (const auto& args : refused)
@@ -167,12 +170,12 @@ TEST(CurvasTuning, CommandLineTakesTheNewOptionsAndRefusesBadValues) {
 
 TEST(CurvasTuning, AddedDesignsAreNumberedAfterTheLogsAndNamedInTheirHeading) {
   CurveOptions o;
-  o.alignments = true;
+  o.added.alignments = true;
   WhatIfBox w;
   w.kind = BoxKind::vented;
   w.vb_litres = 40;
   w.fb_hz = 30;
-  o.what_if = {w};
+  o.added.what_if = {w};
   const std::vector<LoggedDesign> added = added_designs(Woofer(), o, 2);
   // QTS 0.38 takes every sealed alignment, QB3 (below B4's 0.405 at QL 7)
   // and SBB4, then the box asked for.
@@ -180,7 +183,7 @@ TEST(CurvasTuning, AddedDesignsAreNumberedAfterTheLogsAndNamedInTheirHeading) {
   const char* names[] = {"QTC 0.5", "Bessel", "Butterworth", "QTC 1.0", "QB3", "SBB4", "hipótese"};
   for (std::size_t i = 0; i < added.size(); ++i) {
     EXPECT_EQ(added[i].number, 2 + static_cast<int>(i));
-    EXPECT_EQ(added[i].name, names[i]);
+    EXPECT_EQ(added_design_name(added[i]), names[i]);
     EXPECT_EQ(added[i].line, 0);
   }
   // Butterworth: Vb = VAS / ((0.7071/QTS)^2 - 1), by hand 18.28 L.
@@ -193,11 +196,11 @@ TEST(CurvasTuning, AddedDesignsAreNumberedAfterTheLogsAndNamedInTheirHeading) {
   // is then out of reach.
   LoggedDriver high = Woofer();
   high.qts = 0.5;
-  o.what_if.clear();
+  o.added.what_if.clear();
   const std::vector<LoggedDesign> c4 = added_designs(high, o, 1);
   ASSERT_EQ(c4.size(), 5u);
-  EXPECT_EQ(c4[0].name, "Bessel");
-  EXPECT_EQ(c4[3].name.rfind("C4 (ondulação ", 0), 0u) << c4[3].name;
+  EXPECT_EQ(added_design_name(c4[0]), "Bessel");
+  EXPECT_EQ(added_design_name(c4[3]).rfind("C4 (ondulação ", 0), 0u) << added_design_name(c4[3]);
 }
 
 TEST(CurvasTuning, AnAddedVentedBoxGetsTheQuietDuctOrNoDuctChecks) {
@@ -209,23 +212,23 @@ TEST(CurvasTuning, AnAddedVentedBoxGetsTheQuietDuctOrNoDuctChecks) {
   w.kind = BoxKind::vented;
   w.vb_litres = 40;
   w.fb_hz = 30;
-  o.what_if = {w};
-  o.power_w = 30;
+  o.added.what_if = {w};
+  o.play.power_w = 30;
   log.designs = added_designs(log.driver, o, 1);
   // Without the cone area no duct can be sized: drawn, no duct findings.
   const LogAnalysis plain = analyse_log(log, o);
   ASSERT_TRUE(is_drawn(plain.designs[0]));
-  EXPECT_FALSE(plain.designs[0].duct_checked);
+  EXPECT_FALSE(plain.designs[0].duct.checked);
   EXPECT_TRUE(plain.designs[0].findings.empty());
   // With it: one duct of the smallest quiet diameter, and its air stays
   // under the limit.
-  o.sd_cm2 = 220;
+  o.driver.sd_cm2 = 220;
   const LogAnalysis sized = analyse_log(log, o);
   const DesignAnalysis& d = sized.designs[0];
-  EXPECT_TRUE(d.duct_checked);
+  EXPECT_TRUE(d.duct.checked);
   EXPECT_EQ(d.logged.qt, 1);
-  EXPECT_LT(d.vel_peak_ms, o.vmax_ms);
-  EXPECT_NEAR(d.logged.dport, d.quiet_duct.diameter_cm, 1e-12);
+  EXPECT_LT(d.power.vel_peak_ms, o.play.vmax_ms);
+  EXPECT_NEAR(d.logged.dport, d.duct.quiet.diameter_cm, 1e-12);
 }
 
 TEST(CurvasTuning, TheHighPassMovesTheLevelByItsOwnResponse) {
@@ -243,21 +246,21 @@ TEST(CurvasTuning, TheHighPassMovesTheLevelByItsOwnResponse) {
   g.f3 = 41;
   log.designs = {g};
   CurveOptions o;
-  o.sd_cm2 = 220;
-  o.power_w = 30;
-  o.xmax_mm = 6;
+  o.driver.sd_cm2 = 220;
+  o.play.power_w = 30;
+  o.driver.xmax_mm = 6;
   const LogAnalysis without = analyse_log(log, o);
-  o.filter.highpass = {3, 25};
-  o.subsonic_order = 3;
+  o.play.filter.highpass = {3, 25};
+  o.play.subsonic_order = 3;
   const LogAnalysis with = analyse_log(log, o);
   const std::vector<double>& f = with.frequencies_hz;
   for (std::size_t i = 0; i < f.size(); i += 37) {
-    const double h = std::abs(highpass_response(o.filter.highpass, f[i]));
-    EXPECT_NEAR(with.designs[0].spl_db[i], without.designs[0].spl_db[i] + 20 * std::log10(h), 1e-9);
-    EXPECT_NEAR(with.designs[0].x_mm[i], without.designs[0].x_mm[i] * h, 1e-9);
+    const double h = std::abs(highpass_response(o.play.filter.highpass, f[i]));
+    EXPECT_NEAR(with.designs[0].power.spl_db[i], without.designs[0].power.spl_db[i] + 20 * std::log10(h), 1e-9);
+    EXPECT_NEAR(with.designs[0].power.x_mm[i], without.designs[0].power.x_mm[i] * h, 1e-9);
   }
   // The gentlest subsonic filter is on the design and in the summary.
-  const SubsonicFilter& s = with.designs[0].subsonic;
+  const SubsonicFilter& s = with.designs[0].power.subsonic;
   ASSERT_EQ(s.verdict, SubsonicVerdict::found);
   EXPECT_LE(s.peak_excursion_mm, 6);
   const std::string summary = console_summary(with, "r.html");

@@ -59,16 +59,16 @@ DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) 
   d.logged.vb_ideal = d.logged.vb;
   d.driver = kDriver;
   d.box = {BoxKind::sealed, d.logged.vb, 0};
-  d.fc = kDriver.fs * ratio;
-  d.qtc = qtc;
+  d.figures.fc = kDriver.fs * ratio;
+  d.figures.qtc = qtc;
   const double qms = kDriver.qes * kDriver.qts / (kDriver.qes - kDriver.qts);
   for (double f : freqs) {
-    d.db.push_back(HighPassDb(f, d.fc, qtc));
-    const double a = HighPassDb(f, d.fc * 0.9, qtc), b = HighPassDb(f, d.fc * 1.1, qtc);
-    d.db_min.push_back(std::min(a, b));
-    d.db_max.push_back(std::max(a, b));
-    d.delay_ms.push_back(HighPassDelayMs(f, d.fc, qtc));
-    d.z.push_back(ImpedanceRatio(f, d.fc, qms, kDriver.qes));
+    d.curves.db.push_back(HighPassDb(f, d.figures.fc, qtc));
+    const double a = HighPassDb(f, d.figures.fc * 0.9, qtc), b = HighPassDb(f, d.figures.fc * 1.1, qtc);
+    d.curves.db_min.push_back(std::min(a, b));
+    d.curves.db_max.push_back(std::max(a, b));
+    d.curves.delay_ms.push_back(HighPassDelayMs(f, d.figures.fc, qtc));
+    d.curves.z.push_back(ImpedanceRatio(f, d.figures.fc, qms, kDriver.qes));
   }
   return d;
 }
@@ -448,17 +448,17 @@ TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
   LogAnalysis a = Analysis({0.5, 0.707, 2.5});
   const double nan = std::nan("");
   DesignAnalysis& d = a.designs[0];
-  for (std::size_t i = 0; i < d.db.size(); i += 7) d.db[i] = nan;
-  d.db[3] = INFINITY;
-  d.db[5] = -INFINITY;
-  d.delay_ms[10] = 1e300;
-  d.delay_ms[11] = -1e300;
-  d.db_min.assign(d.db.size(), nan);  // no spread
-  d.db_max.assign(d.db.size(), nan);
-  d.f3 = nan;
-  d.peak = {false, 0, nan};
-  a.designs[1].z.assign(a.designs[1].z.size(), INFINITY);
-  a.designs[2].delay_ms.assign(a.designs[2].delay_ms.size(), nan);
+  for (std::size_t i = 0; i < d.curves.db.size(); i += 7) d.curves.db[i] = nan;
+  d.curves.db[3] = INFINITY;
+  d.curves.db[5] = -INFINITY;
+  d.curves.delay_ms[10] = 1e300;
+  d.curves.delay_ms[11] = -1e300;
+  d.curves.db_min.assign(d.curves.db.size(), nan);  // no spread
+  d.curves.db_max.assign(d.curves.db.size(), nan);
+  d.figures.f3 = nan;
+  d.figures.peak = {false, 0, nan};
+  a.designs[1].curves.z.assign(a.designs[1].curves.z.size(), INFINITY);
+  a.designs[2].curves.delay_ms.assign(a.designs[2].curves.delay_ms.size(), nan);
   a.driver.vas = nan;
   a.driver.ebp = INFINITY;
   const std::string html = html_report(a);
@@ -481,13 +481,13 @@ TEST(HtmlReport, NoNonFiniteNumberReachesThePictures) {
 
 TEST(HtmlReport, DesignWithoutImpedanceIsNamedInANote) {
   LogAnalysis a = Analysis({0.6, 0.9});
-  a.designs[0].z.assign(a.designs[0].z.size(), std::nan(""));
+  a.designs[0].curves.z.assign(a.designs[0].curves.z.size(), std::nan(""));
   std::string html = html_report(a);
   EXPECT_EQ(AttributeValues(Picture(html, "Impedância"), "polyline", "stroke"),
             std::set<std::string>{design_style(1).colour});
   EXPECT_NE(html.find("Sem curva de impedância: PROJETO 1 ("), std::string::npos);
   // With none at all there is no impedance plot, only the note.
-  a.designs[1].z.assign(a.designs[1].z.size(), std::nan(""));
+  a.designs[1].curves.z.assign(a.designs[1].curves.z.size(), std::nan(""));
   html = html_report(a);
   EXPECT_EQ(Picture(html, "Impedância"), "");
   EXPECT_NE(html.find("Sem curva de impedância: PROJETO 1, PROJETO 2 ("), std::string::npos);
@@ -522,13 +522,15 @@ TEST(HtmlReport, FiguresReadAsNumbers) {
 
 TEST(HtmlReport, OptionsAreShown) {
   LogAnalysis a = Analysis({0.7});
-  a.options = {INFINITY, 0, 12.5};
+  a.options.model.ql = INFINITY;
+  a.options.model.tolerance_pct = 0;
+  a.options.build.wall_mm = 12.5;
   std::string html = html_report(a);
   EXPECT_NE(html.find("QL infinito (caixa sem perdas)"), std::string::npos);
   EXPECT_NE(html.find("tolerância 0 % (sem faixas)"), std::string::npos);
   EXPECT_NE(html.find("parede 12.5 mm"), std::string::npos);
   EXPECT_EQ(html.find("F3 com FS, QTS e VAS"), std::string::npos);
-  a.options = {7, 15, 18};
+  a.options = CurveOptions{};  // QL 7, 15 %, 18 mm
   html = html_report(a);
   EXPECT_NE(html.find("QL 7 (perdas"), std::string::npos);
   EXPECT_NE(html.find("tolerância ±15 % em FS, QTS e VAS"), std::string::npos);
@@ -544,20 +546,24 @@ TEST(HtmlReport, VentedDesignShowsItsDuctChecks) {
   d.logged.dport = 7.5;
   d.logged.lport = 61.2;
   d.box = {BoxKind::vented, 40, 31.25};
-  d.duct = {10.6066, 7.849, 69.049, 249.4, true, 34.2, true};
-  d.dimensions = {{25.1, 40.6, 65.7}, {28.7, 44.2, 69.3}};
-  d.duct_checked = true;
-  d.plan.duct_fit = DuctFit::along_height;
-  d.plan.inner_height_cm = 65.7;
+  d.duct.check = {10.6066, 7.849, 69.049, 249.4};
+  d.duct.checked = true;
+  d.build.plan.duct_fit = DuctFit::along_height;
+  d.build.plan.inner_depth_cm = 25.1;
+  d.build.plan.inner_width_cm = 40.6;
+  d.build.plan.inner_height_cm = 65.7;
+  d.build.plan.outer_depth_cm = 28.7;
+  d.build.plan.outer_width_cm = 44.2;
+  d.build.plan.outer_height_cm = 69.3;
   Finding warning;  // a warning whose text needs escaping
   warning.kind = FindingKind::impedance_not_drawn;
   warning.design = 1;
   warning.value = 0.38;
   warning.reference = 0.38;
   d.findings = {warning};
-  a.options.crossover_hz = 200;
-  d.pipe_resonance_audible = true;  // what the analysis finds for 249.4 Hz against 200 Hz
-  d.logged_duct = {32.5, 65.0, 3.8};
+  a.options.play.crossover_hz = 200;
+  d.duct.pipe_resonance_audible = true;  // what the analysis finds for 249.4 Hz against 200 Hz
+  d.duct.logged = {32.5, 65.0, 3.8};
   const std::string html = html_report(a);
   EXPECT_EQ(TagProblem(html), "");
   EXPECT_NE(html.find("<td>2 × 7.5 cm</td>"), std::string::npos);
@@ -670,20 +676,20 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   // With the cone area, Xmax and Pe at 50 W: design 1's cone goes past
   // Xmax and 50 W is under the 100 W rating; the highest level and where
   // the power becomes safe are shown.
-  a.options.sd_cm2 = 220;
-  a.options.xmax_mm = 6;
-  a.options.pe_w = 100;
-  a.options.power_w = 50;
+  a.options.driver.sd_cm2 = 220;
+  a.options.driver.xmax_mm = 6;
+  a.options.driver.pe_w = 100;
+  a.options.play.power_w = 50;
   for (DesignAnalysis& d : a.designs) {
-    d.limits_known = true;
-    d.spl_max_db.assign(a.frequencies_hz.size(), 95);
-    d.x_peak_mm = 4;
-    d.safe_from_hz = 10;
+    d.power.limits_known = true;
+    d.power.spl_max_db.assign(a.frequencies_hz.size(), 95);
+    d.power.x_peak_mm = 4;
+    d.power.safe_from_hz = 10;
   }
-  a.designs[0].spl_max_db[50] = 104.26;
-  a.designs[0].spl_max_db[51] = std::nan("");
-  a.designs[0].x_peak_mm = 6.5;
-  a.designs[0].safe_from_hz = 42.5;
+  a.designs[0].power.spl_max_db[50] = 104.26;
+  a.designs[0].power.spl_max_db[51] = std::nan("");
+  a.designs[0].power.x_peak_mm = 6.5;
+  a.designs[0].power.safe_from_hz = 42.5;
   html = html_report(a);
   EXPECT_EQ(html.find("(--sd)"), std::string::npos);
   EXPECT_NE(html.find(">Cone além do Xmax a 50" + nbsp + "W<"), std::string::npos);
@@ -700,7 +706,7 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   EXPECT_EQ(row[6], "toda a faixa");
   EXPECT_EQ(row[8], "ok");
   // Past the thermal rating every drawn design is marked.
-  a.options.power_w = 150;
+  a.options.play.power_w = 150;
   html = html_report(a);
   EXPECT_EQ(ComparisonRow(html, 1)[10], "✗" + nbsp + "excede");
   EXPECT_EQ(ComparisonRow(html, 2)[10], "✗" + nbsp + "excede");

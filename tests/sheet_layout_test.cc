@@ -21,8 +21,8 @@ void ExpectSound(const std::vector<SheetPiece>& pieces, const SheetLayout& s) {
     ASSERT_LT(p.piece, pieces.size());
     ++seen[p.piece];
     const SheetPiece& q = pieces[p.piece];
-    EXPECT_EQ(p.along_mm, p.rotated ? q.width_mm : q.length_mm) << q.name;
-    EXPECT_EQ(p.across_mm, p.rotated ? q.length_mm : q.width_mm) << q.name;
+    EXPECT_EQ(p.along_mm, p.rotated ? q.width_mm : q.length_mm) << p.piece;
+    EXPECT_EQ(p.across_mm, p.rotated ? q.length_mm : q.width_mm) << p.piece;
     ASSERT_GE(p.sheet, 0);
     ASSERT_LT(p.sheet, s.sheet_count());
     EXPECT_EQ(s.sheet_thickness_mm[p.sheet], q.thickness_mm);
@@ -40,7 +40,7 @@ void ExpectSound(const std::vector<SheetPiece>& pieces, const SheetLayout& s) {
                          b.x_mm + b.along_mm + s.kerf_mm <= a.x_mm ||
                          a.y_mm + a.across_mm + s.kerf_mm <= b.y_mm ||
                          b.y_mm + b.across_mm + s.kerf_mm <= a.y_mm;
-      EXPECT_TRUE(apart) << pieces[a.piece].name << " and " << pieces[b.piece].name;
+      EXPECT_TRUE(apart) << a.piece << " and " << b.piece;
     }
   for (std::size_t i : s.not_placed) ++seen[i];
   for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(seen[i], 1) << i;
@@ -49,8 +49,7 @@ void ExpectSound(const std::vector<SheetPiece>& pieces, const SheetLayout& s) {
 std::vector<SheetPiece> Pieces(std::initializer_list<std::pair<double, double>> sizes,
                                double thickness = 18) {
   std::vector<SheetPiece> out;
-  int n = 0;
-  for (const auto& [l, w] : sizes) out.push_back({"P1", "p" + std::to_string(++n), l, w, thickness});
+  for (const auto& [l, w] : sizes) out.push_back({1, PanelKind::side, l, w, thickness});
   return out;
 }
 
@@ -91,7 +90,7 @@ TEST(SheetLayout, SheetCountsByHand) {
   }
   // Two thicknesses never share a sheet.
   std::vector<SheetPiece> mixed = Pieces({{300, 300}});
-  mixed.push_back({"P2", "q", 300, 300, 15});
+  mixed.push_back({2, PanelKind::back, 300, 300, 15});
   const SheetLayout m = lay_out_sheets(mixed, 2440, 1220);
   EXPECT_EQ(m.sheet_count(), 2);
   ExpectSound(mixed, m);
@@ -113,7 +112,7 @@ TEST(SheetLayout, RandomSetsStayInsideAndApart) {
     std::vector<SheetPiece> pieces;
     const int n = static_cast<int>(next(1, 30));
     for (int i = 0; i < n; ++i)
-      pieces.push_back({"P", std::to_string(i), next(50, 2000), next(50, 1400),
+      pieces.push_back({1, PanelKind::side, next(50, 2000), next(50, 1400),
                         next(0, 1) < 0.8 ? 18.0 : 15.0});
     const double kerf = next(0, 6);
     const SheetLayout s = lay_out_sheets(pieces, 2750, 1830, kerf);
@@ -131,13 +130,14 @@ TEST(SheetLayout, RandomSetsStayInsideAndApart) {
 TEST(SheetLayout, PiecesOfAPlan) {
   BuildInput in{50.0, false, 0, kNaN, kNaN, 0.0, 18.0, kNaN};
   const BuildPlan p = build_plan(in);
-  const std::vector<SheetPiece> pieces = plan_pieces("PROJETO 1", p, 18.0);
+  const std::vector<SheetPiece> pieces = plan_pieces(1, p, 18.0);
   ASSERT_EQ(pieces.size(), 6u);
-  const char* names[] = {"frente", "fundo", "lateral", "lateral", "tampo", "base"};
+  const PanelKind panels[] = {PanelKind::front, PanelKind::back, PanelKind::side,
+                              PanelKind::side,  PanelKind::top,  PanelKind::bottom};
   double wood = 0;
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(pieces[i].name, names[i]);
-    EXPECT_EQ(pieces[i].design, "PROJETO 1");
+    EXPECT_EQ(pieces[i].panel, panels[i]);
+    EXPECT_EQ(pieces[i].design, 1);
     EXPECT_GE(pieces[i].length_mm, pieces[i].width_mm);
     wood += pieces[i].length_mm * pieces[i].width_mm * pieces[i].thickness_mm;
   }
@@ -149,9 +149,9 @@ TEST(SheetLayout, PiecesOfAPlan) {
   BuildInput slot{50.0, true, 1, 10.0, kNaN, 0.0, 18.0, kNaN};
   slot.shape = DuctShape::slot;
   slot.fb_hz = 34.0;
-  const std::vector<SheetPiece> seven = plan_pieces("P", build_plan(slot), 18.0);
+  const std::vector<SheetPiece> seven = plan_pieces(2, build_plan(slot), 18.0);
   ASSERT_EQ(seven.size(), 7u);
-  EXPECT_EQ(seven[6].name, "tábua da fenda");
+  EXPECT_EQ(seven[6].panel, PanelKind::slot_board);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// The command line of calcaixa-curvas:
+// The command line of calcaixa-curvas as the run takes it:
 //   calcaixa-curvas [opções] LOG...
 // Options may come before, between or after the logs; "--" ends them. An
 // option's value is the next argument, or follows "=" in "--opção=valor".
+// The options themselves are in curvas/option_table.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "report/analysis.h"
+#include "analysis/curve_options.h"
 
 namespace curvas {
 
@@ -30,17 +31,14 @@ struct CommandLine {
   std::vector<DesignRange> designs;  // --projetos; empty: every design
   std::string driver_file;  // --alto-falante: FILE or FILE:MODEL, as given
   std::string measurement;  // --medida: the built box's impedance
-  bool power_given = false;  // --potencia given (else the rating, or 1 W)
+  bool power_given = false;  // --potencia given (else the rating, or 1 W: settle_options)
   // An option that describes the driver was given (--sd, --xmax, --pe,
   // --re, --deslocamento, --caixa, --le, --alto-falante): with several
   // logs, only for one driver.
   bool driver_options_given = false;
 };
 
-CommandLine parse_command_line(const std::vector<std::string>& args);
-
-// The --help text and the two lines of --version.
-std::string help_text();
+// The two lines of --version.
 std::string version_text();
 
 // The report's name for a log: a final ".rtf" becomes ".html"; any other

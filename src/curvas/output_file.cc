@@ -195,4 +195,6 @@ std::string display_name(const std::string& path) {
   return shown;
 }
 
+int put_text(int fd, const std::string& text) { return write_all(fd, text); }
+
 }  // namespace curvas

@@ -33,6 +33,9 @@ bool same_target(const std::string& a, const std::string& b);
 // program started stays ignored.
 void remove_temporaries_on_stop();
 
+// Every byte of `text` to the console's stream `fd`; 0 or the reason.
+int put_text(int fd, const std::string& text);
+
 // `path` for the console, in UTF-8: a name that is valid UTF-8 as it is,
 // any other as code page 850; control characters as '?'.
 std::string display_name(const std::string& path);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "curvas/output_file.h"
-#include "curvas/report_log.h"
 #include "datafile/small_file.h"
 #include "platform/platform.h"
 #include "report/wording.h"
@@ -39,10 +38,6 @@ bool read_text(const std::string& path, std::string& text) {
   return false;
 }
 
-void fill(double& option, double from_file) {
-  if (std::isnan(option) && std::isfinite(from_file) && from_file > 0) option = from_file;
-}
-
 }  // namespace
 
 DriverFileArgument split_driver_argument(const std::string& arg) {
@@ -54,59 +49,45 @@ DriverFileArgument split_driver_argument(const std::string& arg) {
   return {arg, ""};
 }
 
-bool read_real_data(CommandLine& cl, RealData& data) {
-  CurveOptions& o = cl.options;
-  const bool le_typed = std::isfinite(o.le_mh);
-  if (!cl.driver_file.empty()) {
-    const DriverFileArgument a = split_driver_argument(cl.driver_file);
-    std::string text;
-    if (!read_text(a.path, text)) return false;
-    const DriverFileResult r = parse_driver_file(text, a.model);
-    if (r.outcome == DriverFileOutcome::choose_model) {
-      say(a.path, driver_file_models_text(r.models));
-      return false;
-    }
-    if (r.outcome != DriverFileOutcome::ok) {
-      say(a.path, driver_file_error_text(r));
-      return false;
-    }
-    data.has_driver = true;
-    data.driver_path = a.path;
-    data.driver = r.driver;
-    for (const UnitSuspicion& s : unit_suspicions(r.driver)) warn(a.path, unit_suspicion_text(s));
-    for (const ConsistencyFinding& c : consistency_checks(r.driver))
-      if (c.beyond) warn(a.path, consistency_text(c));
-    // What the command line gave stays; the file fills the rest.
-    fill(o.sd_cm2, r.driver.sd_cm2);
-    fill(o.xmax_mm, r.driver.xmax_mm);
-    fill(o.pe_w, r.driver.pe_w);
-    fill(o.re_ohm, r.driver.re_ohm);
-    fill(o.le_mh, r.driver.le_mh);
-    if (!cl.power_given && std::isfinite(o.pe_w)) o.power_w = o.pe_w;
+bool read_driver_file(const CommandLine& cl, RealData& data) {
+  if (cl.driver_file.empty()) return true;
+  const DriverFileArgument a = split_driver_argument(cl.driver_file);
+  std::string text;
+  if (!read_text(a.path, text)) return false;
+  const DriverFileResult r = parse_driver_file(text, a.model);
+  if (r.outcome == DriverFileOutcome::choose_model) {
+    say(a.path, driver_file_models_text(r.models));
+    return false;
   }
-  if (std::isfinite(o.le_mh) && std::isnan(o.re_ohm)) {
-    if (le_typed) {
-      put_text(platform::kStandardError, usage_error_text(needs_re_text("--le")));
-      return false;
-    }
-    o.le_mh = kNotGiven;  // a file's Le without its Re cannot be used
+  if (r.outcome != DriverFileOutcome::ok) {
+    say(a.path, driver_file_error_text(r));
+    return false;
   }
-  if (!cl.measurement.empty()) {
-    if (std::isnan(o.re_ohm)) {
-      put_text(platform::kStandardError, usage_error_text(needs_re_text("--medida")));
-      return false;
-    }
-    std::string text;
-    if (!read_text(cl.measurement, text)) return false;
-    ImpedanceFileResult r = parse_impedance_file(text);
-    if (r.error != ImpedanceFileError::none) {
-      say(cl.measurement, impedance_file_error_text(r));
-      return false;
-    }
-    data.has_measurement = true;
-    data.measurement_path = cl.measurement;
-    data.measurement = std::move(r.measurement);
+  data.has_driver = true;
+  data.driver_path = a.path;
+  data.driver = r.driver;
+  for (const UnitSuspicion& s : unit_suspicions(r.driver)) warn(a.path, unit_suspicion_text(s));
+  for (const ConsistencyFinding& c : consistency_checks(r.driver))
+    if (c.beyond) warn(a.path, consistency_text(c));
+  return true;
+}
+
+bool read_measurement(const CommandLine& cl, RealData& data) {
+  if (cl.measurement.empty()) return true;
+  if (std::isnan(cl.options.driver.re_ohm)) {
+    put_text(platform::kStandardError, usage_error_text(needs_re_text("--medida")));
+    return false;
   }
+  std::string text;
+  if (!read_text(cl.measurement, text)) return false;
+  ImpedanceFileResult r = parse_impedance_file(text);
+  if (r.error != ImpedanceFileError::none) {
+    say(cl.measurement, impedance_file_error_text(r));
+    return false;
+  }
+  data.has_measurement = true;
+  data.measurement_path = cl.measurement;
+  data.measurement = std::move(r.measurement);
   return true;
 }
 

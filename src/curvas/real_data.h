@@ -9,6 +9,7 @@
 #include "curvas/command_line.h"
 #include "datafile/driver_file.h"
 #include "datafile/impedance_file.h"
+#include "logread/design_log_reader.h"
 
 namespace curvas {
 
@@ -31,11 +32,15 @@ struct RealData {
   ImpedanceMeasurement measurement;
 };
 
-// Reads what the command line names; false when it cannot be used (one
-// line on standard error, already out). The driver file's values go into
-// `cl.options` where the command line gave none; its own warnings (units,
-// consistency) go to standard error.
-bool read_real_data(CommandLine& cl, RealData& data);
+// Reads the driver file of --alto-falante, when there is one; false when
+// it cannot be used (one line on standard error, already out). Its own
+// warnings (units, consistency) go to standard error; its values reach
+// the options through settle_options.
+bool read_driver_file(const CommandLine& cl, RealData& data);
+
+// Reads the measurement of --medida, when there is one, with the options
+// settled (it needs the coil's resistance); false as above.
+bool read_measurement(const CommandLine& cl, RealData& data);
 
 // The driver file against a log's driver: a warning line on standard error
 // for each figure beyond the tolerance.

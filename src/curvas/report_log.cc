@@ -8,19 +8,16 @@
 #include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
 #include "platform/platform.h"
-#include "report/added_designs.h"
-#include "report/analysis.h"
+#include "analysis/added_designs.h"
+#include "analysis/analysis.h"
 #include "report/curves_csv.h"
 #include "report/cut_list_csv.h"
 #include "report/html_report.h"
 #include "report/step_csv.h"
 #include "report/summary.h"
 #include "report/wording.h"
-#include "textio/write_all.h"
 
 namespace curvas {
-
-int put_text(int fd, const std::string& text) { return write_all(fd, text); }
 
 namespace {
 
@@ -126,7 +123,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
     MeasuredBox& m = analysis.measured;
     m.file_utf8 = display_name(data.measurement_path);
     const FitStatus status =
-        measure_box(d, cl.options, analysis.frequencies_hz, data.measurement, m);
+        measure_box(d.logged, d.driver, d.box, cl.options, analysis.frequencies_hz, data.measurement, m);
     if (status != FitStatus::ok) {
       message(data.measurement_path, fit_status_text(status, is_vented(d)));
       return false;

@@ -10,9 +10,6 @@
 
 namespace curvas {
 
-// Every byte of `text` to the console's stream `fd`; 0 or the reason.
-int put_text(int fd, const std::string& text);
-
 // False when the log could not be reported (the message is out).
 bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data = {});
 

@@ -2,7 +2,10 @@
 
 #include "curvas/output_file.h"
 #include "curvas/report_log.h"
+#include "curvas/option_table.h"
+#include "curvas/real_data.h"
 #include "curvas/same_driver.h"
+#include "curvas/settled_options.h"
 #include "platform/platform.h"
 #include "report/wording.h"
 
@@ -32,7 +35,13 @@ int run(const std::vector<std::string>& args) {
     return 2;
   }
   RealData data;
-  if (!read_real_data(cl, data)) return 2;
+  if (!read_driver_file(cl, data)) return 2;
+  if (const std::string error = settle_options(cl, data.has_driver ? &data.driver : nullptr);
+      !error.empty()) {
+    put_text(platform::kStandardError, usage_error_text(error));
+    return 2;
+  }
+  if (!read_measurement(cl, data)) return 2;
   remove_temporaries_on_stop();
   bool all_reported = true;
   for (const std::string& log : cl.logs) {

@@ -15,6 +15,8 @@ struct LoggedDriver {
 
 enum class LoggedKind { sealed, vented };
 
+enum class DesignOrigin { log, alignment, what_if };
+
 struct LoggedDesign {
   int number = 0;       // the design's number in its heading
   LoggedKind kind = LoggedKind::sealed;
@@ -29,10 +31,13 @@ struct LoggedDesign {
   long long qt = 0;     // vented only: number of ducts
   double dport = 0;     // vented only: diameter of one duct, cm
   double lport = 0;     // vented only: duct length, cm
-  // A design the companion adds for the log's driver (an alignment or a
-  // box asked for on its command line): its name, such as "QB3" or
-  // "hipótese" (UTF-8), and line 0; empty for a design read from the log.
-  std::string name;
+  // Where the design comes from: the log, or the companion, which adds
+  // for the log's driver the named alignments (with the alignment's short
+  // name, such as "QB3", and a C4's ripple in dB) and the boxes asked for
+  // on its command line; those have line 0.
+  DesignOrigin origin = DesignOrigin::log;
+  const char* alignment = nullptr;
+  double ripple_db = 0;
 };
 
 // The longest line a log may hold, without its line end. The program's

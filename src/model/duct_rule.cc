@@ -53,3 +53,10 @@ double opening_air_speed_ms(double port_flow_m3s, double area_cm2) {
   if (!(std::isfinite(port_flow_m3s) && port_flow_m3s >= 0) || !positive(area_cm2)) return kNaN;
   return finite_or_nan(port_flow_m3s / (area_cm2 * 1e-4));
 }
+
+double built_duct_length_cm(double d_cm, long long n, double logged_length_cm, double fb_hz,
+                            double vb_litres) {
+  if (n < 2) return logged_length_cm;
+  const double l = duct_length_cm(d_cm, n, fb_hz, vb_litres);
+  return std::isfinite(l) ? l : logged_length_cm;
+}

@@ -46,6 +46,13 @@ struct LoggedDuct {
 LoggedDuct logged_duct(double d_cm, long long n, double logged_length_cm, double fb_hz,
                        double vb_litres);
 
+// The length each of n logged ducts is built to: the logged one for a
+// single duct; two or more, which the dialogue sizes as one duct of their
+// area and so logs too short, get the length the rule gives each of them
+// for the logged Fb (the logged length when the rule gives none).
+double built_duct_length_cm(double d_cm, long long n, double logged_length_cm, double fb_hz,
+                            double vb_litres);
+
 // The air speed (m/s) of a port flow (m^3/s, as port_air_speed_ms takes it)
 // through an opening of area_cm2, whatever its shape; NaN unless the flow
 // is finite and not negative and the area positive and finite.

@@ -107,23 +107,22 @@ SheetLayout lay_out_sheets(const std::vector<SheetPiece>& pieces, double sheet_l
   return out;
 }
 
-std::vector<SheetPiece> plan_pieces(const std::string& design, const BuildPlan& plan,
-                                    double wall_mm) {
+std::vector<SheetPiece> plan_pieces(int design, const BuildPlan& plan, double wall_mm) {
   std::vector<SheetPiece> out;
-  const auto add = [&](const char* name, const Panel& p) {
+  const auto add = [&](PanelKind panel, const Panel& p) {
     if (!positive(p.width_cm) || !positive(p.height_cm)) return;
     const double a = p.width_cm * 10.0, b = p.height_cm * 10.0;
-    out.push_back({design, name, std::max(a, b), std::min(a, b), wall_mm});
+    out.push_back({design, panel, std::max(a, b), std::min(a, b), wall_mm});
   };
   if (plan.front_back.count > 0) {
-    add("frente", plan.front_back);
-    add("fundo", plan.front_back);
+    add(PanelKind::front, plan.front_back);
+    add(PanelKind::back, plan.front_back);
   }
-  for (int i = 0; i < plan.sides.count; ++i) add("lateral", plan.sides);
+  for (int i = 0; i < plan.sides.count; ++i) add(PanelKind::side, plan.sides);
   if (plan.top_bottom.count > 0) {
-    add("tampo", plan.top_bottom);
-    add("base", plan.top_bottom);
+    add(PanelKind::top, plan.top_bottom);
+    add(PanelKind::bottom, plan.top_bottom);
   }
-  for (int i = 0; i < plan.slot_board.count; ++i) add("tábua da fenda", plan.slot_board);
+  for (int i = 0; i < plan.slot_board.count; ++i) add(PanelKind::slot_board, plan.slot_board);
   return out;
 }

@@ -13,9 +13,12 @@
 
 inline constexpr double kDefaultKerfMm = 3.0;
 
+// Which panel of the box a piece is.
+enum class PanelKind { front, back, side, top, bottom, slot_board };
+
 struct SheetPiece {
-  std::string design;  // which design it belongs to, as the caller names it
-  std::string name;    // which panel
+  int design;        // the number of the design it belongs to
+  PanelKind panel;
   double length_mm;
   double width_mm;
   double thickness_mm;
@@ -53,9 +56,7 @@ struct SheetLayout {
 SheetLayout lay_out_sheets(const std::vector<SheetPiece>& pieces, double sheet_length_mm,
                            double sheet_width_mm, double kerf_mm = kDefaultKerfMm);
 
-// The pieces of one plan, of wall_mm thick boards: front and back
-// ("frente", "fundo"), two sides ("lateral"), top and bottom ("tampo",
-// "base") and a slot's board ("tábua da fenda"), length the longer side.
-// Panels whose sizes are not known are left out.
-std::vector<SheetPiece> plan_pieces(const std::string& design, const BuildPlan& plan,
-                                    double wall_mm);
+// The pieces of one plan, of wall_mm thick boards: front and back, two
+// sides, top and bottom and a slot's board, in that order, length the
+// longer side. Panels whose sizes are not known are left out.
+std::vector<SheetPiece> plan_pieces(int design, const BuildPlan& plan, double wall_mm);

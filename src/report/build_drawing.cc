@@ -5,6 +5,7 @@
 
 #include "report/number_text.h"
 #include "report/svg_writer.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::string sheet_svg(const SheetLayout& layout, const std::vector<SheetPiece>& 
     const double pw = p.along_mm * scale, ph = p.across_mm * scale;
     svg_rect(svg, {x, y}, pw, ph, kWood, &piece_edge);
     // Both lines inside the piece: about 0.55 em a character.
-    const std::string name = s.name + " · " + s.design;
+    const std::string name = panel_name(s.panel) + " · " + design_name(s.design);
     const std::string size_text = fixed_text(s.length_mm, 0) + " × " + fixed_text(s.width_mm, 0) +
                                   (p.rotated ? " (girada)" : "");
     const double chars = static_cast<double>(std::max(name.size(), size_text.size()));

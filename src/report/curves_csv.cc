@@ -19,7 +19,7 @@ void cell(std::string& out, double v) {
 std::string curves_csv(const LogAnalysis& analysis) {
   // With the voice coil's resistance the impedance also in ohms, beside
   // its ratio to Re.
-  const double re = analysis.options.re_ohm;
+  const double re = analysis.options.driver.re_ohm;
   const bool ohms = std::isfinite(re) && re > 0;
   std::string out = "f_hz";
   for (const DesignAnalysis& d : analysis.designs) {
@@ -29,7 +29,7 @@ std::string curves_csv(const LogAnalysis& analysis) {
   }
   // The power figures come after every design's response columns, so that
   // the columns of a sheet made before they existed stay where they were.
-  const bool limits = std::isfinite(analysis.options.sd_cm2) && analysis.options.sd_cm2 > 0;
+  const bool limits = std::isfinite(analysis.options.driver.sd_cm2) && analysis.options.driver.sd_cm2 > 0;
   for (const DesignAnalysis& d : analysis.designs) {
     const std::string p = "p" + std::to_string(d.logged.number) + "_";
     out += "," + p + "spl_db";
@@ -46,22 +46,22 @@ std::string curves_csv(const LogAnalysis& analysis) {
       const auto at = [&](const std::vector<double>& curve) {
         return drawn && i < curve.size() ? curve[i] : NAN;
       };
-      cell(out, at(d.db));
-      cell(out, at(d.db_min));
-      cell(out, at(d.db_max));
-      cell(out, at(d.delay_ms));
-      cell(out, at(d.z));
-      if (ohms) cell(out, at(d.z) * re);
+      cell(out, at(d.curves.db));
+      cell(out, at(d.curves.db_min));
+      cell(out, at(d.curves.db_max));
+      cell(out, at(d.curves.delay_ms));
+      cell(out, at(d.curves.z));
+      if (ohms) cell(out, at(d.curves.z) * re);
     }
     for (const DesignAnalysis& d : analysis.designs) {
       const auto at = [&](const std::vector<double>& curve) {
         return is_drawn(d) && i < curve.size() ? curve[i] : NAN;
       };
-      cell(out, at(d.spl_db));
+      cell(out, at(d.power.spl_db));
       if (!limits) continue;
-      cell(out, at(d.x_mm));
-      cell(out, at(d.spl_max_db));
-      cell(out, at(d.vel_ms));
+      cell(out, at(d.power.x_mm));
+      cell(out, at(d.power.spl_max_db));
+      cell(out, at(d.power.vel_ms));
     }
     out += "\r\n";
   }

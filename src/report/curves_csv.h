@@ -7,6 +7,6 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 std::string curves_csv(const LogAnalysis& analysis);

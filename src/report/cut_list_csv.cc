@@ -3,16 +3,17 @@
 #include <cstddef>
 
 #include "report/number_text.h"
+#include "report/wording.h"
 
 namespace {
 
 std::string piece_cells(const SheetPiece& p, int count) {
-  return p.design + "," + p.name + "," + std::to_string(count) + "," + fixed_text(p.length_mm, 1) +
+  return design_name(p.design) + "," + panel_name(p.panel) + "," + std::to_string(count) + "," + fixed_text(p.length_mm, 1) +
          "," + fixed_text(p.width_mm, 1) + "," + fixed_text(p.thickness_mm, 1);
 }
 
 bool same_panel(const SheetPiece& a, const SheetPiece& b) {
-  return a.design == b.design && a.name == b.name && a.length_mm == b.length_mm &&
+  return a.design == b.design && a.panel == b.panel && a.length_mm == b.length_mm &&
          a.width_mm == b.width_mm && a.thickness_mm == b.thickness_mm;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 // "projeto,peca,quantidade,comprimento_mm,largura_mm,espessura_mm": equal
 // panels of a design in one row with their count. With the sheets laid

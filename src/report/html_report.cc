@@ -33,11 +33,13 @@ bool any_number(const std::vector<double>& values) {
 
 // Value axis holding every finite value of the chosen curves, with its top
 // kept between top_min and top_max (a curve beyond it is cut at the frame).
-PlotAxis data_axis(const std::vector<const DesignAnalysis*>& drawn,
-                   std::vector<double> DesignAnalysis::*curve, double top_min, double top_max) {
+// A curve is named by its part of the design and its place in that part.
+template <class Part>
+PlotAxis data_axis(const std::vector<const DesignAnalysis*>& drawn, Part DesignAnalysis::*part,
+                   std::vector<double> Part::*curve, double top_min, double top_max) {
   double lo = 0, hi = top_min;
   for (const DesignAnalysis* d : drawn)
-    for (double v : d->*curve) {
+    for (double v : d->*part.*curve) {
       if (!std::isfinite(v)) continue;
       lo = std::min(lo, v);
       hi = std::max(hi, v);
@@ -50,10 +52,10 @@ PlotAxis data_axis(const std::vector<const DesignAnalysis*>& drawn,
 // The level axis of the power plots: 40 dB below the loudest value of the
 // chosen curves up to a little above it; lo > hi when there is none.
 PlotAxis level_axis(const std::vector<const DesignAnalysis*>& drawn,
-                    std::vector<double> DesignAnalysis::*curve) {
+                    std::vector<double> PowerAnalysis::*curve) {
   double hi = -HUGE_VAL;
   for (const DesignAnalysis* d : drawn)
-    for (double v : d->*curve)
+    for (double v : d->power.*curve)
       if (std::isfinite(v)) hi = std::max(hi, v);
   if (!std::isfinite(hi)) return PlotAxis{1, 0, 1, 0};
   return nice_axis(hi - 40, hi + 2);
@@ -138,7 +140,7 @@ std::string db(double v) { return figure(v, 1) + kNbsp + "dB"; }
 
 std::string spread_text(double worst, const CurveOptions& o, const std::string& unit) {
   if (std::isnan(worst)) return "";
-  return "; até " + figure(worst, 1) + kNbsp + unit + " com ±" + short_figure(o.tolerance_pct, 1) +
+  return "; até " + figure(worst, 1) + kNbsp + unit + " com ±" + short_figure(o.model.tolerance_pct, 1) +
          kNbsp + "%";
 }
 
@@ -147,37 +149,37 @@ void level_rows(std::vector<Row>& rows, const LogAnalysis& a) {
   std::string s = db(a.sensitivity_db);
   if (std::isfinite(a.sensitivity_2v83_db))
     s += "; " + db(a.sensitivity_2v83_db) + " a 2.83" + kNbsp + "V (Re " +
-         short_figure(a.options.re_ohm, 2) + kNbsp + "Ω)";
+         short_figure(a.options.driver.re_ohm, 2) + kNbsp + "Ω)";
   rows.push_back({"Sensibilidade (1" + kNbsp + "W, 1" + kNbsp + "m, meio espaço)", "", s, false});
-  if (a.options.power_w != 1)
-    rows.push_back({"Nível na faixa de passagem a " + watts(a.options.power_w), "",
-                    db(a.sensitivity_db + 10 * std::log10(a.options.power_w)) + " SPL", false});
+  if (a.options.play.power_w != 1)
+    rows.push_back({"Nível na faixa de passagem a " + watts(a.options.play.power_w), "",
+                    db(a.sensitivity_db + 10 * std::log10(a.options.play.power_w)) + " SPL", false});
 }
 
 // Level, excursion, air speed, the safe power and the smallest quiet duct.
 void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
-  const std::string at = " a " + watts(o.power_w);
-  if (!d.limits_known) return;
-  std::string x = mm(d.x_peak_mm) + " em " + hz(d.x_peak_hz);
-  const bool x_over = d.x_peak_mm > o.xmax_mm;
-  if (std::isfinite(o.xmax_mm)) x += " (Xmax " + mm(o.xmax_mm) + ")";
-  x += spread_text(d.x_spread_mm, o, "mm");
+  const std::string at = " a " + watts(o.play.power_w);
+  if (!d.power.limits_known) return;
+  std::string x = mm(d.power.x_peak_mm) + " em " + hz(d.power.x_peak_hz);
+  const bool x_over = d.power.x_peak_mm > o.driver.xmax_mm;
+  if (std::isfinite(o.driver.xmax_mm)) x += " (Xmax " + mm(o.driver.xmax_mm) + ")";
+  x += spread_text(d.power.x_spread_mm, o, "mm");
   rows.push_back({"Excursão máxima do cone" + at, "", x, x_over});
-  if (is_vented(d) && d.duct_checked) {
-    const std::string v = ms(d.vel_peak_ms) + " em " + hz(d.vel_peak_hz) + " (limite " +
-                          ms(o.vmax_ms) + ")" + spread_text(d.vel_spread_ms, o, "m/s");
-    rows.push_back({"Velocidade do ar no duto" + at, "", v, d.vel_peak_ms >= o.vmax_ms});
+  if (is_vented(d) && d.duct.checked) {
+    const std::string v = ms(d.power.vel_peak_ms) + " em " + hz(d.power.vel_peak_hz) + " (limite " +
+                          ms(o.play.vmax_ms) + ")" + spread_text(d.power.vel_spread_ms, o, "m/s");
+    rows.push_back({"Velocidade do ar no duto" + at, "", v, d.power.vel_peak_ms >= o.play.vmax_ms});
   }
-  rows.push_back({"Potência toda (" + watts(o.power_w) + ") segura", "",
-                  safe_power_text(d.safe_from_hz, Medium::page),
-                  !(d.safe_from_hz <= kLowestFrequencyHz)});
-  if (d.subsonic.verdict != SubsonicVerdict::not_known)
+  rows.push_back({"Potência toda (" + watts(o.play.power_w) + ") segura", "",
+                  safe_power_text(d.power.safe_from_hz, Medium::page),
+                  !(d.power.safe_from_hz <= kLowestFrequencyHz)});
+  if (d.power.subsonic.verdict != SubsonicVerdict::not_known)
     rows.push_back({"Passa-altas mais suave (Xmax" + at + ")", "",
                     subsonic_text(d, o, Medium::page),
-                    d.subsonic.verdict == SubsonicVerdict::out_of_reach});
-  if (is_vented(d) && d.duct_checked)
+                    d.power.subsonic.verdict == SubsonicVerdict::out_of_reach});
+  if (is_vented(d) && d.duct.checked)
     rows.push_back(
-        {"Menor duto silencioso (< " + ms(o.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
+        {"Menor duto silencioso (< " + ms(o.play.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
 }
 
 std::string panel_text(const Panel& p) {
@@ -188,26 +190,30 @@ std::string panel_text(const Panel& p) {
 // The box as it is built: volumes, dimensions, the panels to cut, the
 // woofer's room on the baffle and where the duct goes.
 void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
-  const BuildPlan& p = d.plan;
+  const BuildPlan& p = d.build.plan;
   std::string gross = figure(p.gross_litres, 2) + kNbsp + "L (líquido " + figure(d.box.vb, 2);
   if (is_vented(d)) gross += " + dutos " + figure(p.duct_volume_litres, 2);
-  gross += " + alto-falante " + short_figure(o.displacement_l, 2);
-  if (o.braces_l > 0) gross += " + reforços " + short_figure(o.braces_l, 2);
+  gross += " + alto-falante " + short_figure(o.driver.displacement_l, 2);
+  if (o.build.braces_l > 0) gross += " + reforços " + short_figure(o.build.braces_l, 2);
   gross += ")";
   rows.push_back({"Volume bruto", "", gross, false});
-  const BoxDimensions& m = d.dimensions;
+  // The sides in the order the rows give them (depth × width × height).
+  const double inner[3] = {finite_or_nan(p.inner_depth_cm), finite_or_nan(p.inner_width_cm),
+                           finite_or_nan(p.inner_height_cm)};
+  const double outer[3] = {finite_or_nan(p.outer_depth_cm), finite_or_nan(p.outer_width_cm),
+                           finite_or_nan(p.outer_height_cm)};
   rows.push_back({p.sides_given > 0
                       ? "Medidas internas (profundidade × largura × altura; " +
                             std::to_string(p.sides_given) + " externa(s) pedida(s))"
                       : "Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" +
                       kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618)",
                   "",
-                  figure(m.inner_cm[0], 1) + " × " + figure(m.inner_cm[1], 1) + " × " +
-                      figure(m.inner_cm[2], 1) + kNbsp + "cm",
+                  figure(inner[0], 1) + " × " + figure(inner[1], 1) + " × " + figure(inner[2], 1) +
+                      kNbsp + "cm",
                   false});
-  rows.push_back({"Medidas externas (parede de " + short_figure(o.wall_mm, 1) + kNbsp + "mm)", "",
-                  figure(m.outer_cm[0], 1) + " × " + figure(m.outer_cm[1], 1) + " × " +
-                      figure(m.outer_cm[2], 1) + kNbsp + "cm",
+  rows.push_back({"Medidas externas (parede de " + short_figure(o.build.wall_mm, 1) + kNbsp + "mm)", "",
+                  figure(outer[0], 1) + " × " + figure(outer[1], 1) + " × " + figure(outer[2], 1) +
+                      kNbsp + "cm",
                   false});
   rows.push_back({"Frente (defletor, onde vai o alto-falante) e fundo", "",
                   panel_text(p.front_back) + " " + kDash + " cobrem a caixa toda", false});
@@ -220,7 +226,7 @@ void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptio
                     cm(p.inner_width_cm) + "; cone " + cm(p.cone_diameter_cm) +
                         (p.baffle_narrow ? narrow_baffle_text(p.cone_diameter_cm) : ""),
                     p.baffle_narrow});
-  if (!is_vented(d) || !d.duct_checked) return;
+  if (!is_vented(d) || !d.duct.checked) return;
   if (p.shape == DuctShape::slot && std::isfinite(p.slot.length_cm))
     rows.push_back({"Duto de fenda (mesma área, na largura interna)", "", slot_text(p.slot),
                     !p.slot.fits_straight || p.slot.aspect_high || p.slot.too_tall});
@@ -239,46 +245,46 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
   if (is_vented(d)) {
     rows.push_back({"Sintonia Fb", hz(g.fb), hz(d.box.fb), false});
   } else {
-    rows.push_back({"QTC", figure(g.qtc, 3), figure(d.qtc, 3), false});
-    rows.push_back({"Ressonância da caixa FC", "", hz(d.fc), false});
+    rows.push_back({"QTC", figure(g.qtc, 3), figure(d.figures.qtc, 3), false});
+    rows.push_back({"Ressonância da caixa FC", "", hz(d.figures.fc), false});
   }
-  rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_text(d.f3), false});
-  if (options.tolerance_pct > 0)
-    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.tolerance_pct, 1) + kNbsp + "%",
-                    "", f3_text(d.f3_min) + " a " + f3_text(d.f3_max), false});
+  rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_text(d.figures.f3), false});
+  if (options.model.tolerance_pct > 0)
+    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.model.tolerance_pct, 1) + kNbsp + "%",
+                    "", f3_text(d.figures.f3_min) + " a " + f3_text(d.figures.f3_max), false});
   rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
-                  d.peak.present ? "+" + figure(d.peak.db, 2) + " dB em " + hz(d.peak.f)
+                  d.figures.peak.present ? "+" + figure(d.figures.peak.db, 2) + " dB em " + hz(d.figures.peak.f)
                                  : no_peak_text(),
                   false});
   if (is_vented(d)) {
-    const DuctCheck& k = d.duct;
+    const DuctCheck& k = d.duct.check;
     rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
     rows.push_back({"Diâmetro equivalente", "",
                     cm(k.equivalent_diameter_cm) +
                         (g.qt >= 2 ? " " + kDash + " " + equivalent_diameter_note() : ""),
                     false});
-    if (std::isfinite(d.logged_duct.tuning_hz) || std::isfinite(d.logged_duct.length_for_fb_cm))
+    if (std::isfinite(d.duct.logged.tuning_hz) || std::isfinite(d.duct.logged.length_for_fb_cm))
       rows.push_back({"Sintonia do comprimento registrado (regra por duto)", cm(g.lport),
-                      logged_ducts_text(d.logged_duct, g.fb),
-                      !(std::fabs(d.logged_duct.length_change_cm) < 0.05)});
+                      logged_ducts_text(d.duct.logged, g.fb),
+                      !(std::fabs(d.duct.logged.length_change_cm) < 0.05)});
     rows.push_back(
         {"Comprimento do duto", cm(g.lport),
          cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
          false});
     std::string resonance = hz(k.pipe_resonance_hz);
-    const bool resonance_low = d.pipe_resonance_audible;
+    const bool resonance_low = d.duct.pipe_resonance_audible;
     if (resonance_low)
-      resonance += " " + kDash + " " + below_crossover_text(options.crossover_hz, Medium::page);
+      resonance += " " + kDash + " " + below_crossover_text(options.play.crossover_hz, Medium::page);
     rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
   }
   level_rows(rows, a);
-  if (options.filter.linkwitz.present)
+  if (options.play.filter.linkwitz.present)
     rows.push_back({"Reforço do Linkwitz em baixa frequência", "", linkwitz_boost_text(options),
                     false});
   power_rows(rows, d, options);
   plan_rows(rows, d, options);
   // An added design has no log: its own figures go to the model's column.
-  if (!g.name.empty())
+  if (is_added(g))
     for (Row& r : rows) {
       if (r.model.empty()) r.model = r.logged;
       // The duct's length as built, then its effective length.
@@ -306,7 +312,7 @@ std::string comparison_html(const LogAnalysis& a) {
   const CurveOptions& o = a.options;
   std::string out = "<section class=\"comparacao\">\n<h2>" + xml_escape(comparison_title()) +
                     "</h2>\n<div class=\"rolagem\">\n<table>\n<thead><tr>";
-  for (const std::string& h : comparison_headings(o.power_w)) out += "<th>" + xml_escape(h) + "</th>";
+  for (const std::string& h : comparison_headings(o.play.power_w)) out += "<th>" + xml_escape(h) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   const auto cell = [](const std::string& text) { return "<td>" + xml_escape(text) + "</td>"; };
   const auto known = [&](bool k, const std::string& text) { return cell(k ? text : kDash); };
@@ -323,38 +329,38 @@ std::string comparison_html(const LogAnalysis& a) {
     out += cell(figure(drawn ? d.box.vb : g.vb, 2) + kNbsp + "L");
     const auto hz_kept = [](double v) { return figure(v, 1) + kNbsp + "Hz"; };
     out += cell(vented ? "Fb" + kNbsp + hz_kept(drawn ? d.box.fb : g.fb)
-                       : "QTC" + kNbsp + figure(drawn ? d.qtc : g.qtc, 3));
-    out += cell(drawn && std::isnan(d.f3) ? f3_text(d.f3) : hz_kept(drawn ? d.f3 : g.f3));
+                       : "QTC" + kNbsp + figure(drawn ? d.figures.qtc : g.qtc, 3));
+    out += cell(drawn && std::isnan(d.figures.f3) ? f3_text(d.figures.f3) : hz_kept(drawn ? d.figures.f3 : g.f3));
     out += known(drawn && std::isfinite(a.sensitivity_db), db(a.sensitivity_db));
-    const bool limits = drawn && d.limits_known;
+    const bool limits = drawn && d.power.limits_known;
     double most = -HUGE_VAL;
     if (limits)
-      for (double v : d.spl_max_db)
+      for (double v : d.power.spl_max_db)
         if (std::isfinite(v)) most = std::max(most, v);
     out += known(limits && std::isfinite(most), db(most) + " SPL");
-    out += known(limits, comparison_safe_text(d.safe_from_hz));
-    const bool duct = limits && vented && d.duct_checked;
+    out += known(limits, comparison_safe_text(d.power.safe_from_hz));
+    const bool duct = limits && vented && d.duct.checked;
     std::string quiet = kDash;
     if (duct)
-      quiet = d.quiet_duct.found
-                  ? std::to_string(g.qt) + kNbsp + "×" + kNbsp + figure(d.quiet_duct.diameter_cm, 1) +
+      quiet = d.duct.quiet.found
+                  ? std::to_string(g.qt) + kNbsp + "×" + kNbsp + figure(d.duct.quiet.diameter_cm, 1) +
                         kNbsp + "cm"
                   : quiet_duct_text(d);
     out += cell(quiet);
-    out += limit_cell(limits && std::isfinite(o.xmax_mm), d.x_peak_mm > o.xmax_mm);
-    out += limit_cell(duct, d.vel_peak_ms >= o.vmax_ms);
-    out += limit_cell(drawn && std::isfinite(o.pe_w), o.power_w > o.pe_w);
+    out += limit_cell(limits && std::isfinite(o.driver.xmax_mm), d.power.x_peak_mm > o.driver.xmax_mm);
+    out += limit_cell(duct, d.power.vel_peak_ms >= o.play.vmax_ms);
+    out += limit_cell(drawn && std::isfinite(o.driver.pe_w), o.play.power_w > o.driver.pe_w);
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n</div>\n";
-  if (!std::isfinite(o.sd_cm2))
+  if (!std::isfinite(o.driver.sd_cm2))
     out += "<p class=\"nota\">" + xml_escape(comparison_needs_sd_text()) + "</p>\n";
   return out + "</section>\n";
 }
 
 // The front panel to scale and its holes in words.
 std::string baffle_html(const DesignAnalysis& d) {
-  const BaffleLayout& b = d.baffle;
+  const BaffleLayout& b = d.build.baffle;
   std::string out = "<figure class=\"defletor\">\n" +
                     baffle_svg(b, baffle_title_text(d.logged)) + "<figcaption>" +
                     xml_escape(baffle_caption_text()) + "\n<ul>\n";
@@ -404,7 +410,7 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
     rows.push_back(line);
     out += table_html(rows, false);
   }
-  if (style && d.baffle_drawn) out += baffle_html(d);
+  if (style && d.build.baffle_drawn) out += baffle_html(d);
   if (!d.findings.empty()) {
     out += "<ul class=\"avisos\">\n";
     for (const Finding& f : d.findings) out += "<li>" + xml_escape(finding_text(f)) + "</li>\n";
@@ -519,24 +525,24 @@ std::string header_html(const LogAnalysis& a) {
   if (std::isfinite(a.sensitivity_db))
     out += " · sensibilidade " + fixed_text(a.sensitivity_db, 1) + " dB (1 W, 1 m)";
   out += "</p>\n";
-  std::string ql = std::isinf(o.ql) ? "infinito (caixa sem perdas)" : short_figure(o.ql, 2);
-  std::string spread = o.tolerance_pct > 0
-                           ? "±" + short_figure(o.tolerance_pct, 1) + " % em FS, QTS e VAS"
+  std::string ql = std::isinf(o.model.ql) ? "infinito (caixa sem perdas)" : short_figure(o.model.ql, 2);
+  std::string spread = o.model.tolerance_pct > 0
+                           ? "±" + short_figure(o.model.tolerance_pct, 1) + " % em FS, QTS e VAS"
                            : "0 % (sem faixas)";
   out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas dutadas) · tolerância " +
-         spread + " · parede " + short_figure(o.wall_mm, 1) + " mm</p>\n";
-  std::string power = "Potência avaliada " + watts(o.power_w);
+         spread + " · parede " + short_figure(o.build.wall_mm, 1) + " mm</p>\n";
+  std::string power = "Potência avaliada " + watts(o.play.power_w);
   const auto given = [&](const char* name, double v, const char* unit) {
     if (std::isfinite(v)) power += std::string(" · ") + name + " " + short_figure(v, 2) + kNbsp + unit;
   };
-  given("Sd", o.sd_cm2, "cm²");
-  given("Xmax", o.xmax_mm, "mm");
-  given("Pe", o.pe_w, "W");
-  given("Re", o.re_ohm, "Ω");
-  given("Le", o.le_mh, "mH");
-  power += " · velocidade máxima no duto " + short_figure(o.vmax_ms, 2) + kNbsp + "m/s";
-  given("corte", o.crossover_hz, "Hz");
-  if (o.displacement_l > 0) given("volume do alto-falante", o.displacement_l, "L");
+  given("Sd", o.driver.sd_cm2, "cm²");
+  given("Xmax", o.driver.xmax_mm, "mm");
+  given("Pe", o.driver.pe_w, "W");
+  given("Re", o.driver.re_ohm, "Ω");
+  given("Le", o.driver.le_mh, "mH");
+  power += " · velocidade máxima no duto " + short_figure(o.play.vmax_ms, 2) + kNbsp + "m/s";
+  given("corte", o.play.crossover_hz, "Hz");
+  if (o.driver.displacement_l > 0) given("volume do alto-falante", o.driver.displacement_l, "L");
   out += "<p class=\"potencia\">" + xml_escape(power) + "</p>\n";
   // Only with a filter: the header's height is fixed and its lines counted.
   if (has_filter(o))
@@ -556,28 +562,28 @@ std::string header_html(const LogAnalysis& a) {
 // with what limits it.
 std::string power_plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn) {
   const CurveOptions& o = a.options;
-  const std::string at = " a " + watts(o.power_w);
+  const std::string at = " a " + watts(o.play.power_w);
   std::string out;
   Plot spl;
   spl.title = "Nível de pressão sonora" + at + ", 1" + kNbsp + "m (dB SPL)";
-  spl.axis = level_axis(drawn, &DesignAnalysis::spl_db);
+  spl.axis = level_axis(drawn, &PowerAnalysis::spl_db);
   spl.frequencies_hz = a.frequencies_hz;
   Plot excursion;
   excursion.title = "Excursão do cone" + at + " (mm, pico)";
   excursion.frequencies_hz = a.frequencies_hz;
-  const bool xmax = std::isfinite(o.xmax_mm);
-  excursion.axis = data_axis(drawn, &DesignAnalysis::x_mm, xmax ? 1.25 * o.xmax_mm : 1,
-                             xmax ? 4 * o.xmax_mm : 1000);
-  if (xmax) excursion.marks.push_back({o.xmax_mm, "Xmax " + short_figure(o.xmax_mm, 2) + " mm"});
+  const bool xmax = std::isfinite(o.driver.xmax_mm);
+  excursion.axis = data_axis(drawn, &DesignAnalysis::power, &PowerAnalysis::x_mm, xmax ? 1.25 * o.driver.xmax_mm : 1,
+                             xmax ? 4 * o.driver.xmax_mm : 1000);
+  if (xmax) excursion.marks.push_back({o.driver.xmax_mm, "Xmax " + short_figure(o.driver.xmax_mm, 2) + " mm"});
   Plot speed;
   speed.title = "Velocidade do ar no duto" + at + " (m/s, pico)";
   speed.frequencies_hz = a.frequencies_hz;
-  speed.axis = data_axis(drawn, &DesignAnalysis::vel_ms, 1.25 * o.vmax_ms, 4 * o.vmax_ms);
-  speed.marks.push_back({o.vmax_ms, "limite " + short_figure(o.vmax_ms, 2) + " m/s"});
+  speed.axis = data_axis(drawn, &DesignAnalysis::power, &PowerAnalysis::vel_ms, 1.25 * o.play.vmax_ms, 4 * o.play.vmax_ms);
+  speed.marks.push_back({o.play.vmax_ms, "limite " + short_figure(o.play.vmax_ms, 2) + " m/s"});
   Plot most;
   most.title = "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
   most.frequencies_hz = a.frequencies_hz;
-  most.axis = level_axis(drawn, &DesignAnalysis::spl_max_db);
+  most.axis = level_axis(drawn, &PowerAnalysis::spl_max_db);
   // Greys, which no design's line uses (report/plot_palette.h).
   most.strip_categories = {{limit_strip_colour(PowerLimit::thermal), "potência térmica (Pe)"},
                            {limit_strip_colour(PowerLimit::excursion), "excursão (Xmax)"},
@@ -585,15 +591,15 @@ std::string power_plots_html(const LogAnalysis& a, const std::vector<const Desig
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const DesignAnalysis& d = *drawn[i];
     const DesignStyle style = design_style(static_cast<int>(i));
-    if (any_number(d.spl_db)) spl.curves.push_back({d.spl_db, style});
-    if (!d.limits_known) continue;
-    if (any_number(d.x_mm)) excursion.curves.push_back({d.x_mm, style});
-    if (any_number(d.vel_ms)) speed.curves.push_back({d.vel_ms, style});
-    if (any_number(d.spl_max_db)) {
-      most.curves.push_back({d.spl_max_db, style});
+    if (any_number(d.power.spl_db)) spl.curves.push_back({d.power.spl_db, style});
+    if (!d.power.limits_known) continue;
+    if (any_number(d.power.x_mm)) excursion.curves.push_back({d.power.x_mm, style});
+    if (any_number(d.power.vel_ms)) speed.curves.push_back({d.power.vel_ms, style});
+    if (any_number(d.power.spl_max_db)) {
+      most.curves.push_back({d.power.spl_max_db, style});
       PlotStrip strip;
       strip.style = style;
-      for (PowerLimit l : d.limit) {
+      for (PowerLimit l : d.power.limit) {
         switch (l) {
           case PowerLimit::none: strip.category.push_back(-1); break;
           case PowerLimit::thermal: strip.category.push_back(0); break;
@@ -627,9 +633,9 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   const double opacity = std::clamp(0.6 / static_cast<double>(drawn.size()), 0.05, 0.14);
   Plot magnitude;
   magnitude.title = "Resposta em frequência (dB)";
-  if (a.options.tolerance_pct > 0)
+  if (a.options.model.tolerance_pct > 0)
     magnitude.title +=
-        " " + kDash + " faixas: FS, QTS e VAS ±" + short_figure(a.options.tolerance_pct, 1) + " %";
+        " " + kDash + " faixas: FS, QTS e VAS ±" + short_figure(a.options.model.tolerance_pct, 1) + " %";
   magnitude.axis = {kMagnitudeMinDb, kMagnitudeMaxDb, 5, 0};
   magnitude.frequencies_hz = a.frequencies_hz;
   magnitude.band_opacity = opacity;
@@ -637,16 +643,16 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
   Plot delay;
   delay.title = "Atraso de grupo (ms)";
-  delay.axis = data_axis(drawn, &DesignAnalysis::delay_ms, 2, 100);
+  delay.axis = data_axis(drawn, &DesignAnalysis::curves, &ResponseCurves::delay_ms, 2, 100);
   delay.frequencies_hz = a.frequencies_hz;
 
   Plot impedance;
   // With --re in ohms; otherwise as a ratio to the unknown Re.
-  const double re = a.options.re_ohm;
+  const double re = a.options.driver.re_ohm;
   const bool ohms = std::isfinite(re) && re > 0;
   impedance.title = ohms ? "Impedância |Z| (Ω, Re " + short_figure(re, 2) + kNbsp + "Ω)"
                          : "Impedância |Z|/Re";
-  impedance.axis = data_axis(drawn, &DesignAnalysis::z, 2, 100);
+  impedance.axis = data_axis(drawn, &DesignAnalysis::curves, &ResponseCurves::z, 2, 100);
   if (ohms) impedance.axis = nice_axis(impedance.axis.lo * re, impedance.axis.hi * re);
   impedance.frequencies_hz = a.frequencies_hz;
   std::vector<std::string> without_z;
@@ -654,11 +660,11 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const DesignAnalysis& d = *drawn[i];
     const DesignStyle style = design_style(static_cast<int>(i));
-    magnitude.bands.push_back({d.db_min, d.db_max, style.colour});
-    magnitude.curves.push_back({d.db, style});
-    delay.curves.push_back({d.delay_ms, style});
-    if (any_number(d.z)) {
-      std::vector<double> z = d.z;
+    magnitude.bands.push_back({d.curves.db_min, d.curves.db_max, style.colour});
+    magnitude.curves.push_back({d.curves.db, style});
+    delay.curves.push_back({d.curves.delay_ms, style});
+    if (any_number(d.curves.z)) {
+      std::vector<double> z = d.curves.z;
       if (ohms)
         for (double& v : z) v *= re;
       impedance.curves.push_back({z, style});

@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 std::string html_report(const LogAnalysis& analysis);

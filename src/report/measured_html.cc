@@ -24,8 +24,8 @@ std::string measured_html(const LogAnalysis& a) {
   for (const DesignAnalysis& x : a.designs)
     if (x.logged.number == m.design) d = &x;
   if (d == nullptr) return "";
-  std::vector<double> model(d->z.size(), kNaN);
-  for (std::size_t i = 0; i < model.size(); ++i) model[i] = d->z[i] * a.options.re_ohm;
+  std::vector<double> model(d->curves.z.size(), kNaN);
+  for (std::size_t i = 0; i < model.size(); ++i) model[i] = d->curves.z[i] * a.options.driver.re_ohm;
 
   Plot plot;
   plot.title = "Impedância |Z| (Ω) de " + design_name(d->logged) + ": medida e ajuste";

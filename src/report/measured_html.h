@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 // The curves' colours: the model as designed, the measurement on top of
 // it, the fitted model (dashed); none of them a design's.

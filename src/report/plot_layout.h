@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-#include "report/frequency_range.h"
+#include "analysis/frequency_range.h"
 
 inline constexpr int kReportPageLeft = 20;
 

@@ -5,6 +5,6 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 std::string step_csv(const LogAnalysis& analysis);

@@ -18,17 +18,17 @@ std::string console_summary(const LogAnalysis& a, const std::string& report_path
       s += "    " + not_drawn_sentence(d, false) + "\n";
       continue;
     }
-    s += "    " + summary_figures_line(d, a.options.tolerance_pct) + "\n";
+    s += "    " + summary_figures_line(d, a.options.model.tolerance_pct) + "\n";
     s += "    " + summary_level_line(a) + "\n";
-    if (d.limits_known && !std::isnan(d.x_peak_mm)) s += "    " + summary_cone_line(d, a.options) + "\n";
-    if (d.limits_known && is_vented(d) && d.duct_checked)
+    if (d.power.limits_known && !std::isnan(d.power.x_peak_mm)) s += "    " + summary_cone_line(d, a.options) + "\n";
+    if (d.power.limits_known && is_vented(d) && d.duct.checked)
       s += "    " + summary_duct_line(d, a.options) + "\n";
-    if (std::isfinite(d.logged_duct.tuning_hz) || std::isfinite(d.logged_duct.length_for_fb_cm))
+    if (std::isfinite(d.duct.logged.tuning_hz) || std::isfinite(d.duct.logged.length_for_fb_cm))
       s += "    " + summary_logged_ducts_line(d) + "\n";
-    if (std::isfinite(d.plan.outer_width_cm)) s += "    " + summary_box_line(d.plan) + "\n";
-    if (d.plan.shape == DuctShape::slot && std::isfinite(d.plan.slot.length_cm))
-      s += "    " + summary_slot_line(d.plan.slot) + "\n";
-    if (d.subsonic.verdict != SubsonicVerdict::not_known)
+    if (std::isfinite(d.build.plan.outer_width_cm)) s += "    " + summary_box_line(d.build.plan) + "\n";
+    if (d.build.plan.shape == DuctShape::slot && std::isfinite(d.build.plan.slot.length_cm))
+      s += "    " + summary_slot_line(d.build.plan.slot) + "\n";
+    if (d.power.subsonic.verdict != SubsonicVerdict::not_known)
       s += "    " + summary_subsonic_line(d, a.options) + "\n";
     for (const Finding& f : d.findings) s += "    " + summary_warning_line(finding_text(f)) + "\n";
   }

@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 std::string console_summary(const LogAnalysis& analysis, const std::string& report_path);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "report/number_text.h"
-#include "report/frequency_range.h"
+#include "analysis/frequency_range.h"
 
 namespace {
 
@@ -175,7 +175,19 @@ std::string not_drawn_sentence(const DesignAnalysis& d, bool capital) {
 
 // --- Designs ---------------------------------------------------------------
 
-std::string design_name(const LoggedDesign& d) { return "PROJETO " + std::to_string(d.number); }
+std::string design_name(int number) { return "PROJETO " + std::to_string(number); }
+
+std::string panel_name(PanelKind panel) {
+  switch (panel) {
+    case PanelKind::front: return "frente";
+    case PanelKind::back: return "fundo";
+    case PanelKind::side: return "lateral";
+    case PanelKind::top: return "tampo";
+    case PanelKind::bottom: return "base";
+    case PanelKind::slot_board: return "tábua da fenda";
+  }
+  return "";
+}
 
 std::string kind_name(LoggedKind kind) {
   switch (kind) {
@@ -187,7 +199,7 @@ std::string kind_name(LoggedKind kind) {
 
 std::string design_label(const LoggedDesign& d) {
   std::string s = design_name(d) + " " + kDash + " ";
-  if (!d.name.empty()) s += d.name + ", ";
+  if (is_added(d)) s += added_design_name(d) + ", ";
   s += kind_name(d.kind) + ", ";
   if (d.kind == LoggedKind::sealed) {
     s += "QTC " + shown(d.qtc, 2) + ", Vb " + shown(d.vb, 1) + " L";
@@ -251,10 +263,10 @@ std::string below_crossover_text(double crossover_hz, Medium m) {
 namespace {
 
 std::string summary_f3_text(const DesignAnalysis& d, double tolerance_pct) {
-  if (std::isnan(d.f3)) return "sem F3 exato";
-  std::string s = "F3 exato " + hz(d.f3);
-  if (tolerance_pct > 0 && !std::isnan(d.f3_min) && !std::isnan(d.f3_max)) {
-    s += " (" + shown(d.f3_min, 1) + " a " + hz(d.f3_max) + " com ±" +
+  if (std::isnan(d.figures.f3)) return "sem F3 exato";
+  std::string s = "F3 exato " + hz(d.figures.f3);
+  if (tolerance_pct > 0 && !std::isnan(d.figures.f3_min) && !std::isnan(d.figures.f3_max)) {
+    s += " (" + shown(d.figures.f3_min, 1) + " a " + hz(d.figures.f3_max) + " com ±" +
          shown(tolerance_pct, tolerance_pct == std::floor(tolerance_pct) ? 0 : 1) + " %)";
   }
   return s;
@@ -274,7 +286,7 @@ std::string summary_driver_line(const LogAnalysis& a) {
 }
 
 std::string summary_figures_line(const DesignAnalysis& d, double tolerance_pct) {
-  return summary_f3_text(d, tolerance_pct) + ", " + summary_peak_text(d.peak);
+  return summary_f3_text(d, tolerance_pct) + ", " + summary_peak_text(d.figures.peak);
 }
 
 std::string summary_level_line(const LogAnalysis& a) {
@@ -282,17 +294,17 @@ std::string summary_level_line(const LogAnalysis& a) {
   std::string s = "sensibilidade " + shown(a.sensitivity_db, 1) + " dB (1 W, 1 m)";
   if (!std::isnan(a.sensitivity_2v83_db))
     s += ", " + shown(a.sensitivity_2v83_db, 1) + " dB a 2.83 V";
-  if (a.options.power_w != 1)
-    s += "; " + shown(a.sensitivity_db + 10 * std::log10(a.options.power_w), 1) + " dB a " +
-         watts(a.options.power_w, Medium::summary);
+  if (a.options.play.power_w != 1)
+    s += "; " + shown(a.sensitivity_db + 10 * std::log10(a.options.play.power_w), 1) + " dB a " +
+         watts(a.options.play.power_w, Medium::summary);
   return s;
 }
 
 // The cone's and the duct's own safe frequencies, and which one limits:
 // " (cone: a partir de 45.7 Hz; duto: a partir de 57.5 Hz — o duto limita)".
 std::string safe_split_text(const DesignAnalysis& d) {
-  const bool cone = std::isfinite(d.safe_cone_from_hz) || !std::isnan(d.x_peak_mm);
-  const bool duct = is_vented(d) && d.duct_checked;
+  const bool cone = std::isfinite(d.power.safe_cone_from_hz) || !std::isnan(d.power.x_peak_mm);
+  const bool duct = is_vented(d) && d.duct.checked;
   if (!cone || !duct) return "";
   const auto from = [](double f) {
     return std::isnan(f) ? std::string("em nenhuma frequência até 1 kHz")
@@ -300,7 +312,7 @@ std::string safe_split_text(const DesignAnalysis& d) {
                                             range_end_text(kHighestFrequencyHz)
                                       : "a partir de " + hz(f);
   };
-  const double c = d.safe_cone_from_hz, u = d.safe_duct_from_hz;
+  const double c = d.power.safe_cone_from_hz, u = d.power.safe_duct_from_hz;
   // NaN is "never safe": it limits before any frequency.
   const bool cone_limits = std::isnan(c) || (!std::isnan(u) && c > u);
   const bool duct_limits = std::isnan(u) || (!std::isnan(c) && u > c);
@@ -310,19 +322,19 @@ std::string safe_split_text(const DesignAnalysis& d) {
 }
 
 std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
-  std::string s = "cone: até " + shown(d.x_peak_mm, 1) + " mm de pico a " +
-                  watts(o.power_w, Medium::summary) + " (em " + hz(d.x_peak_hz);
-  if (!std::isnan(o.xmax_mm)) s += "; Xmax " + shown(o.xmax_mm, 1) + " mm";
+  std::string s = "cone: até " + shown(d.power.x_peak_mm, 1) + " mm de pico a " +
+                  watts(o.play.power_w, Medium::summary) + " (em " + hz(d.power.x_peak_hz);
+  if (!std::isnan(o.driver.xmax_mm)) s += "; Xmax " + shown(o.driver.xmax_mm, 1) + " mm";
   s += ")";
-  if (!std::isnan(d.x_spread_mm))
-    s += ", " + shown(d.x_spread_mm, 1) + " mm com ±" + shown(o.tolerance_pct, 0) + " %";
-  return s + "; " + safe_power_text(d.safe_from_hz, Medium::summary) + safe_split_text(d);
+  if (!std::isnan(d.power.x_spread_mm))
+    s += ", " + shown(d.power.x_spread_mm, 1) + " mm com ±" + shown(o.model.tolerance_pct, 0) + " %";
+  return s + "; " + safe_power_text(d.power.safe_from_hz, Medium::summary) + safe_split_text(d);
 }
 
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {
-  std::string s = "duto: ar a " + shown(d.vel_peak_ms, 1) + " m/s de pico a " +
-                  watts(o.power_w, Medium::summary) + " (limite " + shown(o.vmax_ms, 1) + " m/s); ";
-  const QuietDuct& q = d.quiet_duct;
+  std::string s = "duto: ar a " + shown(d.power.vel_peak_ms, 1) + " m/s de pico a " +
+                  watts(o.play.power_w, Medium::summary) + " (limite " + shown(o.play.vmax_ms, 1) + " m/s); ";
+  const QuietDuct& q = d.duct.quiet;
   if (!q.found) return s + "nenhum diâmetro mínimo até 10 m";
   return s + "diâmetro mínimo " + cm(q.diameter_cm) + " (" + std::to_string(d.logged.qt) +
          (d.logged.qt == 1 ? " duto" : " dutos") + ", L " + cm(q.length_cm) + ")";
@@ -331,8 +343,8 @@ std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {
 std::string summary_logged_ducts_line(const DesignAnalysis& d) {
   const LoggedDesign& g = d.logged;
   return "duto: com " + duct_count_text(g.qt) + " dutos de " + cm(g.dport) + ", L = " +
-         cm(g.lport) + " sintoniza em " + hz(d.logged_duct.tuning_hz) + "; para Fb " + hz(g.fb) +
-         ", " + cm(d.logged_duct.length_for_fb_cm) + " cada";
+         cm(g.lport) + " sintoniza em " + hz(d.duct.logged.tuning_hz) + "; para Fb " + hz(g.fb) +
+         ", " + cm(d.duct.logged.length_for_fb_cm) + " cada";
 }
 
 std::string summary_box_line(const BuildPlan& p) {
@@ -435,13 +447,13 @@ std::string sheets_text(const SheetLayout& s) {
 }
 
 std::string quiet_duct_text(const DesignAnalysis& d) {
-  const QuietDuct& q = d.quiet_duct;
+  const QuietDuct& q = d.duct.quiet;
   if (!q.found) return "nenhum até 10 m";
   std::string s = std::to_string(d.logged.qt) + " × " + cm(q.diameter_cm, Medium::page) + ", L " +
                   cm(q.length_cm, Medium::page) + " " + kDash + " ";
   if (!(q.length_cm > 0)) return s + "comprimento impossível";
-  if (d.quiet_duct_fit == DuctFit::straight) return s + "cabe reto";
-  return s + "não cabe reto na profundidade (" + cm(d.plan.inner_depth_cm, Medium::page) + ")";
+  if (d.duct.quiet_fit == DuctFit::straight) return s + "cabe reto";
+  return s + "não cabe reto na profundidade (" + cm(d.build.plan.inner_depth_cm, Medium::page) + ")";
 }
 
 std::string narrow_baffle_text(double cone_diameter_cm) {
@@ -496,6 +508,24 @@ std::string error_line(const std::string& text) { return "calcaixa-curvas: " + t
 std::string usage_error_text(const std::string& error) {
   return error_line(error) + "Use 'calcaixa-curvas --help' para ver as opções.\n";
 }
+
+std::string unknown_option_text(const std::string& name) { return "opção desconhecida: " + name; }
+
+std::string takes_no_value_text(const std::string& name) { return name + " não leva valor"; }
+
+std::string missing_value_text(const std::string& name) { return "falta o valor de " + name; }
+
+std::string invalid_value_text(const std::string& name, const std::string& value, const char* shape) {
+  return "valor inválido para " + name + ": \"" + value + "\" (use " + shape + ")";
+}
+
+std::string missing_file_name_text(const std::string& name) {
+  return "falta o nome do arquivo de " + name;
+}
+
+std::string no_log_text() { return "nenhum LOG indicado"; }
+
+std::string single_log_only_text(const std::string& name) { return name + " só vale com um único LOG"; }
 
 std::string file_error_text(const std::string& shown_name, const std::string& what) {
   return shown_name + ": " + what;
@@ -730,7 +760,7 @@ std::string needs_re_text(const std::string& what) {
 // --- Choosing and tuning ---------------------------------------------------
 
 std::string filter_text(const CurveOptions& o) {
-  const InputFilter& f = o.filter;
+  const InputFilter& f = o.play.filter;
   std::vector<std::string> parts;
   if (f.highpass.order > 0)
     parts.push_back("passa-altas Butterworth " + hz(f.highpass.f_hz, Medium::page) + ", ordem " +
@@ -750,13 +780,13 @@ std::string filter_text(const CurveOptions& o) {
 }
 
 std::string linkwitz_boost_text(const CurveOptions& o) {
-  const double b = linkwitz_boost_db(o.filter.linkwitz);
+  const double b = linkwitz_boost_db(o.play.filter.linkwitz);
   return (b >= 0 ? "+" : "") + with_unit(b, 1, "dB", Medium::page);
 }
 
 std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m) {
-  const SubsonicFilter& s = d.subsonic;
-  const std::string order = "ordem " + std::to_string(o.subsonic_order);
+  const SubsonicFilter& s = d.power.subsonic;
+  const std::string order = "ordem " + std::to_string(o.play.subsonic_order);
   switch (s.verdict) {
     case SubsonicVerdict::not_needed:
       return "nenhum passa-altas é preciso: o cone fica no Xmax (" +
@@ -792,11 +822,14 @@ std::string quick_table_skipped_text(bool empty) {
   return quick_table_error_text() + "; fica de fora";
 }
 
-std::string alignment_design_name(const char* name, double ripple_db) {
-  std::string s = name;
-  if (std::isfinite(ripple_db) && ripple_db > 0)
-    s += " (ondulação " + fixed_text(ripple_db, 2) + " dB)";
+std::string added_design_name(const LoggedDesign& d) {
+  switch (d.origin) {
+    case DesignOrigin::log: return "";
+    case DesignOrigin::what_if: return "hipótese";
+    case DesignOrigin::alignment: break;
+  }
+  std::string s = d.alignment;
+  if (std::isfinite(d.ripple_db) && d.ripple_db > 0)
+    s += " (ondulação " + fixed_text(d.ripple_db, 2) + " dB)";
   return s;
 }
-
-std::string what_if_design_name() { return "hipótese"; }

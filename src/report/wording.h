@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "report/analysis.h"
-#include "report/finding.h"
+#include "analysis/analysis.h"
+#include "analysis/finding.h"
 #include "datafile/driver_file.h"
 #include "datafile/impedance_file.h"
 
@@ -30,7 +30,11 @@ std::string not_drawn_sentence(const DesignAnalysis& d, bool capital);
 // --- Designs ---------------------------------------------------------------
 
 // "PROJETO 2".
-std::string design_name(const LoggedDesign& d);
+std::string design_name(int number);
+inline std::string design_name(const LoggedDesign& d) { return design_name(d.number); }
+// A panel of the box: "frente", "fundo", "lateral", "tampo", "base",
+// "tábua da fenda".
+std::string panel_name(PanelKind panel);
 // The design's kind: "selada", "dutada".
 std::string kind_name(LoggedKind kind);
 // The legend's text: "PROJETO 2 — selada, QTC 0.71, Vb 18.5 L".
@@ -65,9 +69,9 @@ std::string filter_text(const CurveOptions& o);
 // The gentlest subsonic filter of a design, or why there is none.
 std::string subsonic_text(const DesignAnalysis& d, const CurveOptions& o, Medium m);
 // The name of an added design: the alignment's ("QB3"; a C4 with its
-// ripple, "C4 (ondulação 0.35 dB)"), or a box to try's ("hipótese").
-std::string alignment_design_name(const char* name, double ripple_db);
-std::string what_if_design_name();
+// ripple, "C4 (ondulação 0.35 dB)"), or a box to try's ("hipótese");
+// empty for a design of the log.
+std::string added_design_name(const LoggedDesign& d);
 // The Linkwitz transform's boost at low frequency, "+10.2 dB".
 std::string linkwitz_boost_text(const CurveOptions& o);
 
@@ -149,6 +153,17 @@ std::string limit_kept_text();
 std::string error_line(const std::string& text);
 // A usage error and the hint to --help.
 std::string usage_error_text(const std::string& error);
+// What a command line gets wrong: an option not known, a value given to
+// an option that takes none or missing at the end, a value not of the
+// option's shape ("use " and the shape), a file's name left empty, no log
+// named, an output that only one log can have.
+std::string unknown_option_text(const std::string& name);
+std::string takes_no_value_text(const std::string& name);
+std::string missing_value_text(const std::string& name);
+std::string invalid_value_text(const std::string& name, const std::string& value, const char* shape);
+std::string missing_file_name_text(const std::string& name);
+std::string no_log_text();
+std::string single_log_only_text(const std::string& name);
 // A file's name and what went wrong with it.
 std::string file_error_text(const std::string& shown_name, const std::string& what);
 // A log that could not be read: the reader's reason and its line (0: none).

@@ -3,7 +3,7 @@
 // Every number handed on is finite or NaN, never an infinity, whatever the
 // log holds: a value the model cannot give (an overflow, a division by
 // zero) is simply not drawn.
-#include "report/analysis.h"
+#include "analysis/analysis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,10 @@
 #include "model/driver_circuit.h"
 #include "model/duct_rule.h"
 #include "model/finite.h"
-#include "report/build_findings.h"
+#include "analysis/build_findings.h"
 #include "model/step_response.h"
-#include "report/added_designs.h"
-#include "report/frequency_range.h"
+#include "analysis/added_designs.h"
+#include "analysis/frequency_range.h"
 
 namespace {
 
@@ -98,18 +98,8 @@ bool far_from(double logged, double exact) {
   return std::fabs(logged - exact) > kLoggedFigureTolerance * std::fabs(exact);
 }
 
-// The length each duct is built to: the logged one, except that the
-// dialogue sizes two or more ducts as one of their area and logs them too
-// short; those get the length the duct rule gives the logged Fb.
-double built_duct_length(const LoggedDesign& d) {
-  if (d.qt < 2) return d.lport;
-  const double l = duct_length_cm(d.dport, d.qt, d.fb, d.vb);
-  return std::isfinite(l) ? l : d.lport;
-}
-
 void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
-  a.fb_duct = kNaN;
   // An added box without ducts (no cone area to size them): nothing to check.
   if (is_added(d) && d.qt == 0) return;
   const bool usable = d.qt > 0 && d.qt <= std::numeric_limits<int>::max() &&
@@ -121,64 +111,64 @@ void vented_checks(DesignAnalysis& a, const CurveOptions& opt) {
     f.length_cm = d.lport;
     return;
   }
-  a.duct = check_duct(d.dport, static_cast<int>(d.qt), built_duct_length(d), d.vb);
-  DuctCheck& c = a.duct;
+  DuctAnalysis& duct = a.duct;
+  duct.check = check_duct(d.dport, static_cast<int>(d.qt),
+                          built_duct_length_cm(d.dport, d.qt, d.lport, d.fb, d.vb), d.vb);
+  DuctCheck& c = duct.check;
   c.equivalent_diameter_cm = finite_or_nan(c.equivalent_diameter_cm);
   c.end_correction_cm = finite_or_nan(c.end_correction_cm);
   c.effective_length_cm = finite_or_nan(c.effective_length_cm);
   c.pipe_resonance_hz = finite_or_nan(c.pipe_resonance_hz);
-  c.cube_side_cm = finite_or_nan(c.cube_side_cm);
-  a.duct_checked = true;
+  duct.checked = true;
   // The pipe resonance only matters when the woofer still plays there.
-  a.pipe_resonance_audible = positive(opt.crossover_hz) &&
-                            c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * opt.crossover_hz;
-  if (a.pipe_resonance_audible) {
+  const double crossover_hz = opt.play.crossover_hz;
+  duct.pipe_resonance_audible = positive(crossover_hz) &&
+                                c.pipe_resonance_hz < kPipeResonanceCrossoverRatio * crossover_hz;
+  if (duct.pipe_resonance_audible) {
     Finding& f = add(a, FindingKind::pipe_resonance_audible);
     f.frequency_hz = c.pipe_resonance_hz;
-    f.reference = opt.crossover_hz;
+    f.reference = crossover_hz;
   }
   // What the logged length tunes to.
-  a.fb_duct = finite_or_nan(duct_tuning_hz(d.dport, d.qt, d.lport, d.vb));
-  if (std::isfinite(a.fb_duct) && far_from(d.fb, a.fb_duct)) {
+  duct.fb_duct = finite_or_nan(duct_tuning_hz(d.dport, d.qt, d.lport, d.vb));
+  if (std::isfinite(duct.fb_duct) && far_from(d.fb, duct.fb_duct)) {
     Finding& f = add(a, FindingKind::logged_fb_differs);
     f.value = d.fb;
-    f.reference = a.fb_duct;
+    f.reference = duct.fb_duct;
   }
+  if (d.qt >= 2) duct.logged = logged_duct(d.dport, d.qt, d.lport, d.fb, d.vb);
 }
 
-// The box as it is built: gross volume, dimensions and panels, and whether
+// The box as it is built: gross volume, sides and panels, and whether
 // the woofer and the duct fit.
 void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   const LoggedDesign& d = a.logged;
+  const BuildOptions& o = opt.build;
   BuildInput in;
   in.vb_litres = a.box.vb;
   // A duct that cannot be measured adds nothing the plan could size.
-  in.vented = is_vented(a) && a.duct_checked;
+  in.vented = is_vented(a) && a.duct.checked;
   in.qt = in.vented ? d.qt : 0;
   in.dport_cm = in.vented ? d.dport : kNaN;
-  in.lport_cm = in.vented ? built_duct_length(d) : kNaN;
-  in.displacement_litres = opt.displacement_l;
-  in.wall_mm = opt.wall_mm;
-  in.sd_cm2 = opt.sd_cm2;
-  in.braces_litres = opt.braces_l;
-  in.outer_width_cm = opt.outer_width_cm;
-  in.outer_height_cm = opt.outer_height_cm;
-  in.outer_depth_cm = opt.outer_depth_cm;
-  in.shape = opt.slot ? DuctShape::slot : DuctShape::round;
-  in.slot_height_cm = opt.slot_height_cm;
+  in.lport_cm = in.vented ? built_duct_length_cm(d.dport, d.qt, d.lport, d.fb, d.vb) : kNaN;
+  in.displacement_litres = opt.driver.displacement_l;
+  in.wall_mm = o.wall_mm;
+  in.sd_cm2 = opt.driver.sd_cm2;
+  in.braces_litres = o.braces_l;
+  in.outer_width_cm = o.outer_width_cm;
+  in.outer_height_cm = o.outer_height_cm;
+  in.outer_depth_cm = o.outer_depth_cm;
+  in.shape = o.slot ? DuctShape::slot : DuctShape::round;
+  in.slot_height_cm = o.slot_height_cm;
   in.fb_hz = is_vented(a) ? d.fb : kNaN;
-  a.plan = build_plan(in);
-  BuildPlan& p = a.plan;
-  a.dimensions = BoxDimensions{{finite_or_nan(p.inner_depth_cm), finite_or_nan(p.inner_width_cm),
-                                finite_or_nan(p.inner_height_cm)},
-                               {finite_or_nan(p.outer_depth_cm), finite_or_nan(p.outer_width_cm),
-                                finite_or_nan(p.outer_height_cm)}};
+  a.build.plan = build_plan(in);
+  const BuildPlan& p = a.build.plan;
   if (p.baffle_narrow) {
     Finding& f = add(a, FindingKind::baffle_narrow);
     f.value = p.inner_width_cm;
     f.diameter_cm = p.cone_diameter_cm;
   }
-  if (!is_vented(a) || !a.duct_checked) return;
+  if (!is_vented(a) || !a.duct.checked) return;
   const auto duct = [&](FindingKind kind) -> Finding& {
     Finding& f = add(a, kind);
     f.length_cm = p.duct_length_cm;  // the length built
@@ -188,7 +178,7 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
     duct(FindingKind::duct_negative);
     return;
   }
-  if (p.duct_shorter_than_wall) duct(FindingKind::duct_shorter_than_wall).reference = opt.wall_mm / 10;
+  if (p.duct_shorter_than_wall) duct(FindingKind::duct_shorter_than_wall).reference = o.wall_mm / 10;
   if (p.duct_shorter_than_diameter)
     duct(FindingKind::duct_shorter_than_diameter).diameter_cm =
         p.shape == DuctShape::slot ? p.slot.height_cm : d.dport;
@@ -219,12 +209,14 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
 // front of the driver (the acoustic response, without the voice-coil
 // inductance, which the level, excursion and air speed take in).
 double response_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
-  return has_filter(o) ? design_response_db(d, b, o.ql, o.filter, f) : response_db(d, b, o.ql, f);
+  return has_filter(o) ? design_response_db(d, b, o.model.ql, o.play.filter, f)
+                       : response_db(d, b, o.model.ql, f);
 }
 
 CircuitPoint circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
-  return has_filter(o) ? circuit_at(d, b, o.ql, o.sd_cm2, o.power_w, f, o.filter)
-                       : circuit_at(d, b, o.ql, o.sd_cm2, o.power_w, f);
+  return has_filter(o)
+             ? circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f, o.play.filter)
+             : circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f);
 }
 
 // Largest finite value of `v` and where; NaN when there is none.
@@ -238,6 +230,16 @@ void largest(const std::vector<double>& v, const std::vector<double>& freqs, dou
     }
 }
 
+// The air speed in the design's duct for a port flow (m^3/s): through the
+// slot's area when the plan has a slot, else through the logged round
+// ducts.
+double duct_air_speed_ms(const DesignAnalysis& a, double port_flow_m3s) {
+  const BuildPlan& p = a.build.plan;
+  if (p.shape == DuctShape::slot && std::isfinite(p.slot.area_cm2))
+    return opening_air_speed_ms(port_flow_m3s, p.slot.area_cm2);
+  return port_air_speed_ms(port_flow_m3s, a.logged.qt, a.logged.dport);
+}
+
 // What the amplifier's power does: the level always; with the cone area the
 // excursion, the air speed in the ducts and the limits, for the data-sheet
 // driver and the worst of the spread, and the smallest quiet duct.
@@ -245,119 +247,103 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   const CurveOptions& opt = log.options;
   const std::vector<double>& freqs = log.frequencies_hz;
   const std::size_t n = freqs.size();
-  const double power = opt.power_w;
+  const double power = opt.play.power_w;
+  const double xmax = opt.driver.xmax_mm, vmax = opt.play.vmax_ms;
+  PowerAnalysis& w = a.power;
+  w.spl_db.assign(n, kNaN);
+  w.x_mm.assign(n, kNaN);
+  w.vel_ms.assign(n, kNaN);
+  w.spl_max_db.assign(n, kNaN);
+  w.limit.assign(n, PowerLimit::none);
   for (std::size_t i = 0; i < n; ++i)
-    a.spl_db[i] = finite_or_nan(circuit_with_filter(a.driver, a.box, opt, freqs[i]).spl_db);
-  if (!positive(opt.sd_cm2)) return;
-  a.limits_known = true;
+    w.spl_db[i] = finite_or_nan(circuit_with_filter(a.driver, a.box, opt, freqs[i]).spl_db);
+  if (!positive(opt.driver.sd_cm2)) return;
+  w.limits_known = true;
   const LoggedDesign& g = a.logged;
-  const bool port = is_vented(a) && a.duct_checked;
-  const LimitOptions limits{opt.pe_w, opt.xmax_mm, opt.vmax_ms};
+  const bool port = is_vented(a) && a.duct.checked;
+  const LimitOptions limits{opt.driver.pe_w, xmax, vmax};
   std::vector<double> limit_power(n, kNaN), cone_power(n, kNaN), duct_power(n, kNaN);
   double max_flow = kNaN;
   for (std::size_t i = 0; i < n; ++i) {
     const CircuitPoint p = circuit_with_filter(a.driver, a.box, opt, freqs[i]);
-    a.x_mm[i] = finite_or_nan(p.excursion_mm);
+    w.x_mm[i] = finite_or_nan(p.excursion_mm);
     if (port) {
-      a.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
+      w.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
       if (std::isfinite(p.port_flow_m3s) && !(max_flow >= p.port_flow_m3s)) max_flow = p.port_flow_m3s;
     }
-    const MaxSpl m = max_spl(a.spl_db[i], a.x_mm[i], a.vel_ms[i], power, limits);
-    a.spl_max_db[i] = finite_or_nan(m.spl_db);
-    a.limit[i] = std::isnan(a.spl_max_db[i]) ? PowerLimit::none : m.cause;
+    const MaxSpl m = max_spl(w.spl_db[i], w.x_mm[i], w.vel_ms[i], power, limits);
+    w.spl_max_db[i] = finite_or_nan(m.spl_db);
+    w.limit[i] = std::isnan(w.spl_max_db[i]) ? PowerLimit::none : m.cause;
     limit_power[i] = m.power_w;
-    cone_power[i] = max_spl(a.spl_db[i], a.x_mm[i], kNaN, power, {kNaN, opt.xmax_mm, opt.vmax_ms}).power_w;
-    duct_power[i] = max_spl(a.spl_db[i], kNaN, a.vel_ms[i], power, {kNaN, kNaN, opt.vmax_ms}).power_w;
+    cone_power[i] = max_spl(w.spl_db[i], w.x_mm[i], kNaN, power, {kNaN, xmax, vmax}).power_w;
+    duct_power[i] = max_spl(w.spl_db[i], kNaN, w.vel_ms[i], power, {kNaN, kNaN, vmax}).power_w;
   }
-  largest(a.x_mm, freqs, a.x_peak_mm, a.x_peak_hz);
-  largest(a.vel_ms, freqs, a.vel_peak_ms, a.vel_peak_hz);
-  a.safe_from_hz = finite_or_nan(lowest_safe_frequency(freqs, limit_power, power));
-  if (positive(opt.xmax_mm))
-    a.safe_cone_from_hz = finite_or_nan(lowest_safe_frequency(freqs, cone_power, power));
-  if (port) a.safe_duct_from_hz = finite_or_nan(lowest_safe_frequency(freqs, duct_power, power));
+  largest(w.x_mm, freqs, w.x_peak_mm, w.x_peak_hz);
+  largest(w.vel_ms, freqs, w.vel_peak_ms, w.vel_peak_hz);
+  w.safe_from_hz = finite_or_nan(lowest_safe_frequency(freqs, limit_power, power));
+  if (positive(xmax)) w.safe_cone_from_hz = finite_or_nan(lowest_safe_frequency(freqs, cone_power, power));
+  if (port) w.safe_duct_from_hz = finite_or_nan(lowest_safe_frequency(freqs, duct_power, power));
 
   // The spread: the same box with every driver of the tolerance.
-  const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
+  const double tolerance = opt.model.tolerance_pct;
+  const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
   for (int k = 0; k < spread; ++k) {
-    const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
+    const Driver sd = spread_driver(a.driver, tolerance, k);
     for (std::size_t i = 0; i < n; ++i) {
       const CircuitPoint p = circuit_with_filter(sd, a.box, opt, freqs[i]);
-      if (std::isfinite(p.excursion_mm) && !(a.x_spread_mm >= p.excursion_mm))
-        a.x_spread_mm = p.excursion_mm;
+      if (std::isfinite(p.excursion_mm) && !(w.x_spread_mm >= p.excursion_mm))
+        w.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
-      if (std::isfinite(v) && !(a.vel_spread_ms >= v)) a.vel_spread_ms = v;
+      if (std::isfinite(v) && !(w.vel_spread_ms >= v)) w.vel_spread_ms = v;
     }
   }
 
-  if (positive(opt.xmax_mm)) {
+  if (positive(xmax)) {
     // The search's band is the curves' own grid.
-    a.subsonic = gentlest_subsonic(a.driver, a.box, opt.ql, opt.sd_cm2, power, opt.xmax_mm,
-                                   opt.subsonic_order, opt.filter, freqs);
+    w.subsonic = gentlest_subsonic(a.driver, a.box, opt.model.ql, opt.driver.sd_cm2, power, xmax,
+                                   opt.play.subsonic_order, opt.play.filter, freqs);
   }
-  if (std::isfinite(a.x_peak_mm) && a.x_peak_mm > opt.xmax_mm) {
+  if (std::isfinite(w.x_peak_mm) && w.x_peak_mm > xmax) {
     Finding& f = add(a, FindingKind::excursion_over_xmax);
     f.power_w = power;
-    f.value = a.x_peak_mm;
-    f.frequency_hz = a.x_peak_hz;
-    f.reference = opt.xmax_mm;
+    f.value = w.x_peak_mm;
+    f.frequency_hz = w.x_peak_hz;
+    f.reference = xmax;
   }
   if (!port) return;
-  a.quiet_duct = smallest_quiet_duct(max_flow, g.qt, opt.vmax_ms, g.fb, g.vb);
-  if (a.quiet_duct.found && a.quiet_duct.length_cm > 0)
-    a.quiet_duct_fit =
-        duct_fit_in(a.plan, a.quiet_duct.length_cm + a.quiet_duct.diameter_cm);
-  if (std::isfinite(a.vel_peak_ms) && a.vel_peak_ms >= opt.vmax_ms) {
+  a.duct.quiet = smallest_quiet_duct(max_flow, g.qt, vmax, g.fb, g.vb);
+  if (a.duct.quiet.found && a.duct.quiet.length_cm > 0)
+    a.duct.quiet_fit = duct_fit_in(a.build.plan, a.duct.quiet.length_cm + a.duct.quiet.diameter_cm);
+  if (std::isfinite(w.vel_peak_ms) && w.vel_peak_ms >= vmax) {
     Finding& f = add(a, FindingKind::port_air_too_fast);
     f.power_w = power;
-    f.value = a.vel_peak_ms;
-    f.frequency_hz = a.vel_peak_hz;
-    f.reference = opt.vmax_ms;
+    f.value = w.vel_peak_ms;
+    f.frequency_hz = w.vel_peak_hz;
+    f.reference = vmax;
   }
-}
-
-// Every curve not drawn and every figure not known, until worked out.
-void clear_results(DesignAnalysis& a, std::size_t n) {
-  for (std::vector<double>* curve : {&a.db, &a.db_min, &a.db_max, &a.delay_ms, &a.z, &a.spl_db,
-                                     &a.x_mm, &a.vel_ms, &a.spl_max_db})
-    curve->assign(n, kNaN);
-  a.limit.assign(n, PowerLimit::none);
-  a.step.clear();
-  a.subsonic = SubsonicFilter{};
-  a.limits_known = false;
-  a.x_peak_mm = a.x_peak_hz = a.x_spread_mm = kNaN;
-  a.vel_peak_ms = a.vel_peak_hz = a.vel_spread_ms = kNaN;
-  a.safe_from_hz = a.safe_cone_from_hz = a.safe_duct_from_hz = kNaN;
-  a.quiet_duct = QuietDuct{};
-  a.quiet_duct_fit = DuctFit::none;
-  a.pipe_resonance_audible = false;
-  a.plan = BuildPlan{};
-  a.logged_duct = LoggedDuct{};
-  a.baffle = BaffleLayout{};
-  a.baffle_drawn = false;
-  a.f3 = a.f3_min = a.f3_max = kNaN;
-  a.fc = a.qtc = a.fb_duct = kNaN;
-  a.peak = Peak{false, 0, kNaN};
 }
 
 // The data-sheet driver's curves; false (and a reason) when the model
 // gives no finite response at all.
 bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const std::vector<double>& freqs = log.frequencies_hz;
+  const std::size_t n = freqs.size();
   const Driver& d = a.driver;
-  const double ql = log.options.ql;
-  for (std::size_t i = 0; i < freqs.size(); ++i)
-    a.db[i] = finite_or_nan(response_with_filter(d, a.box, log.options, freqs[i]));
-  if (std::none_of(a.db.begin(), a.db.end(), [](double v) { return std::isfinite(v); })) {
+  const CurveOptions& o = log.options;
+  const double ql = o.model.ql;
+  ResponseCurves& c = a.curves;
+  for (std::vector<double>* curve : {&c.db, &c.db_min, &c.db_max, &c.delay_ms, &c.z})
+    curve->assign(n, kNaN);
+  for (std::size_t i = 0; i < n; ++i) c.db[i] = finite_or_nan(response_with_filter(d, a.box, o, freqs[i]));
+  if (std::none_of(c.db.begin(), c.db.end(), [](double v) { return std::isfinite(v); })) {
     add(a.not_drawn, a, FindingKind::no_finite_response);
     return false;
   }
-  for (std::size_t i = 0; i < freqs.size(); ++i)
-    a.delay_ms[i] = finite_or_nan(
-        has_filter(log.options) ? design_group_delay_ms(d, a.box, ql, log.options.filter, freqs[i])
-                                : group_delay_ms(d, a.box, ql, freqs[i]));
+  for (std::size_t i = 0; i < n; ++i)
+    c.delay_ms[i] = finite_or_nan(has_filter(o) ? design_group_delay_ms(d, a.box, ql, o.play.filter, freqs[i])
+                                                : group_delay_ms(d, a.box, ql, freqs[i]));
   if (std::isfinite(d.qes) && d.qes > d.qts) {
-    for (std::size_t i = 0; i < freqs.size(); ++i)
-      a.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
+    for (std::size_t i = 0; i < n; ++i) c.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
   } else {
     Finding& f = add(a, FindingKind::impedance_not_drawn);
     f.value = d.qes;
@@ -368,28 +354,28 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
 
 // The exact F3 and the peak, against what the log says.
 void exact_figures(DesignAnalysis& a, double ql) {
-  a.f3 = finite_or_nan(exact_f3(a.driver, a.box, ql));
-  a.peak = response_peak(a.driver, a.box, ql);
-  a.peak.db = finite_or_nan(a.peak.db);
-  a.peak.f = finite_or_nan(a.peak.f);
-  if (a.peak.present &&
-      (std::isnan(a.peak.db) || std::isnan(a.peak.f) || a.peak.db < kPeakShownDb)) {
-    a.peak = Peak{false, 0, kNaN};
+  DesignFigures& x = a.figures;
+  x.f3 = finite_or_nan(exact_f3(a.driver, a.box, ql));
+  x.peak = response_peak(a.driver, a.box, ql);
+  x.peak.db = finite_or_nan(x.peak.db);
+  x.peak.f = finite_or_nan(x.peak.f);
+  if (x.peak.present && (std::isnan(x.peak.db) || std::isnan(x.peak.f) || x.peak.db < kPeakShownDb)) {
+    x.peak = Peak{false, 0, kNaN};
   }
-  if (std::isnan(a.f3)) {
+  if (std::isnan(x.f3)) {
     add(a, FindingKind::no_exact_f3);
   } else if (is_added(a.logged)) {
     // Its figures are the model's own: nothing logged to compare.
   } else if (!std::isfinite(a.logged.f3)) {
     add(a, FindingKind::logged_f3_not_finite).value = a.logged.f3;
-  } else if (far_from(a.logged.f3, a.f3)) {
+  } else if (far_from(a.logged.f3, x.f3)) {
     Finding& f = add(a, FindingKind::logged_f3_differs);
     f.value = a.logged.f3;
-    f.reference = a.f3;
+    f.reference = x.f3;
   }
   if (!is_vented(a)) {
-    a.fc = finite_or_nan(sealed_fc(a.driver, a.box.vb));
-    a.qtc = finite_or_nan(sealed_qtc(a.driver, a.box.vb));
+    x.fc = finite_or_nan(sealed_fc(a.driver, a.box.vb));
+    x.qtc = finite_or_nan(sealed_qtc(a.driver, a.box.vb));
   }
 }
 
@@ -398,42 +384,67 @@ void exact_figures(DesignAnalysis& a, double ql) {
 void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const CurveOptions& opt = log.options;
   const std::vector<double>& freqs = log.frequencies_hz;
-  const int spread = opt.tolerance_pct > 0 ? spread_driver_count(opt.tolerance_pct) : 0;
+  const double tolerance = opt.model.tolerance_pct;
+  const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
+  ResponseCurves& c = a.curves;
+  DesignFigures& x = a.figures;
   for (int k = 0; k < spread; ++k) {
-    const Driver sd = spread_driver(a.driver, opt.tolerance_pct, k);
+    const Driver sd = spread_driver(a.driver, tolerance, k);
     for (std::size_t i = 0; i < freqs.size(); ++i) {
       const double v = response_with_filter(sd, a.box, opt, freqs[i]);
       if (!std::isfinite(v)) continue;
-      if (!(a.db_min[i] <= v)) a.db_min[i] = v;
-      if (!(a.db_max[i] >= v)) a.db_max[i] = v;
+      if (!(c.db_min[i] <= v)) c.db_min[i] = v;
+      if (!(c.db_max[i] >= v)) c.db_max[i] = v;
     }
-    const double f3 = exact_f3(sd, a.box, opt.ql);
+    const double f3 = exact_f3(sd, a.box, opt.model.ql);
     if (std::isfinite(f3)) {
-      if (!(a.f3_min <= f3)) a.f3_min = f3;
-      if (!(a.f3_max >= f3)) a.f3_max = f3;
+      if (!(x.f3_min <= f3)) x.f3_min = f3;
+      if (!(x.f3_max >= f3)) x.f3_max = f3;
     }
   }
 }
 
+// A design with every part as a fresh value: no figure known, no curve
+// drawn, nothing found.
+DesignAnalysis fresh_design(const LoggedDesign& logged, const Driver& driver) {
+  DesignAnalysis a;
+  a.logged = logged;
+  a.driver = driver;
+  a.box.kind = logged.kind == LoggedKind::vented ? BoxKind::vented : BoxKind::sealed;
+  a.box.vb = logged.vb;
+  a.box.fb = is_vented(a) ? logged.fb : 0;
+  return a;
+}
+
+// Curves of a design that is not drawn: all NaN, at the grid's length.
+void blank_curves(DesignAnalysis& a, std::size_t n) {
+  for (std::vector<double>* curve : {&a.curves.db, &a.curves.db_min, &a.curves.db_max,
+                                     &a.curves.delay_ms, &a.curves.z, &a.power.spl_db,
+                                     &a.power.x_mm, &a.power.vel_ms, &a.power.spl_max_db})
+    curve->assign(n, kNaN);
+  a.power.limit.assign(n, PowerLimit::none);
+}
+
 void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
-  clear_results(a, log.frequencies_hz.size());
+  const std::size_t n = log.frequencies_hz.size();
   check_drawable(a);
   if (!a.not_drawn.empty() || !response_curves(a, log)) {
-    clear_results(a, log.frequencies_hz.size());
-    a.findings.clear();
+    // Only the reasons stay.
+    std::vector<Finding> reasons = std::move(a.not_drawn);
+    a = fresh_design(a.logged, a.driver);
+    a.not_drawn = std::move(reasons);
+    blank_curves(a, n);
     return;
   }
   a.step.assign(log.step_t_ms.size(), kNaN);
-  exact_figures(a, log.options.ql);
+  exact_figures(a, log.options.model.ql);
   spread_curves(a, log);
   if (is_vented(a)) vented_checks(a, log.options);
-  if (is_vented(a) && a.duct_checked && a.logged.qt >= 2)
-    a.logged_duct = logged_duct(a.logged.dport, a.logged.qt, a.logged.lport, a.logged.fb, a.logged.vb);
   build_checks(a, log.options);
   build_findings(a, log.options);
   power_checks(a, log);
-  const StepResponse step = design_step_response(a.driver, a.box, log.options.ql, log.options.filter,
-                                                 kStepEndMs, kStepMs);
+  const StepResponse step = design_step_response(a.driver, a.box, log.options.model.ql,
+                                                 log.options.play.filter, kStepEndMs, kStepMs);
   if (step.value.size() == log.step_t_ms.size())
     for (std::size_t i = 0; i < step.value.size(); ++i) a.step[i] = finite_or_nan(step.value[i]);
 }
@@ -468,19 +479,14 @@ LogAnalysis analyse_log(const DesignLogRead& log, const CurveOptions& options) {
   driver.vas = log.driver.vas;
   driver.qes = log.driver.qes;
   // Without the inductance the coil's resistance changes nothing here.
-  if (std::isfinite(options.le_mh)) {
-    driver.re_ohm = options.re_ohm;
-    driver.le_mh = options.le_mh;
+  if (std::isfinite(options.driver.le_mh)) {
+    driver.re_ohm = options.driver.re_ohm;
+    driver.le_mh = options.driver.le_mh;
   }
   out.sensitivity_db = finite_or_nan(sensitivity_db(driver));
-  out.sensitivity_2v83_db = finite_or_nan(sensitivity_2v83_db(driver, options.re_ohm));
+  out.sensitivity_2v83_db = finite_or_nan(sensitivity_2v83_db(driver, options.driver.re_ohm));
   for (const LoggedDesign& logged : log.designs) {
-    DesignAnalysis a;
-    a.logged = logged;
-    a.driver = driver;
-    a.box.kind = logged.kind == LoggedKind::vented ? BoxKind::vented : BoxKind::sealed;
-    a.box.vb = logged.vb;
-    a.box.fb = is_vented(a) ? logged.fb : 0;
+    DesignAnalysis a = fresh_design(logged, driver);
     if (is_added(a.logged)) fit_quiet_duct(a.logged, driver, options, out.frequencies_hz);
     analyse_design(a, out);
     out.designs.push_back(std::move(a));

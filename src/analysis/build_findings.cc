@@ -1,10 +1,9 @@
-#include "report/build_findings.h"
+#include "analysis/build_findings.h"
 
 #include <cmath>
 #include <string>
 
 #include "model/driver_circuit.h"
-#include "report/wording.h"
 
 namespace {
 
@@ -17,11 +16,11 @@ Finding& add(DesignAnalysis& a, FindingKind kind) {
 }
 
 bool has_slot(const DesignAnalysis& a) {
-  return a.plan.shape == DuctShape::slot && std::isfinite(a.plan.slot.area_cm2);
+  return a.build.plan.shape == DuctShape::slot && std::isfinite(a.build.plan.slot.area_cm2);
 }
 
 void slot_findings(DesignAnalysis& a) {
-  const SlotDuct& s = a.plan.slot;
+  const SlotDuct& s = a.build.plan.slot;
   if (s.aspect_high) {
     Finding& f = add(a, FindingKind::slot_too_thin);
     f.value = s.height_cm;
@@ -32,28 +31,28 @@ void slot_findings(DesignAnalysis& a) {
     Finding& f = add(a, FindingKind::slot_needs_fold);
     f.length_cm = s.length_cm;
     f.needed_cm = s.length_cm + s.height_cm;
-    f.value = a.plan.inner_depth_cm;
+    f.value = a.build.plan.inner_depth_cm;
     f.reference = s.fits_folded ? 1 : 0;
   }
 }
 
 // Where the baffle's holes go, and what does not fit or sits too close.
 void baffle_findings(DesignAnalysis& a, const CurveOptions& opt) {
-  const BuildPlan& p = a.plan;
+  const BuildPlan& p = a.build.plan;
   const bool slot = has_slot(a) && p.slot.length_cm > 0;
   // Round mouths are drawn up to a number a baffle could hold at all.
   constexpr long long kMostMouths = 64;
-  const bool round = is_vented(a) && a.duct_checked && !slot && p.shape == DuctShape::round &&
+  const bool round = is_vented(a) && a.duct.checked && !slot && p.shape == DuctShape::round &&
                      a.logged.qt <= kMostMouths;
-  BaffleInput in{p.outer_width_cm * 10, p.outer_height_cm * 10, opt.wall_mm, opt.cutout_mm,
-                 opt.sd_cm2, round ? a.logged.qt : 0, round ? a.logged.dport * 10 : kNaN,
+  BaffleInput in{p.outer_width_cm * 10, p.outer_height_cm * 10, opt.build.wall_mm, opt.build.cutout_mm,
+                 opt.driver.sd_cm2, round ? a.logged.qt : 0, round ? a.logged.dport * 10 : kNaN,
                  slot ? p.slot.width_cm * 10 : kNaN, slot ? p.slot.height_cm * 10 : kNaN};
-  a.baffle = baffle_layout(in);
-  a.baffle_drawn = !a.baffle.holes.empty() || a.baffle.fits;
-  if (!a.baffle_drawn) return;
-  if (a.baffle.cutout_estimated) add(a, FindingKind::cutout_estimated).value = a.baffle.cutout_mm;
+  a.build.baffle = baffle_layout(in);
+  a.build.baffle_drawn = !a.build.baffle.holes.empty() || a.build.baffle.fits;
+  if (!a.build.baffle_drawn) return;
+  if (a.build.baffle.cutout_estimated) add(a, FindingKind::cutout_estimated).value = a.build.baffle.cutout_mm;
   int duct = 0;
-  for (const BaffleHole& h : a.baffle.holes) {
+  for (const BaffleHole& h : a.build.baffle.holes) {
     const long long which = h.kind == BaffleHoleKind::driver ? 0
                             : h.kind == BaffleHoleKind::slot ? -1
                                                              : ++duct;
@@ -65,21 +64,16 @@ void baffle_findings(DesignAnalysis& a, const CurveOptions& opt) {
 
 }  // namespace
 
-double duct_air_speed_ms(const DesignAnalysis& a, double port_flow_m3s) {
-  if (has_slot(a)) return opening_air_speed_ms(port_flow_m3s, a.plan.slot.area_cm2);
-  return port_air_speed_ms(port_flow_m3s, a.logged.qt, a.logged.dport);
-}
-
 void build_findings(DesignAnalysis& a, const CurveOptions& opt) {
-  const BuildPlan& p = a.plan;
-  if (p.given_side_too_small) add(a, FindingKind::given_side_too_small).reference = opt.wall_mm / 5;
+  const BuildPlan& p = a.build.plan;
+  if (p.given_side_too_small) add(a, FindingKind::given_side_too_small).reference = opt.build.wall_mm / 5;
   if (p.held_off) {
     Finding& f = add(a, FindingKind::held_volume_differs);
     f.value = p.held_net_litres;
     f.reference = a.box.vb;
   }
   if (has_slot(a)) slot_findings(a);
-  if (opt.draw_baffle || has_slot(a)) baffle_findings(a, opt);
+  if (opt.build.draw_baffle || has_slot(a)) baffle_findings(a, opt);
 }
 
 void lay_out_build_sheets(LogAnalysis& log) {
@@ -87,9 +81,9 @@ void lay_out_build_sheets(LogAnalysis& log) {
   log.pieces.clear();
   for (const DesignAnalysis& a : log.designs) {
     if (!is_drawn(a)) continue;
-    const std::vector<SheetPiece> p = plan_pieces(design_name(a.logged), a.plan, o.wall_mm);
+    const std::vector<SheetPiece> p = plan_pieces(a.logged.number, a.build.plan, o.build.wall_mm);
     log.pieces.insert(log.pieces.end(), p.begin(), p.end());
   }
-  log.sheets_laid = std::isfinite(o.sheet_length_mm) && std::isfinite(o.sheet_width_mm);
-  if (log.sheets_laid) log.sheets = lay_out_sheets(log.pieces, o.sheet_length_mm, o.sheet_width_mm, o.kerf_mm);
+  log.sheets_laid = std::isfinite(o.build.sheet_length_mm) && std::isfinite(o.build.sheet_width_mm);
+  if (log.sheets_laid) log.sheets = lay_out_sheets(log.pieces, o.build.sheet_length_mm, o.build.sheet_width_mm, o.build.kerf_mm);
 }

@@ -1,4 +1,4 @@
-#include "report/added_designs.h"
+#include "analysis/added_designs.h"
 
 #include <cmath>
 
@@ -6,7 +6,6 @@
 #include "model/driver_circuit.h"
 #include "model/duct_rule.h"
 #include "model/power_limits.h"
-#include "report/wording.h"
 
 namespace {
 
@@ -20,9 +19,9 @@ Driver driver_of(const LoggedDriver& v) {
 }
 
 // An added design's block: the figures a log would hold, the exact ones.
-LoggedDesign block(const Driver& d, const Box& b, double ql, const std::string& name) {
+LoggedDesign block(const Driver& d, const Box& b, double ql, DesignOrigin origin) {
   LoggedDesign g;
-  g.name = name;
+  g.origin = origin;
   g.kind = b.kind == BoxKind::vented ? LoggedKind::vented : LoggedKind::sealed;
   g.vb_ideal = g.vb = b.vb;
   g.f3 = exact_f3(d, b, ql);
@@ -42,18 +41,21 @@ std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveO
                                         int first_number) {
   const Driver d = driver_of(driver);
   std::vector<LoggedDesign> out;
-  if (options.alignments) {
-    for (const Alignment& a : alignments(d, options.ql)) {
+  if (options.added.alignments) {
+    for (const Alignment& a : alignments(d, options.model.ql)) {
       if (!a.exists) continue;
-      out.push_back(block(d, a.box, options.ql, alignment_design_name(a.name, a.ripple_db)));
+      LoggedDesign g = block(d, a.box, options.model.ql, DesignOrigin::alignment);
+      g.alignment = a.name;
+      g.ripple_db = a.ripple_db;
+      out.push_back(g);
     }
   }
-  for (const WhatIfBox& w : options.what_if) {
+  for (const WhatIfBox& w : options.added.what_if) {
     Box b;
     b.kind = w.kind;
     b.vb = w.vb_litres;
     b.fb = w.kind == BoxKind::vented ? w.fb_hz : 0;
-    LoggedDesign g = block(d, b, options.ql, what_if_design_name());
+    LoggedDesign g = block(d, b, options.model.ql, DesignOrigin::what_if);
     if (w.kind == BoxKind::vented && w.duct_count > 0) {
       g.qt = w.duct_count;
       g.dport = w.duct_diameter_cm;
@@ -67,7 +69,7 @@ std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveO
 
 void fit_quiet_duct(LoggedDesign& g, const Driver& driver, const CurveOptions& o,
                     const std::vector<double>& freqs) {
-  if (g.kind != LoggedKind::vented || g.qt > 0 || !positive(o.sd_cm2)) return;
+  if (g.kind != LoggedKind::vented || g.qt > 0 || !positive(o.driver.sd_cm2)) return;
   Box b;
   b.kind = BoxKind::vented;
   b.vb = g.vb;
@@ -75,10 +77,10 @@ void fit_quiet_duct(LoggedDesign& g, const Driver& driver, const CurveOptions& o
   // At a fixed tuning the flow does not depend on the duct's size.
   double max_flow = kNaN;
   for (double f : freqs) {
-    const double flow = circuit_at(driver, b, o.ql, o.sd_cm2, o.power_w, f, o.filter).port_flow_m3s;
+    const double flow = circuit_at(driver, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f, o.play.filter).port_flow_m3s;
     if (std::isfinite(flow) && !(max_flow >= flow)) max_flow = flow;
   }
-  const QuietDuct q = smallest_quiet_duct(max_flow, 1, o.vmax_ms, g.fb, g.vb);
+  const QuietDuct q = smallest_quiet_duct(max_flow, 1, o.play.vmax_ms, g.fb, g.vb);
   if (!q.found) return;
   g.qt = 1;
   g.dport = q.diameter_cm;

@@ -3,12 +3,8 @@
 // every design laid out on the sheets.
 #pragma once
 
-#include "report/analysis.h"
-
-// The air speed in the design's duct for a port flow (m^3/s): through the
-// slot's area when the plan has a slot, else through the logged round
-// ducts.
-double duct_air_speed_ms(const DesignAnalysis& a, double port_flow_m3s);
+#include "analysis/curve_options.h"
+#include "analysis/design_analysis.h"
 
 // After the build plan: the findings about the sides given, the slot and
 // the baffle, and the baffle's layout (when drawn).

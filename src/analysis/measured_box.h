@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curve_options.h"
 #include "datafile/impedance_file.h"
+#include "logread/design_log_reader.h"
+#include "model/box_model.h"
 #include "model/finite.h"
 #include "model/impedance_fit.h"
-
-struct DesignAnalysis;
-struct CurveOptions;
 
 struct MeasuredBox {
   bool present = false;      // a measurement was given and fitted
@@ -31,8 +31,10 @@ struct MeasuredBox {
   std::vector<double> measured_ohm, fitted_ohm;
 };
 
-// Fits the design's box to the measurement; `options.re_ohm` must be known.
-// The status of the fit says whether it could be made (FitStatus::ok).
-FitStatus measure_box(const DesignAnalysis& d, const CurveOptions& options,
-                      const std::vector<double>& frequencies_hz, const ImpedanceMeasurement& m,
-                      MeasuredBox& out);
+// Fits the box of design `g` (its data-sheet driver and box as the
+// analysis has them) to the measurement; `options.driver.re_ohm` must be
+// known. The status of the fit says whether it could be made
+// (FitStatus::ok).
+FitStatus measure_box(const LoggedDesign& g, const Driver& driver, const Box& box,
+                      const CurveOptions& options, const std::vector<double>& frequencies_hz,
+                      const ImpedanceMeasurement& m, MeasuredBox& out);

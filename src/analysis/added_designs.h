@@ -1,14 +1,15 @@
 // The designs the companion adds for a log's driver after the log's own:
 // the named alignments the driver can take, then the boxes the user asked
 // for, numbered on from `first_number`. Each comes as a design block would,
-// with its name and line 0; a vented one carries ducts only when they were
-// given (qt 0 otherwise: see fit_quiet_duct).
+// with its origin and line 0; a vented one carries ducts only when they
+// were given (qt 0 otherwise: see fit_quiet_duct).
 #pragma once
 
 #include <vector>
 
+#include "analysis/curve_options.h"
 #include "logread/design_log_reader.h"
-#include "report/analysis.h"
+#include "model/box_model.h"
 
 std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveOptions& options,
                                         int first_number);
@@ -18,6 +19,3 @@ std::vector<LoggedDesign> added_designs(const LoggedDriver& driver, const CurveO
 // length by the duct rule); left without when it cannot be sized.
 void fit_quiet_duct(LoggedDesign& d, const Driver& driver, const CurveOptions& options,
                     const std::vector<double>& freqs_hz);
-
-// Whether a design was added (not read from the log).
-inline bool is_added(const LoggedDesign& d) { return !d.name.empty(); }

@@ -1,12 +1,12 @@
-#include "report/measured_box.h"
+#include "analysis/measured_box.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
 
+#include "model/box_model.h"
 #include "model/duct_rule.h"
-#include "report/analysis.h"
 
 namespace {
 
@@ -24,35 +24,33 @@ double measured_at(const ImpedanceMeasurement& m, double f) {
 
 }  // namespace
 
-FitStatus measure_box(const DesignAnalysis& d, const CurveOptions& options,
-                      const std::vector<double>& frequencies_hz, const ImpedanceMeasurement& m,
-                      MeasuredBox& out) {
-  out.design = d.logged.number;
-  out.vented = is_vented(d);
-  out.design_vb_litres = d.box.vb;
-  Driver driver = d.driver;
-  driver.re_ohm = options.re_ohm;
+FitStatus measure_box(const LoggedDesign& g, const Driver& design_driver, const Box& box,
+                      const CurveOptions& options, const std::vector<double>& frequencies_hz,
+                      const ImpedanceMeasurement& m, MeasuredBox& out) {
+  out.design = g.number;
+  out.vented = box.kind == BoxKind::vented;
+  out.design_vb_litres = box.vb;
+  Driver driver = design_driver;
+  driver.re_ohm = options.driver.re_ohm;
   if (!std::isfinite(driver.le_mh)) driver.le_mh = 0;
   FitStatus status;
-  Box fitted = d.box;
-  double ql = options.ql;
+  Box fitted = box;
+  double ql = options.model.ql;
   if (out.vented) {
-    const LoggedDesign& g = d.logged;
-    out.design_fb_hz = d.box.fb;
-    // Two or more ducts are built to the length the rule gives each of them.
-    out.built_length_cm = g.qt < 2 ? g.lport : duct_length_cm(g.dport, g.qt, g.fb, g.vb);
+    out.design_fb_hz = box.fb;
+    out.built_length_cm = built_duct_length_cm(g.dport, g.qt, g.lport, g.fb, g.vb);
     const DuctLengthRule rule = [dport = g.dport, qt = g.qt](double fb, double vb) {
       return duct_length_cm(dport, qt, fb, vb);
     };
-    out.vented_fit = fit_vented(driver, d.box, m.f_hz, m.ohm, rule, out.built_length_cm);
+    out.vented_fit = fit_vented(driver, box, m.f_hz, m.ohm, rule, out.built_length_cm);
     status = out.vented_fit.status;
     fitted.fb = out.vented_fit.fb_hz;
     fitted.vb = out.vented_fit.vb_litres;
     ql = out.vented_fit.ql;
   } else {
-    out.design_fc_hz = d.fc;
-    out.design_qtc = d.qtc;
-    out.sealed_fit = fit_sealed(driver, d.box.vb, m.f_hz, m.ohm);
+    out.design_fc_hz = finite_or_nan(sealed_fc(design_driver, box.vb));
+    out.design_qtc = finite_or_nan(sealed_qtc(design_driver, box.vb));
+    out.sealed_fit = fit_sealed(driver, box.vb, m.f_hz, m.ohm);
     status = out.sealed_fit.status;
     fitted.vb = out.sealed_fit.vb_litres;
   }
