@@ -24,7 +24,7 @@ double butterworth_f3_ratio(int n) {
 
 TEST(Alignments, B4WithAndWithoutLosses) {
   const struct {
-    double ql, qt, alpha;
+    double ql, total_q, alpha;
   } cases[] = {
       {kInf, 0.38268343, 1.41421356},  // Thiele's B4: Qt 0.383, alpha 1.414
       {7.0, 0.4048, 1.0613},           // with QL 7: Qt 0.405, alpha 1.061
@@ -33,15 +33,15 @@ TEST(Alignments, B4WithAndWithoutLosses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ql);
     const B4Point b4 = b4_point(c.ql);
-    EXPECT_NEAR(b4.qt, c.qt, 5e-5);
+    EXPECT_NEAR(b4.total_q, c.total_q, 5e-5);
     EXPECT_NEAR(b4.alpha, c.alpha, 5e-5);
     EXPECT_EQ(b4.h, 1.0);
-    const ResponseSquared a = vented_response_squared(b4.alpha, b4.h, b4.qt, c.ql);
+    const ResponseSquared a = vented_response_squared(b4.alpha, b4.h, b4.total_q, c.ql);
     EXPECT_NEAR(a.a1, 0.0, 1e-12);
     EXPECT_NEAR(a.a2, 0.0, 1e-12);
     EXPECT_NEAR(a.a3, 0.0, 1e-12);
     // A driver of that QTS gets it, and its box is -3.01 dB at FS.
-    const Driver d = driver_with_qts(b4.qt);
+    const Driver d = driver_with_qts(b4.total_q);
     const Alignment al = flat_vented_alignment(d, c.ql);
     ASSERT_TRUE(al.exists);
     EXPECT_EQ(al.kind, AlignmentKind::b4);
@@ -50,10 +50,10 @@ TEST(Alignments, B4WithAndWithoutLosses) {
     EXPECT_DOUBLE_EQ(al.box.fb, d.fs);
     EXPECT_NEAR(exact_f3(d, al.box, c.ql), d.fs * butterworth_f3_ratio(4), 1e-9 * d.fs);
     // Within 1 % of the B4 value it is still B4; beyond it not.
-    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 1.0099), c.ql).kind, AlignmentKind::b4);
-    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 0.9901), c.ql).kind, AlignmentKind::b4);
-    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 1.0101), c.ql).kind, AlignmentKind::c4);
-    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.qt * 0.9899), c.ql).kind, AlignmentKind::qb3);
+    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.total_q * 1.0099), c.ql).kind, AlignmentKind::b4);
+    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.total_q * 0.9901), c.ql).kind, AlignmentKind::b4);
+    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.total_q * 1.0101), c.ql).kind, AlignmentKind::c4);
+    EXPECT_EQ(flat_vented_alignment(driver_with_qts(b4.total_q * 0.9899), c.ql).kind, AlignmentKind::qb3);
   }
 }
 
@@ -63,7 +63,7 @@ TEST(Alignments, B4WithAndWithoutLosses) {
 TEST(Alignments, ThieleLosslessRows) {
   const struct {
     AlignmentKind kind;
-    double qt, f3_fs, h, vb_vas;
+    double total_q, f3_fs, h, vb_vas;
   } rows[] = {
       {AlignmentKind::qb3, 0.180, 2.68, 2.000, 0.0954},
       {AlignmentKind::qb3, 0.209, 2.28, 1.730, 0.1337},
@@ -75,8 +75,8 @@ TEST(Alignments, ThieleLosslessRows) {
       {AlignmentKind::c4, 0.557, 0.600, 0.716, 2.062},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.qt);
-    const Driver d = driver_with_qts(r.qt);
+    SCOPED_TRACE(r.total_q);
+    const Driver d = driver_with_qts(r.total_q);
     const Alignment al = flat_vented_alignment(d, kInf);
     ASSERT_TRUE(al.exists);
     EXPECT_EQ(al.kind, r.kind);
@@ -99,7 +99,7 @@ TEST(Alignments, FamiliesFollowTheirPolynomials) {
       if (al.kind == AlignmentKind::b4) continue;
       ASSERT_TRUE(al.exists);
       const ResponseSquared a = vented_response_squared(d.vas / al.box.vb, al.box.fb / d.fs, qts, ql);
-      if (qts < b4_point(ql).qt) {
+      if (qts < b4_point(ql).total_q) {
         EXPECT_EQ(al.kind, AlignmentKind::qb3);
         EXPECT_NEAR(a.a1, 0.0, 1e-9);
         EXPECT_NEAR(a.a2, 0.0, 1e-9 * a.a3);

@@ -90,7 +90,7 @@ TEST(StepResponse, BoxWithFiltersMatchesPartialFractions) {
   // And a lossless B4 box, whose poles are Butterworth's at FS, with a
   // first-order high-pass.
   const B4Point b4 = b4_point(kInf);
-  const Driver d4{30.0, b4.qt, 40.0, 0.5};
+  const Driver d4{30.0, b4.total_q, 40.0, 0.5};
   const Box b4_box{BoxKind::vented, 40.0 / b4.alpha, 30.0};
   InputFilter first;
   first.highpass = ButterworthHighPass{1, 9.0};

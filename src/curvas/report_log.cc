@@ -32,16 +32,18 @@ void message(const std::string& path, const std::string& text) {
   put_text(platform::kStandardError, error_line(file_error_text(display_name(path), text)));
 }
 
-}  // namespace
+// The designs the report shows: the log's, read in one pass, then those
+// added for its driver, chosen by --projetos.
+enum class Reading { read, skipped, failed };
 
-bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data) {
+Reading read_designs(const std::string& log_path, const CommandLine& cl, DesignLogRead& log,
+                     long long& designs_in_log, std::string& note) {
   std::string error;
   LogInput input;
   if (!open_log_input(log_path, input, error)) {
     message(log_path, error);
-    return false;
+    return Reading::failed;
   }
-  // One pass over the log, keeping only the designs the report shows.
   DesignSelection selection;
   selection.ranges = cl.designs;
   const DesignLogScan scan = scan_design_log(
@@ -50,16 +52,16 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   if (!scan.ok && scan.error_line == 1 && scan.error == quick_table_error_text()) {
     // `calcaixa-curvas *.rtf` meets the dialogue's quick table beside its log.
     message(log_path, quick_table_skipped_text(false));
-    return true;
+    return Reading::skipped;
   }
   if (!scan.ok && scan.error_line == 1 && input.read == 0 && quick_table_name(log_path)) {
     // The dialogue leaves its quick table's file empty when the table is declined.
     message(log_path, quick_table_skipped_text(true));
-    return true;
+    return Reading::skipped;
   }
   if (!scan.ok) {
     message(log_path, log_error_text(scan.error, scan.error_line));
-    return false;
+    return Reading::failed;
   }
   // The designs added for the log's driver come after its own, chosen and
   // counted as they are.
@@ -67,25 +69,29 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   const std::vector<LoggedDesign> added = added_designs(scan.driver, cl.options, first_added);
   for (const LoggedDesign& d : added) offer_design(selection, d);
   const long long designs_offered = scan.design_count + static_cast<long long>(added.size());
+  note = selection_note(selection, designs_offered);
   if (!selection.ranges.empty() && selection.chosen == 0) {
     // A report of nothing would replace a good one.
-    message(log_path, selection_note(selection, designs_offered));
-    return false;
+    message(log_path, note);
+    return Reading::failed;
   }
-  const std::string note = selection_note(selection, designs_offered);
-  DesignLogRead log;
   log.ok = true;
   log.driver = scan.driver;
   log.designs = std::move(selection.shown);
   log.cut_short_line = scan.cut_short_line;
-  const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
+  designs_in_log = scan.design_count;
+  return Reading::read;
+}
+
+// Every output a file of its own: none is the log, and each CSV is neither
+// the report nor an earlier CSV. False when one is not (said).
+bool outputs_apart(const std::string& log_path, const std::string& report_path, const CommandLine& cl) {
   for (const std::string* out : {&report_path, &cl.csv, &cl.csv_cuts, &cl.step_csv}) {
     if (!out->empty() && same_target(*out, log_path)) {
       message(*out, output_is_the_log_text());
       return false;
     }
   }
-  // Each CSV must be a file of its own: not the report, nor an earlier CSV.
   std::vector<const std::string*> taken = {&report_path};
   for (const std::string* csv : {&cl.csv, &cl.csv_cuts, &cl.step_csv}) {
     if (csv->empty()) continue;
@@ -96,10 +102,59 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
       }
     taken.push_back(csv);
   }
+  return true;
+}
+
+// The built box's measurement fitted to the one design shown; false when
+// it cannot be (said).
+bool fit_measurement(const RealData& data, const CurveOptions& options, LogAnalysis& analysis) {
+  const DesignAnalysis& d = analysis.designs.front();
+  if (!is_drawn(d)) {
+    message(data.measurement_path, not_drawn_sentence(d, false));
+    return false;
+  }
+  MeasuredBox& m = analysis.measured;
+  m.file_utf8 = display_name(data.measurement_path);
+  const FitStatus status = measure_box(d.logged, d.driver, d.box, options, analysis.frequencies_hz,
+                                       data.measurement, m);
+  if (status != FitStatus::ok) {
+    message(data.measurement_path, fit_status_text(status, is_vented(d)));
+    return false;
+  }
+  return true;
+}
+
+// The report and the CSVs asked for, all or none; then the summary.
+bool write_outputs(const std::string& report_path, const CommandLine& cl, const LogAnalysis& analysis) {
+  std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
+  if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
+  if (!cl.csv_cuts.empty()) outputs.push_back({cl.csv_cuts, cut_list_csv(analysis)});
+  if (!cl.step_csv.empty()) outputs.push_back({cl.step_csv, step_csv(analysis)});
+  std::string failed, error;
+  if (!write_output_files(outputs, failed, error)) {
+    message(failed, cannot_write_text(error));
+    return false;
+  }
+  put_text(platform::kStandardOutput, console_summary(analysis, display_name(report_path)));
+  return true;
+}
+
+}  // namespace
+
+bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data) {
+  DesignLogRead log;
+  long long designs_in_log = 0;
+  std::string note;
+  switch (read_designs(log_path, cl, log, designs_in_log, note)) {
+    case Reading::read: break;
+    case Reading::skipped: return true;
+    case Reading::failed: return false;
+  }
+  const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
+  if (!outputs_apart(log_path, report_path, cl)) return false;
   if (log.cut_short_line > 0) {
     message(log_path, cut_short_text(log.cut_short_line, Medium::error_stream));
   }
-
   if (data.has_measurement && log.designs.size() != 1) {
     message(log_path, measurement_needs_one_design_text(log.designs.size()));
     return false;
@@ -107,39 +162,15 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
   compare_driver_with_log(data, log.driver);
 
   LogAnalysis analysis = analyse_log(log, cl.options);
-  analysis.designs_in_log = scan.design_count;
+  analysis.designs_in_log = designs_in_log;
   analysis.selection_note = note;
   if (data.has_driver) {
     analysis.driver_file_utf8 = display_name(data.driver_path);
     const DriverFileData& d = data.driver;
     analysis.driver_file_brand_model = d.brand + (d.brand.empty() || d.model.empty() ? "" : " ") + d.model;
   }
-  if (data.has_measurement) {
-    const DesignAnalysis& d = analysis.designs.front();
-    if (!is_drawn(d)) {
-      message(data.measurement_path, not_drawn_sentence(d, false));
-      return false;
-    }
-    MeasuredBox& m = analysis.measured;
-    m.file_utf8 = display_name(data.measurement_path);
-    const FitStatus status =
-        measure_box(d.logged, d.driver, d.box, cl.options, analysis.frequencies_hz, data.measurement, m);
-    if (status != FitStatus::ok) {
-      message(data.measurement_path, fit_status_text(status, is_vented(d)));
-      return false;
-    }
-  }
-  std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
-  if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
-  if (!cl.csv_cuts.empty()) outputs.push_back({cl.csv_cuts, cut_list_csv(analysis)});
-  if (!cl.step_csv.empty()) outputs.push_back({cl.step_csv, step_csv(analysis)});
-  std::string failed;
-  if (!write_output_files(outputs, failed, error)) {
-    message(failed, cannot_write_text(error));
-    return false;
-  }
-  put_text(platform::kStandardOutput, console_summary(analysis, display_name(report_path)));
-  return true;
+  if (data.has_measurement && !fit_measurement(data, cl.options, analysis)) return false;
+  return write_outputs(report_path, cl, analysis);
 }
 
 }  // namespace curvas

@@ -34,7 +34,7 @@ struct Coefficients {
 
 struct VentedBox {
   bool valid = false;
-  double qt = kNaN, alpha = kNaN, h = kNaN;
+  double total_q = kNaN, alpha = kNaN, h = kNaN;
 };
 
 // The box whose denominator is a1, a2, a3 at leakage 1/z (z = 0: lossless).
@@ -71,7 +71,7 @@ VentedBox box_for(const Coefficients& c, double z) {
   const double alpha = h * (c.a2 - y * z) - 1.0 - h * h;
   if (!positive(h) || !positive(y) || !positive(alpha)) return out;
   out.valid = true;
-  out.qt = 1.0 / y;
+  out.total_q = 1.0 / y;
   out.alpha = alpha;
   out.h = h;
   return out;
@@ -147,21 +147,21 @@ double solve_family(F qt_of, double lo, double hi, double target, bool rising) {
       hi = mid;  // the valid range ends below mid
       continue;
     }
-    ((b.qt < target) == rising ? lo : hi) = mid;
+    ((b.total_q < target) == rising ? lo : hi) = mid;
   }
   return std::sqrt(lo * hi);
 }
 
 }  // namespace
 
-ResponseSquared vented_response_squared(double alpha, double h, double qt, double ql) {
-  if (!positive(alpha) || !positive(h) || !positive(qt) || !losses_valid(ql))
+ResponseSquared vented_response_squared(double alpha, double h, double total_q, double ql) {
+  if (!positive(alpha) || !positive(h) || !positive(total_q) || !losses_valid(ql))
     return {kNaN, kNaN, kNaN};
   const double u = std::sqrt(h);
   const double z = std::isinf(ql) ? 0.0 : 1.0 / ql;
-  const double a1 = 1.0 / (u * qt) + u * z;
-  const double a3 = u / qt + z / u;
-  const double a2 = z / qt + (alpha + 1.0 + h * h) / h;
+  const double a1 = 1.0 / (u * total_q) + u * z;
+  const double a3 = u / total_q + z / u;
+  const double a2 = z / total_q + (alpha + 1.0 + h * h) / h;
   return {a1 * a1 - 2.0 * a2, a2 * a2 + 2.0 - 2.0 * a1 * a3, a3 * a3 - 2.0 * a2};
 }
 
@@ -202,25 +202,25 @@ B4Point b4_point(double ql) {
 
 Alignment flat_vented_alignment(const Driver& d, double ql) {
   const B4Point b4 = b4_point(ql);
-  if (!driver_valid(d) || std::isnan(b4.qt)) return missing(AlignmentKind::b4, "B4");
+  if (!driver_valid(d) || std::isnan(b4.total_q)) return missing(AlignmentKind::b4, "B4");
   const double z = std::isinf(ql) ? 0.0 : 1.0 / ql;
-  if (std::abs(d.qts / b4.qt - 1.0) <= kB4Tolerance)
+  if (std::abs(d.qts / b4.total_q - 1.0) <= kB4Tolerance)
     return vented(d, AlignmentKind::b4, "B4", b4.alpha, b4.h, 0.0);
 
-  if (d.qts < b4.qt) {
+  if (d.qts < b4.total_q) {
     // QB3: Qt falls from the B4 value as a1 grows.
     const auto qt_of = [&](double a1) { return box_for(qb3_coefficients(a1), z); };
     double lo = kB4A1, hi = kB4A1 * 2.0;
     while (true) {
       const VentedBox b = qt_of(hi);
-      if (!b.valid || b.qt < d.qts) break;
+      if (!b.valid || b.total_q < d.qts) break;
       if (hi > 1e6) return missing(AlignmentKind::qb3, "QB3");
       lo = hi;
       hi *= 2.0;
     }
     const double a1 = solve_family(qt_of, lo, hi, d.qts, false);
     const VentedBox b = qt_of(a1);
-    if (!b.valid || !(std::abs(b.qt / d.qts - 1.0) < 1e-9))
+    if (!b.valid || !(std::abs(b.total_q / d.qts - 1.0) < 1e-9))
       return missing(AlignmentKind::qb3, "QB3");
     return vented(d, AlignmentKind::qb3, "QB3", b.alpha, b.h, 0.0);
   }
@@ -232,14 +232,14 @@ Alignment flat_vented_alignment(const Driver& d, double ql) {
   while (true) {
     const VentedBox b = qt_of(hi);
     // Past the valid range the crossing, if any, lies between lo and hi.
-    if (!b.valid || b.qt >= d.qts) break;
+    if (!b.valid || b.total_q >= d.qts) break;
     if (hi > 1e6) return missing(AlignmentKind::c4, "C4");
     lo = hi;
     hi *= 2.0;
   }
   const double eps = solve_family(qt_of, lo, hi, d.qts, true);
   const VentedBox b = qt_of(eps);
-  if (!b.valid || !(std::abs(b.qt / d.qts - 1.0) < 1e-9)) return missing(AlignmentKind::c4, "C4");
+  if (!b.valid || !(std::abs(b.total_q / d.qts - 1.0) < 1e-9)) return missing(AlignmentKind::c4, "C4");
   return vented(d, AlignmentKind::c4, "C4", b.alpha, b.h, 10.0 * std::log10(1.0 + eps * eps));
 }
 

@@ -28,7 +28,7 @@ struct Alignment {
 struct ResponseSquared {
   double a1, a2, a3;
 };
-ResponseSquared vented_response_squared(double alpha, double h, double qt, double ql);
+ResponseSquared vented_response_squared(double alpha, double h, double total_q, double ql);
 
 // The sealed box of total Q `qtc`: Vb = VAS/((qtc/QTS)^2 - 1); exists only
 // when QTS < qtc. `kind` is one of the sealed kinds and names it.
@@ -38,7 +38,7 @@ Alignment sealed_alignment(const Driver& d, AlignmentKind kind);
 // A1 = A2 = A3 = 0) at this QL; 0.3827 lossless, 0.4048 at QL 7. The B4
 // box's alpha and h (h = 1 at every QL) come with it.
 struct B4Point {
-  double qt, alpha, h;
+  double total_q, alpha, h;
 };
 B4Point b4_point(double ql);
 
