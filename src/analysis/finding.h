@@ -4,7 +4,9 @@
 //
 // A new finding: one value in FindingKind (with the figures it fills in,
 // said beside it), one case in finding_text() of report/wording.cc, and
-// the place in report/analysis.cc that pushes it.
+// the place that pushes it: analysis/analysis.cc (the drawing, the figures,
+// the ducts, the power) or analysis/build_findings.cc (the sides given,
+// the slot, the baffle).
 #pragma once
 
 #include "model/finite.h"

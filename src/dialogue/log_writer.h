@@ -2,6 +2,21 @@
 // The layout is walked at compile time: each list of records becomes the
 // record writer's calls for exactly those items, as if written out by hand,
 // so the single description costs the dialogue nothing per design.
+//
+// One record followed through, the sealed results' second one,
+// " QTC =   0.709999979        R =   0.000287847186 dB": the dialogue calls
+// write_log_records<kSealedResults>(file, values). write_records unfolds
+// the list's indexes, so write_record<kSealedResults, 1> is instantiated
+// for it. Its record, log_layout::sealed_qtc, is {text "QTC = ", real qtc,
+// text "        R = ", real r, text " dB"}: not one of the shapes the record writer
+// has a call for (a lone text, a text and a real, a text, a real and a
+// text), so it takes the general branch: begin_record, then
+// put_log_record<kSealedResults, 1>, whose put_items unfolds the item
+// indexes into put_item<kSealedResults, 1, 0> ... <.., 1, 4>. Each of
+// those sees its item as a constant: item 0 becomes put_text(w, "QTC = "),
+// item 1 put_real(w, float(values.qtc)), and so on; then end_record. The
+// reader (logread/design_log_reader.cc) walks the same list the same way
+// to check each line it reads against it.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,10 @@
 // The fixed texts of the files the program writes: the design log and the
-// quick-design table, as code page 850 bytes. The dialogue writes them and
-// the log reader checks them, both from here; the console shows some of
-// them too (dialogue/texts.h holds the texts only the console shows).
-// Accented letters are escapes, as in dialogue/texts.h.
+// quick-design table, as code page 850 bytes. The log's records name them
+// in logformat/log_layout.h, from which the dialogue writes them and the
+// log reader checks them; the quick table writes its own from here, and
+// the reader knows a table by its title. The console shows some of them
+// too (dialogue/texts.h holds the texts only the console shows). Accented
+// letters are escapes, as in dialogue/texts.h.
 #pragma once
 
 #include <string_view>
