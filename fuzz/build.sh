@@ -20,7 +20,10 @@ flags=(-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -fno-omit-frame-pointer
 "$cxx" "${flags[@]}" -o "$out/render_real_fuzz" fuzz/render_real_fuzz.cc src/textio/render_real.cc
 
 "$cxx" "${flags[@]}" -o "$out/driver_file_fuzz" fuzz/driver_file_fuzz.cc \
-  src/datafile/driver_file.cc src/datafile/text_scan.cc src/charset/utf8.cc src/charset/cp850.cc \
+  src/datafile/driver_file.cc src/datafile/driver_file_data.cc src/datafile/driver_fields.cc \
+  src/datafile/driver_checks.cc src/datafile/wdr_file.cc src/datafile/tab_list_file.cc \
+  src/datafile/json_record_file.cc src/datafile/xml_speakers_file.cc \
+  src/datafile/text_scan.cc src/charset/utf8.cc src/charset/cp850.cc \
   src/model/*.cc
 
 "$cxx" "${flags[@]}" -o "$out/impedance_file_fuzz" fuzz/impedance_file_fuzz.cc \

@@ -3,8 +3,10 @@
 // Reading the log whole and scanning it in chunks must agree on everything
 // (the outcome, the error and its line, the cut-short block, the driver
 // and every design, bit for bit), every design handed on must come from a
-// line inside the file, and a log that reads must read the same again once
-// its CR LF line ends are LF. A disagreement traps.
+// line inside the file, an error must name the record a line should have
+// been when, and only when, it is about a line not as written, and a log
+// that reads must read the same again once its CR LF line ends are LF. A
+// disagreement traps.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -57,8 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check(whole.ok == scan.ok);
   if (!whole.ok) {
-    check(whole.error == scan.error && whole.error_line == scan.error_line);
-    check(!whole.error.empty() && whole.error_line >= 0);
+    const LogReadError& e = whole.error;
+    check(e.kind == scan.error.kind && e.line == scan.error.line &&
+          e.expected.data() == scan.error.expected.data() &&
+          e.expected.size() == scan.error.expected.size() && e.detail == scan.error.detail);
+    check(e.kind != LogReadErrorKind::none && e.kind != LogReadErrorKind::read_failed &&
+          e.line >= 0 && e.detail.empty());
+    // A line not as written names the record it should have been; no
+    // other error does.
+    const bool names_record = e.kind == LogReadErrorKind::header_malformed ||
+                              e.kind == LogReadErrorKind::not_a_heading ||
+                              e.kind == LogReadErrorKind::record_malformed;
+    check(names_record == !e.expected.empty());
     return 0;
   }
   check(whole.cut_short_line == scan.cut_short_line);

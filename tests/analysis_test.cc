@@ -31,7 +31,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 DesignLogRead WorkedExample() {
   const DesignLogRead r =
       read_design_log(ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "curvas" / "worked_example.rtf"));
-  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.ok) << log_error_text(r.error);
   return r;
 }
 

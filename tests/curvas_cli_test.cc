@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "logread/design_log_reader.h"
+#include "report/wording.h"
 #include "design/vented_box.h"
 #include "box_closed_forms.h"
 #include "test_process.h"
@@ -432,7 +433,7 @@ TEST(CurvasCliSlow, RandomSessionsGiveAReportOrAReasonForEveryDesign) {
     const fs::path log = LogIn(dir.path);
     ASSERT_FALSE(log.empty());
     const DesignLogRead read = read_design_log(ReadFile(log));
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.ok) << log_error_text(read.error);
 
     const Outcome r = RunCurvas(dir.path, {"--csv", "c.csv", log.filename().string()});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -50,6 +50,28 @@ std::string ReplaceLine(const std::string& bytes, int n, const std::string& text
   return bytes.substr(0, start) + text + bytes.substr(end);
 }
 
+// A refused log's error as a line of text, for a failed check's message.
+std::string Why(const LogReadError& e) {
+  return "error " + std::to_string(static_cast<int>(e.kind)) + " on line " +
+         std::to_string(e.line) + (e.detail.empty() ? "" : ": " + e.detail);
+}
+
+// The error a refused log should give: its kind, its line and, for a line
+// not as written, the record of the layout it should have been.
+struct Refusal {
+  LogReadErrorKind kind;
+  int line;
+  LogRecord expected = {};
+};
+
+void ExpectRefusal(const LogReadError& got, const Refusal& want) {
+  EXPECT_EQ(got.kind, want.kind) << Why(got);
+  EXPECT_EQ(got.line, want.line);
+  EXPECT_EQ(got.expected.data(), want.expected.data());
+  EXPECT_EQ(got.expected.size(), want.expected.size());
+  EXPECT_EQ(got.detail, "");
+}
+
 // A source handing out `bytes` in chunks of `size`, counting what it gave.
 struct ChunkSource {
   std::string_view bytes;
@@ -73,7 +95,6 @@ DesignLogRead ScanInChunks(std::string_view bytes, std::size_t size) {
   EXPECT_EQ(scan.design_count, static_cast<long long>(r.designs.size()));
   r.ok = scan.ok;
   r.error = scan.error;
-  r.error_line = scan.error_line;
   r.driver = scan.driver;
   r.cut_short_line = scan.cut_short_line;
   return r;
@@ -83,9 +104,12 @@ DesignLogRead ScanInChunks(std::string_view bytes, std::size_t size) {
 bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 void ExpectSameRead(const DesignLogRead& got, const DesignLogRead& want) {
-  ASSERT_EQ(got.ok, want.ok) << got.error;
-  EXPECT_EQ(got.error, want.error);
-  EXPECT_EQ(got.error_line, want.error_line);
+  ASSERT_EQ(got.ok, want.ok) << Why(got.error);
+  EXPECT_EQ(got.error.kind, want.error.kind);
+  EXPECT_EQ(got.error.line, want.error.line);
+  EXPECT_EQ(got.error.expected.data(), want.error.expected.data());
+  EXPECT_EQ(got.error.expected.size(), want.error.expected.size());
+  EXPECT_EQ(got.error.detail, want.error.detail);
   if (!want.ok) return;
   EXPECT_EQ(got.cut_short_line, want.cut_short_line);
   EXPECT_EQ(got.driver.code, want.driver.code);
@@ -111,7 +135,7 @@ void ExpectSameRead(const DesignLogRead& got, const DesignLogRead& want) {
 }
 
 void ExpectWorkedExample(const DesignLogRead& r) {
-  ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
+  ASSERT_TRUE(r.ok) << Why(r.error);
   EXPECT_EQ(r.driver.code, "abc       ");
   EXPECT_EQ(r.driver.vas, 30.0);
   EXPECT_EQ(r.driver.qts, static_cast<double>(0.355f));
@@ -171,7 +195,7 @@ TEST(DesignLogReader, CutShortAtEveryByteKeepsTheCompleteDesigns) {
       SCOPED_TRACE("size " + std::to_string(size));
       const std::string_view cut_log = std::string_view(full).substr(0, size);
       const DesignLogRead r = read_design_log(cut_log);
-      ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
+      ASSERT_TRUE(r.ok) << Why(r.error);
       std::size_t designs = 0;
       int cut = 0;
       if (size == header_end) {
@@ -216,21 +240,21 @@ TEST(DesignLogReader, HeaderCutShortIsAnErrorNamingTheMissingLine) {
   };
   for (const Case& c : cases) {
     const DesignLogRead r = read_design_log(std::string_view(full).substr(0, c.size));
+    SCOPED_TRACE(c.size);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, "o cabeçalho do registro está incompleto");
-    EXPECT_EQ(r.error_line, c.line) << c.size;
+    ExpectRefusal(r.error, {LogReadErrorKind::header_cut_short, c.line});
   }
   // The header alone, even without the last line end, is a log with no design.
   const DesignLogRead header_only =
       read_design_log(std::string_view(full).substr(0, LineStart(full, 15) - 2));
-  ASSERT_TRUE(header_only.ok) << header_only.error;
+  ASSERT_TRUE(header_only.ok) << Why(header_only.error);
   EXPECT_TRUE(header_only.designs.empty());
   EXPECT_EQ(header_only.cut_short_line, 0);
 }
 
 struct NotALog {
-  std::string name, bytes, error;
-  int line;
+  std::string name, bytes;
+  Refusal error;
 };
 
 std::vector<NotALog> FilesThatAreNotLogs() {
@@ -238,45 +262,42 @@ std::vector<NotALog> FilesThatAreNotLogs() {
   const std::string table = ReadNeededFile(fs::path(CALCAIXA_TESTDATA) / "e2e" / "table_wf200" /
                                      "expected" / "files" / "tab_WF200     .rtf");
   EXPECT_FALSE(table.empty());
-  const std::string not_a_log = "não é um registro de projetos do calcaixa";
-  const std::string header = "cabeçalho fora do formato: esperava ";
+  using enum LogReadErrorKind;
+  namespace layout = log_layout;
+  const LogRecord heading = kSealedStart[0];
   return {
-      {"empty", "", "arquivo vazio", 1},
-      {"table", table, "é uma tabela de cálculo rápido, não um registro de projetos", 1},
-      {"table with LF", WithoutCr(table),
-       "é uma tabela de cálculo rápido, não um registro de projetos", 1},
-      {"other text", "# calcaixa\n\nUm programa.\n", not_a_log, 1},
-      {"blank lines", "\n\n\n", not_a_log, 1},
-      {"third line changed", ReplaceLine(log, 3, " sobre caixas"), not_a_log, 3},
-      {"long code", ReplaceLine(log, 7, " abcdefghijk"), header + "o código do alto-falante", 7},
-      {"VAS not a number", ReplaceLine(log, 9, " VAS =   trinta"), header + "\"VAS = número\"", 9},
-      {"QES without value", ReplaceLine(log, 12, " QES = "), header + "\"QES = número\"", 12},
-      {"EBP hint missing", ReplaceLine(log, 13, " EBP =   80."),
-       header + "\"EBP = número (se < 50, ...)\"", 13},
-      {"text after the header", ReplaceLine(log, 15, " PROJETO UM"),
-       "linha fora do formato: esperava \"PROJETO N) ...\"", 15},
+      {"empty", "", {empty, 1}},
+      {"table", table, {quick_table, 1}},
+      {"table with LF", WithoutCr(table), {quick_table, 1}},
+      {"other text", "# calcaixa\n\nUm programa.\n", {not_a_log, 1}},
+      {"blank lines", "\n\n\n", {not_a_log, 1}},
+      {"third line changed", ReplaceLine(log, 3, " sobre caixas"), {not_a_log, 3}},
+      {"long code", ReplaceLine(log, 7, " abcdefghijk"), {header_malformed, 7, layout::driver_code}},
+      {"VAS not a number", ReplaceLine(log, 9, " VAS =   trinta"), {header_malformed, 9, layout::vas}},
+      {"QES without value", ReplaceLine(log, 12, " QES = "), {header_malformed, 12, layout::qes}},
+      {"EBP hint missing", ReplaceLine(log, 13, " EBP =   80."), {header_malformed, 13, layout::ebp}},
+      {"text after the header", ReplaceLine(log, 15, " PROJETO UM"), {not_a_heading, 15, heading}},
       {"heading of another code", ReplaceLine(log, 15, " PROJETO  1) xyz        -----SELADA- 1----"),
-       "linha fora do formato: esperava \"PROJETO N) ...\"", 15},
+       {not_a_heading, 15, heading}},
       {"QTC line damaged", ReplaceLine(log, 18, " QTC =   0.71"),
-       "linha fora do formato: esperava \"QTC = ... R = ... dB\"", 18},
+       {record_malformed, 18, layout::sealed_qtc}},
       {"sealed block too short", ReplaceLine(log, 20, " F3  =   80. Hz"),
-       "linha fora do formato: esperava uma linha em branco", 20},
+       {record_malformed, 20, layout::blank}},
       {"duct count not a number", ReplaceLine(log, 28, " um X   DIA=  5. cm      L=  6.3 cm"),
-       "linha fora do formato: esperava \"N X   DIA= ... cm      L= ... cm\"", 28},
-      {"text after the last block", log + " fim\r\n",
-       "linha fora do formato: esperava \"PROJETO N) ...\"", 30},
+       {record_malformed, 28, layout::duct}},
+      {"text after the last block", log + " fim\r\n", {not_a_heading, 30, heading}},
       {"blank line between blocks", ReplaceLine(log, 21, " \r\n" + std::string(
            " PROJETO  2) abc        ----- BASS-REFLEX- 1----")),
-       "linha fora do formato: esperava \"PROJETO N) ...\"", 21},
+       {not_a_heading, 21, heading}},
   };
 }
 
 TEST(DesignLogReader, FilesThatAreNotLogsGiveTheirLine) {
   for (const NotALog& c : FilesThatAreNotLogs()) {
+    SCOPED_TRACE(c.name);
     const DesignLogRead r = read_design_log(c.bytes);
-    EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(r.error_line, c.line) << c.name;
+    EXPECT_FALSE(r.ok);
+    ExpectRefusal(r.error, c.error);
   }
 }
 
@@ -333,7 +354,7 @@ TEST(DesignLogReader, NumbersAsTheProgramWritesThem) {
   const std::string log = WorkedExample();
   for (const Case& c : cases) {
     const DesignLogRead r = read_design_log(ReplaceLine(log, 9, " VAS =" + c.text));
-    ASSERT_TRUE(r.ok) << c.text << ": " << r.error;
+    ASSERT_TRUE(r.ok) << c.text << ": " << Why(r.error);
     if (std::isnan(c.value)) {
       EXPECT_TRUE(std::isnan(r.driver.vas)) << c.text;
     } else {
@@ -343,7 +364,8 @@ TEST(DesignLogReader, NumbersAsTheProgramWritesThem) {
   for (const char* bad : {"  ", "  1,5", "  --1.", "  1.5x", "  +1.", "  IN", " - 1."}) {
     const DesignLogRead r = read_design_log(ReplaceLine(log, 9, std::string(" VAS =") + bad));
     EXPECT_FALSE(r.ok) << bad;
-    EXPECT_EQ(r.error_line, 9) << bad;
+    EXPECT_EQ(r.error.kind, LogReadErrorKind::header_malformed) << bad;
+    EXPECT_EQ(r.error.line, 9) << bad;
   }
   // Infinite and not-a-number results inside a block, as a driver with
   // QTS 0 gives them.
@@ -351,7 +373,7 @@ TEST(DesignLogReader, NumbersAsTheProgramWritesThem) {
   q0 = ReplaceLine(q0, 24, " R =   -NAN. dB");
   q0 = ReplaceLine(q0, 26, " Fb  =  -INF Hz");
   const DesignLogRead r = read_design_log(q0);
-  ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
+  ASSERT_TRUE(r.ok) << Why(r.error);
   ASSERT_EQ(r.designs.size(), 2u);
   EXPECT_EQ(r.designs[0].f3, inf);
   EXPECT_TRUE(std::isnan(r.designs[1].r));
@@ -421,7 +443,7 @@ TEST(DesignLogReader, EveryRecordReadsBackWhatTheDialogueWroteIntoIt) {
     ASSERT_TRUE(file_flush(file));
     const DesignLogRead r = read_design_log(all_bytes(fd));
     ::close(fd);
-    ASSERT_TRUE(r.ok) << code << ": " << r.error << " (linha " << r.error_line << ")";
+    ASSERT_TRUE(r.ok) << code << ": " << Why(r.error);
     EXPECT_EQ(r.driver.code, code);
     for (int i = 0; i < 5; ++i) {
       const double got[] = {r.driver.vas, r.driver.qts, r.driver.fs, r.driver.qes, r.driver.ebp};
@@ -456,7 +478,7 @@ TEST(DesignLogReader, TwoDigitNumbersAndCountsOfSeveralDucts) {
                                 " PROJETO  12) abc        ----- BASS-REFLEX- 10----");
   log = ReplaceLine(log, 28, " 3 X   DIA=  7.5 cm      L=  26.453186 cm");
   const DesignLogRead r = read_design_log(log);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << Why(r.error);
   ASSERT_EQ(r.designs.size(), 2u);
   EXPECT_EQ(r.designs[1].number, 12);
   EXPECT_EQ(r.designs[1].kind_number, 10);
@@ -488,7 +510,7 @@ TEST(DesignLogReader, EveryLogOfTheEndToEndCasesReads) {
   for (const auto& [path, bytes] : logs) {
     SCOPED_TRACE(path.string());
     const DesignLogRead r = read_design_log(bytes);
-    ASSERT_TRUE(r.ok) << r.error << " (linha " << r.error_line << ")";
+    ASSERT_TRUE(r.ok) << Why(r.error);
     EXPECT_EQ(r.driver.code + ".rtf", path.filename().string());
     for (std::size_t i = 0; i < r.designs.size(); ++i) {
       EXPECT_EQ(r.designs[i].number, static_cast<int>(i) + 1);
@@ -505,7 +527,7 @@ TEST(DesignLogReader, RunEndedAtTheQuestionAfterADesign) {
   const fs::path e2e = fs::path(CALCAIXA_TESTDATA) / "e2e";
   const DesignLogRead vented =
       read_design_log(ReadNeededFile(e2e / "eoi_after_vented" / "expected" / "files" / "abc       .rtf"));
-  ASSERT_TRUE(vented.ok) << vented.error;
+  ASSERT_TRUE(vented.ok) << Why(vented.error);
   EXPECT_EQ(vented.cut_short_line, 0);
   ASSERT_EQ(vented.designs.size(), 1u);
   EXPECT_EQ(vented.designs[0].kind, LoggedKind::vented);
@@ -514,7 +536,7 @@ TEST(DesignLogReader, RunEndedAtTheQuestionAfterADesign) {
 
   const DesignLogRead sealed =
       read_design_log(ReadNeededFile(e2e / "eoi_after_sealed" / "expected" / "files" / "abc       .rtf"));
-  ASSERT_TRUE(sealed.ok) << sealed.error;
+  ASSERT_TRUE(sealed.ok) << Why(sealed.error);
   EXPECT_EQ(sealed.cut_short_line, 15);
   EXPECT_TRUE(sealed.designs.empty());
 }
@@ -581,7 +603,7 @@ TEST(DesignLogReader, ScanHandsOnTheHeaderAndEachDesignAsSoonAsRead) {
         given_at.push_back(source.given);
         header = driver;
       });
-  ASSERT_TRUE(scan.ok) << scan.error;
+  ASSERT_TRUE(scan.ok) << Why(scan.error);
   EXPECT_EQ(scan.design_count, 2);
   EXPECT_EQ(scan.driver.code, "abc       ");
   EXPECT_EQ(header.code, "abc       ");
@@ -613,8 +635,9 @@ TEST(DesignLogReader, ReadErrorEndsTheScanWithItsText) {
         },
         [&](const LoggedDesign&) { ++handed; });
     EXPECT_FALSE(scan.ok);
-    EXPECT_EQ(scan.error, "Input/output error");
-    EXPECT_EQ(scan.error_line, 0);
+    EXPECT_EQ(scan.error.kind, LogReadErrorKind::read_failed);
+    EXPECT_EQ(scan.error.detail, "Input/output error");
+    EXPECT_EQ(scan.error.line, 0);
     EXPECT_EQ(calls, static_cast<int>((fail_at + kChunk - 1) / kChunk) + 1);
     EXPECT_EQ(handed, fail_at == 0 ? 0 : 1);
     EXPECT_EQ(scan.design_count, handed);
@@ -645,21 +668,20 @@ struct EndlessSource {
 TEST(DesignLogReader, EndlessFilesAreRefusedAfterReadingLittle) {
   const std::string log = WorkedExample();
   const std::string header = log.substr(0, LineStart(log, 15));
-  const std::string not_a_log = "não é um registro de projetos do calcaixa";
   struct Case {
     std::string name, start, pattern;
     std::size_t size;
-    std::string error;
-    int line;
+    Refusal error;
     std::size_t most_bytes;  // the refusal is certain once these are read
   };
+  using enum LogReadErrorKind;
   const Case cases[] = {
-      {"no line end", "", "x", 1000, "linha longa demais", 1, kLongestLogLine + 2},
-      {"CR only", "", "\r", 1000, "linha longa demais", 1, kLongestLogLine + 2},
-      {"a line after the header", header, "abc ", 1000, "linha longa demais", 15,
+      {"no line end", "", "x", 1000, {line_too_long, 1}, kLongestLogLine + 2},
+      {"CR only", "", "\r", 1000, {line_too_long, 1}, kLongestLogLine + 2},
+      {"a line after the header", header, "abc ", 1000, {line_too_long, 15},
        header.size() + kLongestLogLine + 2},
-      {"LF only", "", "\n", 4096, not_a_log, 1, 1},
-      {"CR LF only", "", "\r\n", 4096, not_a_log, 1, 2},
+      {"LF only", "", "\n", 4096, {not_a_log, 1}, 1},
+      {"CR LF only", "", "\r\n", 4096, {not_a_log, 1}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -667,8 +689,7 @@ TEST(DesignLogReader, EndlessFilesAreRefusedAfterReadingLittle) {
     const DesignLogScan scan =
         scan_design_log(std::ref(source), [](const LoggedDesign&) {});
     EXPECT_FALSE(scan.ok);
-    EXPECT_EQ(scan.error, c.error);
-    EXPECT_EQ(scan.error_line, c.line);
+    ExpectRefusal(scan.error, c.error);
     EXPECT_EQ(source.calls, static_cast<int>((c.most_bytes + c.size - 1) / c.size));
   }
 }
@@ -682,33 +703,32 @@ TEST(DesignLogReader, LineLongerThanAnyTheProgramWritesIsRefusedOnItsLine) {
   const std::string longest(kLongestLogLine, 'x');
   const std::string too_long = longest + "x";
   struct Case {
-    std::string name, bytes, error;
-    int line;
+    std::string name, bytes;
+    Refusal error;
   };
-  const std::string long_line = "linha longa demais";
-  const std::string not_a_heading = "linha fora do formato: esperava \"PROJETO N) ...\"";
+  const Refusal not_a_heading{LogReadErrorKind::not_a_heading, 15, kSealedStart[0]};
+  const auto long_line = [](int line) { return Refusal{LogReadErrorKind::line_too_long, line}; };
   const Case cases[] = {
-      {"longest", ReplaceLine(log, 15, longest), not_a_heading, 15},
-      {"longest with LF", WithoutCr(ReplaceLine(log, 15, longest)), not_a_heading, 15},
-      {"one byte more", ReplaceLine(log, 15, too_long), long_line, 15},
-      {"one byte more with LF", WithoutCr(ReplaceLine(log, 15, too_long)), long_line, 15},
-      {"long address", ReplaceLine(log, 5, " " + longest), long_line, 5},
-      {"long last line without its line end", head + too_long, long_line, 15},
-      {"long first line", too_long + "\r\n", long_line, 1},
+      {"longest", ReplaceLine(log, 15, longest), not_a_heading},
+      {"longest with LF", WithoutCr(ReplaceLine(log, 15, longest)), not_a_heading},
+      {"one byte more", ReplaceLine(log, 15, too_long), long_line(15)},
+      {"one byte more with LF", WithoutCr(ReplaceLine(log, 15, too_long)), long_line(15)},
+      {"long address", ReplaceLine(log, 5, " " + longest), long_line(5)},
+      {"long last line without its line end", head + too_long, long_line(15)},
+      {"long first line", too_long + "\r\n", long_line(1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const DesignLogRead& r : {read_design_log(c.bytes), ScanInChunks(c.bytes, 7)}) {
       EXPECT_FALSE(r.ok);
-      EXPECT_EQ(r.error, c.error);
-      EXPECT_EQ(r.error_line, c.line);
+      ExpectRefusal(r.error, c.error);
     }
   }
   // The longest line, cut off at the end of the file after its CR: a
   // heading cut short, not a long line.
   for (const std::string& bytes : {head + longest, head + longest + "\r"}) {
     const DesignLogRead r = read_design_log(bytes);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok) << Why(r.error);
     EXPECT_EQ(r.cut_short_line, 15);
   }
 }
@@ -734,7 +754,7 @@ TEST(DesignLogReader, DuctCountsBeyondLongLongAreKeptAtItsEnds) {
   for (const Case& c : cases) {
     const DesignLogRead r =
         read_design_log(ReplaceLine(log, 28, c.count + " X   DIA=  5. cm      L=  6.33685493 cm"));
-    ASSERT_TRUE(r.ok) << c.count << ": " << r.error;
+    ASSERT_TRUE(r.ok) << c.count << ": " << Why(r.error);
     ASSERT_EQ(r.designs.size(), 2u);
     EXPECT_EQ(r.designs[1].qt, c.qt) << c.count;
     EXPECT_EQ(r.designs[1].lport, static_cast<double>(6.33685493f));
@@ -742,7 +762,7 @@ TEST(DesignLogReader, DuctCountsBeyondLongLongAreKeptAtItsEnds) {
   const DesignLogRead r = read_design_log(
       ReplaceLine(log, 21, " PROJETO  9223372036854775808) abc        ----- BASS-REFLEX- 1----"));
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error_line, 21);
+  ExpectRefusal(r.error, {LogReadErrorKind::not_a_heading, 21, kSealedStart[0]});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The companion's sentences: each finding as the page and the summary say
 // it, and the sentences shared by the page, the summary and the error
-// stream, with a number that is not one shown alike everywhere.
+// stream, with a number that is not one shown alike everywhere; and every
+// reason the log reader gives, as the error stream says it.
 #include "report/wording.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "logformat/log_layout.h"
+#include "logread/design_log_reader.h"
 #include "report/number_text.h"
 
 namespace {
@@ -280,4 +283,44 @@ TEST(Wording, TheMeasuredBoxLine) {
   EXPECT_EQ(summary_measured_line(s),
             "medida: fc 52.3 Hz (projeto 51.3 Hz); QTC 0.745 (projeto 0.707); volume efetivo "
             "17.5 L (projeto 16.2 L)");
+}
+
+// Each refusal of the log reader, with the record it expected where it
+// names one, as the error stream has always said it.
+TEST(Wording, EveryLogReadErrorAsTheErrorStreamSaysIt) {
+  struct Case {
+    LogReadError error;
+    std::string text;
+  };
+  using enum LogReadErrorKind;
+  namespace layout = log_layout;
+  const std::string header = "cabeçalho fora do formato: esperava ";
+  const std::string line = "linha fora do formato: esperava ";
+  const Case cases[] = {
+      {{read_failed, 0, {}, "Input/output error"}, "Input/output error"},
+      {{empty, 1}, "arquivo vazio (linha 1)"},
+      {{quick_table, 1}, "é uma tabela de cálculo rápido, não um registro de projetos (linha 1)"},
+      {{not_a_log, 3}, "não é um registro de projetos do calcaixa (linha 3)"},
+      {{header_cut_short, 9}, "o cabeçalho do registro está incompleto (linha 9)"},
+      {{header_malformed, 6, layout::blank}, header + "uma linha em branco (linha 6)"},
+      {{header_malformed, 7, layout::driver_code}, header + "o código do alto-falante (linha 7)"},
+      {{header_malformed, 9, layout::vas}, header + "\"VAS = número\" (linha 9)"},
+      {{header_malformed, 10, layout::qts}, header + "\"QTS = número\" (linha 10)"},
+      {{header_malformed, 11, layout::fs}, header + "\"FS  = número\" (linha 11)"},
+      {{header_malformed, 12, layout::qes}, header + "\"QES = número\" (linha 12)"},
+      {{header_malformed, 13, layout::ebp}, header + "\"EBP = número (se < 50, ...)\" (linha 13)"},
+      {{not_a_heading, 15, kSealedStart[0]}, line + "\"PROJETO N) ...\" (linha 15)"},
+      {{record_malformed, 16, layout::blank}, line + "uma linha em branco (linha 16)"},
+      {{record_malformed, 16, layout::one_blank}, line + "uma linha em branco (linha 16)"},
+      {{record_malformed, 17, layout::volumes}, line + "\"VB IDEAL: ... VB ESCOLHIDO: ...\" (linha 17)"},
+      {{record_malformed, 18, layout::sealed_qtc}, line + "\"QTC = ... R = ... dB\" (linha 18)"},
+      {{record_malformed, 18, layout::vented_r}, line + "\"R = ... dB\" (linha 18)"},
+      {{record_malformed, 19, layout::f3}, line + "\"F3  = ... Hz\" (linha 19)"},
+      {{record_malformed, 20, layout::fb}, line + "\"Fb  = ... Hz\" (linha 20)"},
+      {{record_malformed, 21, layout::duct_title}, line + "\"****DUTO****\" (linha 21)"},
+      {{record_malformed, 22, layout::duct}, line + "\"N X   DIA= ... cm      L= ... cm\" (linha 22)"},
+      {{too_many_lines, 0}, "o registro tem linhas demais (mais de 2147483647)"},
+      {{line_too_long, 15}, "linha longa demais (linha 15)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(log_error_text(c.error), c.text);
 }

@@ -49,18 +49,18 @@ Reading read_designs(const std::string& log_path, const CommandLine& cl, DesignL
   const DesignLogScan scan = scan_design_log(
       log_chunks(input), [&](const LoggedDesign& d) { offer_design(selection, d); });
   close_log_input(input);
-  if (!scan.ok && scan.error_line == 1 && scan.error == quick_table_error_text()) {
+  if (!scan.ok && scan.error.kind == LogReadErrorKind::quick_table) {
     // `calcaixa-curvas *.rtf` meets the dialogue's quick table beside its log.
     message(log_path, quick_table_skipped_text(false));
     return Reading::skipped;
   }
-  if (!scan.ok && scan.error_line == 1 && input.read == 0 && quick_table_name(log_path)) {
+  if (!scan.ok && scan.error.kind == LogReadErrorKind::empty && quick_table_name(log_path)) {
     // The dialogue leaves its quick table's file empty when the table is declined.
     message(log_path, quick_table_skipped_text(true));
     return Reading::skipped;
   }
   if (!scan.ok) {
-    message(log_path, log_error_text(scan.error, scan.error_line));
+    message(log_path, log_error_text(scan.error));
     return Reading::failed;
   }
   // The designs added for the log's driver come after its own, chosen and

@@ -55,6 +55,23 @@ struct LogItem {
 // line, whatever the number of its blanks.
 using LogRecord = std::span<const LogItem>;
 
+constexpr bool all_blanks(std::string_view s) {
+  return s.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A record of blank texts only: a blank line, however many blanks it has.
+constexpr bool blank_record(LogRecord record) {
+  for (const LogItem& item : record) {
+    if (item.kind != LogItemKind::text || !all_blanks(item.text)) return false;
+  }
+  return true;
+}
+
+// A record of one item of `kind` alone.
+constexpr bool only_item(LogRecord record, LogItemKind kind) {
+  return record.size() == 1 && record[0].kind == kind;
+}
+
 namespace log_layout {
 
 constexpr LogItem text(std::string_view t) { return {LogItemKind::text, t, nullptr, nullptr}; }

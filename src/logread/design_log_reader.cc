@@ -40,24 +40,6 @@
 
 namespace {
 
-using namespace std::string_view_literals;
-
-constexpr bool all_blanks(std::string_view s) {
-  return s.find_first_not_of(' ') == std::string_view::npos;
-}
-
-// A record of blank texts only: a blank line, however many blanks it has.
-constexpr bool blank_record(LogRecord record) {
-  for (const LogItem& item : record) {
-    if (item.kind != LogItemKind::text || !all_blanks(item.text)) return false;
-  }
-  return true;
-}
-
-constexpr bool only_item(LogRecord record, LogItemKind kind) {
-  return record.size() == 1 && record[0].kind == kind;
-}
-
 // The header's records (intro, driver), and a block's (start, results,
 // end: its heading first), each as one sequence counted from 0.
 struct RecordSequence {
@@ -173,56 +155,6 @@ constexpr std::array<Matcher, sizeof...(K)> matchers_of(std::index_sequence<K...
 template <const RecordSequence& S>
 inline constexpr auto kMatchers = matchers_of<S>(std::make_index_sequence<sequence_size(S)>{});
 
-// How an error message shows the record it expected: a blank line, the
-// code or the address by name; any other between quotes, its pieces
-// without their outer blanks and one blank between them, a real shown as
-// `real_shown`, an integer as N and a long remark by its start to its
-// first comma and its closing character.
-std::string expected_record(LogRecord record, std::string_view real_shown) {
-  if (blank_record(record)) return "uma linha em branco";
-  if (only_item(record, LogItemKind::code)) return "o código do alto-falante";
-  if (only_item(record, LogItemKind::any_text)) return "o endereço";
-  std::string out = "\"";
-  for (const LogItem& item : record) {
-    if (out.size() > 1) out += ' ';
-    switch (item.kind) {
-      case LogItemKind::text:
-      case LogItemKind::any_text: {
-        const std::string_view text = trim_blanks(item.text);
-        const std::size_t comma = text.find(',');
-        if (comma == std::string_view::npos) {
-          out += text;
-        } else {
-          out += text.substr(0, comma + 1);
-          out += " ...";
-          out += text.back();
-        }
-        break;
-      }
-      case LogItemKind::code: out += "..."; break;
-      case LogItemKind::integer: out += 'N'; break;
-      case LogItemKind::real: out += real_shown; break;
-    }
-  }
-  return out + "\"";
-}
-
-// The reals of a block's records are shown as "...", the header's as
-// "número".
-constexpr std::string_view kBlockReal = "..."sv;
-constexpr std::string_view kHeaderReal = "número"sv;
-
-// A heading as the error shows it: its items up to the code as written,
-// then "...".
-std::string expected_heading() {
-  std::string out = "\"";
-  for (const LogItem& item : kSealedStart[0]) {
-    if (item.kind == LogItemKind::code) break;
-    out += item.kind == LogItemKind::integer ? "N"sv : item.text;
-  }
-  return out + std::string(kBlockReal) + "\"";
-}
-
 bool fits_int(long long v) {
   return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
 }
@@ -256,9 +188,10 @@ std::size_t complete_size(const RecordSequence& block) {
   return block.parts[0].size() + block.parts[1].size();
 }
 
-const std::string kNotALog = "não é um registro de projetos do calcaixa";
-const std::string kNotAHeading = "linha fora do formato: esperava " + expected_heading();
 constexpr int kHeaderLines = static_cast<int>(sequence_size(kHeader));
+// What a line between blocks should be: a heading (the sealed block's
+// stands for both, which differ only after the code).
+constexpr LogRecord kHeading = kSealedStart[0];
 
 // Whether header line n is one of the intro's fixed texts before its
 // first free one: a different line there means another kind of file.
@@ -297,10 +230,11 @@ struct Scan {
   int blank_from = 0;        // in the gap: first line of a run of blank lines
 };
 
-void stop(Scan& s, std::string what, int line) {
+void stop(Scan& s, LogReadErrorKind kind, int line, LogRecord expected = {}) {
   s.out.ok = false;
-  s.out.error = std::move(what);
-  s.out.error_line = line;
+  s.out.error.kind = kind;
+  s.out.error.line = line;
+  s.out.error.expected = expected;
   s.part = Part::stopped;
 }
 
@@ -340,23 +274,23 @@ void header_read(Scan& s) {
 void header_line(Scan& s, std::string_view t, bool ended) {
   const int n = s.line;
   if (n == 1 && trim_blanks(t) == texts::table_title) {
-    stop(s, "é uma tabela de cálculo rápido, não um registro de projetos", 1);
+    stop(s, LogReadErrorKind::quick_table, 1);
     return;
   }
   // Only the last header line may lack its line end: any other was cut off
   // while written. The first line is checked as it is, since whether it is
   // the log's at all comes first.
   if (!ended && n != 1 && n != kHeaderLines) {
-    stop(s, "o cabeçalho do registro está incompleto", n);
+    stop(s, LogReadErrorKind::header_cut_short, n);
     return;
   }
   const std::size_t k = static_cast<std::size_t>(n - 1);
   const LogRecord record = sequence_record(kHeader, k);
   if (!kMatchers<kHeader>[k](t, s.header)) {
     if (fixed_intro_line(n)) {
-      stop(s, kNotALog, n);
+      stop(s, LogReadErrorKind::not_a_log, n);
     } else {
-      stop(s, "cabeçalho fora do formato: esperava " + expected_record(record, kHeaderReal), n);
+      stop(s, LogReadErrorKind::header_malformed, n, record);
     }
     return;
   }
@@ -375,7 +309,7 @@ void header_line(Scan& s, std::string_view t, bool ended) {
 void gap_line(Scan& s, std::string_view t, bool ended) {
   const int n = s.line;
   if (s.blank_from != 0) {
-    if (!all_blanks(t)) stop(s, kNotAHeading, s.blank_from);
+    if (!all_blanks(t)) stop(s, LogReadErrorKind::not_a_heading, s.blank_from, kHeading);
     return;
   }
   LogValues values;
@@ -392,7 +326,7 @@ void gap_line(Scan& s, std::string_view t, bool ended) {
     return;
   }
   if (block == nullptr) {
-    stop(s, kNotAHeading, n);
+    stop(s, LogReadErrorKind::not_a_heading, n, kHeading);
     return;
   }
   s.block = block;
@@ -413,7 +347,7 @@ void block_line(Scan& s, std::string_view t, bool ended) {
       s.part = Part::gap;
       return;
     }
-    stop(s, "linha fora do formato: esperava " + expected_record(record, kBlockReal), s.line);
+    stop(s, LogReadErrorKind::record_malformed, s.line, record);
     return;
   }
   ++s.records;
@@ -424,17 +358,15 @@ void block_line(Scan& s, std::string_view t, bool ended) {
 // Counts one more line; false (and the scan stopped) when an int cannot
 // number it.
 bool count_line(Scan& s) {
-  if (s.line == std::numeric_limits<int>::max()) {
-    stop(s, "o registro tem linhas demais (mais de " +
-                std::to_string(std::numeric_limits<int>::max()) + ")",
-         0);
+  if (s.line == kMostLogLines) {
+    stop(s, LogReadErrorKind::too_many_lines, 0);
     return false;
   }
   ++s.line;
   return true;
 }
 
-void refuse_long_line(Scan& s) { stop(s, "linha longa demais", s.line); }
+void refuse_long_line(Scan& s) { stop(s, LogReadErrorKind::line_too_long, s.line); }
 
 // One whole line, `text` with its line end taken off ("\n", and a "\r"
 // before it), or the last line of the file, which has none.
@@ -485,7 +417,7 @@ void take_bytes(Scan& s, std::string_view bytes) {
 void take_end(Scan& s) {
   if (s.part == Part::stopped) return;
   if (!s.any_byte) {
-    stop(s, "arquivo vazio", 1);
+    stop(s, LogReadErrorKind::empty, 1);
     return;
   }
   if (!s.partial.empty()) {
@@ -495,7 +427,7 @@ void take_end(Scan& s) {
   }
   switch (s.part) {
     case Part::header:
-      stop(s, "o cabeçalho do registro está incompleto", s.line + 1);
+      stop(s, LogReadErrorKind::header_cut_short, s.line + 1);
       return;
     case Part::block:
       if (s.records == complete_size(*s.block->records) && s.record_ended) {
@@ -524,7 +456,8 @@ DesignLogScan scan_design_log(const LogChunkSource& source,
   while (s.part != Part::stopped) {
     chunk.clear();
     if (!source(chunk, error)) {
-      stop(s, error, 0);
+      stop(s, LogReadErrorKind::read_failed, 0);
+      s.out.error.detail = std::move(error);
       break;
     }
     if (chunk.empty()) {
@@ -548,7 +481,6 @@ DesignLogRead read_design_log(std::string_view bytes) {
   if (!s.out.ok) {
     DesignLogRead failed;
     failed.error = std::move(s.out.error);
-    failed.error_line = s.out.error_line;
     return failed;
   }
   out.ok = true;

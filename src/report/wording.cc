@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "logformat/log_layout.h"
+#include "logformat/log_numbers.h"
 #include "report/number_text.h"
 #include "analysis/frequency_range.h"
 
@@ -535,6 +537,84 @@ std::string log_error_text(const std::string& error, int line) {
   return error + (line > 0 ? " (linha " + std::to_string(line) + ")" : "");
 }
 
+namespace {
+
+const std::string kQuickTable = "é uma tabela de cálculo rápido, não um registro de projetos";
+
+// How a log error shows the record it expected: a blank line, the code or
+// the address by name; any other between quotes, its pieces without their
+// outer blanks and one blank between them, a real shown as `real_shown`,
+// an integer as N and a long remark by its start to its first comma and
+// its closing character.
+std::string expected_record_text(LogRecord record, std::string_view real_shown) {
+  if (blank_record(record)) return "uma linha em branco";
+  if (only_item(record, LogItemKind::code)) return "o código do alto-falante";
+  if (only_item(record, LogItemKind::any_text)) return "o endereço";
+  std::string out = "\"";
+  for (const LogItem& item : record) {
+    if (out.size() > 1) out += ' ';
+    switch (item.kind) {
+      case LogItemKind::text:
+      case LogItemKind::any_text: {
+        const std::string_view text = trim_blanks(item.text);
+        const std::size_t comma = text.find(',');
+        if (comma == std::string_view::npos) {
+          out += text;
+        } else {
+          out += text.substr(0, comma + 1);
+          out += " ...";
+          out += text.back();
+        }
+        break;
+      }
+      case LogItemKind::code: out += "..."; break;
+      case LogItemKind::integer: out += 'N'; break;
+      case LogItemKind::real: out += real_shown; break;
+    }
+  }
+  return out + "\"";
+}
+
+// A heading as a log error shows it: its items up to the code as written,
+// then "...".
+std::string expected_heading_text(LogRecord heading) {
+  std::string out = "\"";
+  for (const LogItem& item : heading) {
+    if (item.kind == LogItemKind::code) break;
+    out += item.kind == LogItemKind::integer ? std::string_view("N") : item.text;
+  }
+  return out + "...\"";
+}
+
+// The reader's reason, without its line. A header's record shows its reals
+// as "número", a block's as "...".
+std::string log_read_reason(const LogReadError& e) {
+  switch (e.kind) {
+    case LogReadErrorKind::none: break;
+    case LogReadErrorKind::read_failed: return e.detail;
+    case LogReadErrorKind::empty: return "arquivo vazio";
+    case LogReadErrorKind::quick_table: return kQuickTable;
+    case LogReadErrorKind::not_a_log: return "não é um registro de projetos do calcaixa";
+    case LogReadErrorKind::header_cut_short: return "o cabeçalho do registro está incompleto";
+    case LogReadErrorKind::header_malformed:
+      return "cabeçalho fora do formato: esperava " + expected_record_text(e.expected, "número");
+    case LogReadErrorKind::not_a_heading:
+      return "linha fora do formato: esperava " + expected_heading_text(e.expected);
+    case LogReadErrorKind::record_malformed:
+      return "linha fora do formato: esperava " + expected_record_text(e.expected, "...");
+    case LogReadErrorKind::too_many_lines:
+      return "o registro tem linhas demais (mais de " + std::to_string(kMostLogLines) + ")";
+    case LogReadErrorKind::line_too_long: return "linha longa demais";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string log_error_text(const LogReadError& error) {
+  return log_error_text(log_read_reason(error), error.line);
+}
+
 std::string output_is_the_log_text() {
   return cannot_write_text("é o próprio registro lido");
 }
@@ -813,13 +893,9 @@ std::string several_drivers_text() {
          "com vários LOGs quando todos são do mesmo alto-falante";
 }
 
-std::string quick_table_error_text() {
-  return "é uma tabela de cálculo rápido, não um registro de projetos";
-}
-
 std::string quick_table_skipped_text(bool empty) {
   if (empty) return "é a tabela de cálculo rápido, vazia; fica de fora";
-  return quick_table_error_text() + "; fica de fora";
+  return kQuickTable + "; fica de fora";
 }
 
 std::string added_design_name(const LoggedDesign& d) {

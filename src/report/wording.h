@@ -10,6 +10,7 @@
 #include "analysis/finding.h"
 #include "datafile/driver_file.h"
 #include "datafile/impedance_file.h"
+#include "logread/design_log_reader.h"
 
 // Where a text goes. The page shows its numbers as figure() does, with a
 // no-break space before a unit; the summary and the error stream as
@@ -166,8 +167,10 @@ std::string no_log_text();
 std::string single_log_only_text(const std::string& name);
 // A file's name and what went wrong with it.
 std::string file_error_text(const std::string& shown_name, const std::string& what);
-// A log that could not be read: the reader's reason and its line (0: none).
+// A file that could not be read: the reason and its line (0: none).
 std::string log_error_text(const std::string& error, int line);
+// A log the reader refused: its reason and its line, as above.
+std::string log_error_text(const LogReadError& error);
 // Why an output cannot be written.
 std::string output_is_the_log_text();
 std::string csv_is_the_report_text();
@@ -205,6 +208,5 @@ std::string data_file_too_big_text(std::size_t max_bytes);
 std::string needs_re_text(const std::string& what);
 // Driver options with logs of different drivers.
 std::string several_drivers_text();
-// The log reader's reason for a quick table, and the note that skips it.
-std::string quick_table_error_text();
+// The note that skips a quick table (`empty`: the file is).
 std::string quick_table_skipped_text(bool empty);

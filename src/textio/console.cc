@@ -1,6 +1,9 @@
 #include "textio/console.h"
 
+#include <string>
+
 #include "platform/platform.h"
+#include "textio/write_all.h"
 
 Console console;
 
@@ -13,6 +16,12 @@ namespace {
 void before_keyboard_wait() {
   if (console.before_keyboard_wait != nullptr) console.before_keyboard_wait();
   out_flush(console.out);
+}
+
+void write_error_line(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  write_all(platform::kStandardError, line);  // nothing more can be said if it is refused
 }
 
 }  // namespace
@@ -33,3 +42,12 @@ void console_ready() {
 }
 
 void console_flush() { out_flush(console.out); }
+
+int end_run(const RunEnd& end, void (*close_files)()) {
+  hold_signals(true);
+  if (!end.message.empty()) write_error_line(end.message);
+  if (close_files != nullptr) close_files();
+  console_flush();
+  hold_signals(false);
+  return end.status;
+}

@@ -1,9 +1,12 @@
 // The run's console streams: the keyboard (standard input), the console
-// output (standard output) and, for messages only, the error stream.
+// output (standard output) and, for messages only, the error stream; and the
+// end of the run, which puts its last message on the error stream and
+// flushes the console.
 #pragma once
 
 #include "textio/in_stream.h"
 #include "textio/out_stream.h"
+#include "textio/run_end.h"
 
 struct Console {
   OutStream out;
@@ -39,3 +42,11 @@ void console_ready();
 
 // Writes out what the console has buffered; for the end of the run.
 void console_flush();
+
+// The end of the run, at the top; no signal is acted on while it runs. The
+// message goes on the error stream as it is (nothing is done when it
+// cannot be written, as once the terminal has gone), then `close_files`
+// (when given) closes the program's files, and only then is the console
+// flushed, so that a console that no longer takes output cannot keep the
+// files open. Returns the exit status.
+int end_run(const RunEnd& end, void (*close_files)() = nullptr);

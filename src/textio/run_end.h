@@ -2,8 +2,8 @@
 // hang-up, or on a fault the program cannot go on from. Where an early end
 // is noticed it is raised as a RunEnd, which travels up to the top of the
 // run; there the program words the message as it speaks (see RunEnd) and
-// end_run() writes it, has the program close its files and flushes the
-// console, and the status goes back to main.
+// end_run() (console.h) writes it, has the program close its files and
+// flushes the console, and the status goes back to main.
 #pragma once
 
 #include <string>
@@ -33,16 +33,12 @@ void install_signal_handlers();
 
 // If a signal has arrived: throws the end with status 1 and "Interrupt",
 // "Killed" or "Hangup" for the error stream. Does nothing otherwise, and
-// nothing while end_run() closes the run.
+// nothing while signals are held.
 void act_on_signal();
+
+// Holds signals (act_on_signal does nothing) or lets them be acted on
+// again; end_run() holds them while it closes the run.
+void hold_signals(bool held);
 
 // Throws the end with status 2 and `what` for its message.
 [[noreturn]] void end_run_with_error(std::string_view what);
-
-// The end of the run, at the top; no signal is acted on while it runs. The
-// message goes on the error stream as it is (nothing is done when it
-// cannot be written, as once the terminal has gone), then `close_files`
-// (when given) closes the program's files, and only then is the console
-// flushed, so that a console that no longer takes output cannot keep the
-// files open. Returns the exit status.
-int end_run(const RunEnd& end, void (*close_files)() = nullptr);

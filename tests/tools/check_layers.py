@@ -4,8 +4,11 @@
 Every folder under src/ is one library (`calcaixa_layer(NAME deps...)` in
 CMakeLists.txt, the platform library by hand). A library must link exactly
 the libraries whose headers its sources include, no more and no fewer, and
-no folder may include a folder that is not below it (no cycle). Prints each
-difference and exits 1 when there is one.
+no folder may include a folder that is not below it (no cycle). Within a
+folder the files are layered too: a pair X.h/X.cc is one file X, which
+stands on Y when either includes folder/Y.h, and no file may stand, through
+others, on itself. Prints each difference and each cycle, and exits 1 when
+there is one.
 """
 import os
 import re
@@ -31,6 +34,28 @@ def include_graph():
                         needs.add(m.group(1))
         graph[folder] = needs
     return graph
+
+
+def file_graphs():
+    """For each folder, its files' include graph: a pair X.h/X.cc is the node
+    X, an include of the folder's own Y.h an edge X -> Y."""
+    graphs = {}
+    for folder in sorted(os.listdir(SRC)):
+        path = os.path.join(SRC, folder)
+        if not os.path.isdir(path):
+            continue
+        graph = {}
+        for name in sorted(os.listdir(path)):
+            if not name.endswith((".h", ".cc")):
+                continue
+            node = name.rsplit(".", 1)[0]
+            needs = graph.setdefault(node, set())
+            with open(os.path.join(path, name), encoding="utf-8", errors="replace") as f:
+                for m in re.finditer(r'(?m)^\s*#\s*include\s+"([a-z0-9_]+)/([A-Za-z0-9_]+)\.h"', f.read()):
+                    if m.group(1) == folder and m.group(2) != node:
+                        needs.add(m.group(2))
+        graphs[folder] = graph
+    return graphs
 
 
 def link_graph():
@@ -88,6 +113,9 @@ def main():
             faults.append(f"calcaixa_{folder} links but never includes: {', '.join(sorted(extra))}")
     for c in cycles(includes):
         faults.append("include cycle: " + " -> ".join(c))
+    for folder, graph in file_graphs().items():
+        for c in cycles(graph):
+            faults.append(f"include cycle in src/{folder}: " + " -> ".join(c))
     for line in faults:
         print(line)
     print(f"{len(includes)} layers, {sum(len(v) for v in includes.values())} edges: "

@@ -1,0 +1,103 @@
+#include "datafile/tab_list_file.h"
+
+#include <optional>
+#include <utility>
+
+#include "datafile/text_scan.h"
+
+namespace {
+
+using driver_fields::Fault;
+using driver_fields::FieldName;
+using driver_fields::Record;
+using driver_fields::Target;
+using driver_fields::default_factor;
+using driver_fields::fault;
+using driver_fields::field_named;
+using driver_fields::kProgramUnits;
+using driver_fields::store;
+using driver_fields::unit_factor;
+using text_scan::trim;
+
+struct Column {
+  const FieldName* name = nullptr;  // null: a column the program does not use
+  double factor = 1.0;
+};
+
+std::vector<std::string_view> split_tabs(std::string_view line) {
+  std::vector<std::string_view> cells;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', from);
+    cells.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+    if (tab == std::string_view::npos) return cells;
+    from = tab + 1;
+  }
+}
+
+}  // namespace
+
+bool read_tab_list(std::string_view text, std::vector<Record>& out, Fault& f) {
+  text_scan::LineWalker lines{text};
+  std::string_view line;
+  std::vector<Column> columns;
+  bool header = false;
+  while (lines.next(line)) {
+    if (trim(line).empty()) continue;
+    const std::vector<std::string_view> cells = split_tabs(line);
+    if (!header) {
+      header = true;
+      bool any = false;
+      for (std::string_view cell : cells) {
+        Column c;
+        std::string_view name = trim(cell);
+        std::string_view unit;
+        const std::size_t open = name.find('[');
+        if (open != std::string_view::npos) {
+          const std::size_t close = name.find(']', open);
+          if (close == std::string_view::npos) {
+            f = fault(DriverFileError::malformed, lines.number, name);
+            return false;
+          }
+          unit = name.substr(open + 1, close - open - 1);
+          name = trim(name.substr(0, open));
+        }
+        c.name = field_named(name);
+        if (c.name != nullptr && c.name->target == Target::number) {
+          if (trim(unit).empty()) {
+            c.factor = default_factor(kProgramUnits, c.name->field);
+          } else {
+            const std::optional<double> k = unit_factor(c.name->field, unit);
+            if (!k) {
+              f = fault(DriverFileError::malformed, lines.number, name);
+              return false;
+            }
+            c.factor = *k;
+          }
+        }
+        any = any || (c.name != nullptr && c.name->target == Target::number);
+        columns.push_back(c);
+      }
+      if (!any) {
+        f = fault(DriverFileError::unknown_kind, lines.number);
+        return false;
+      }
+      continue;
+    }
+    if (cells.size() > columns.size()) {
+      f = fault(DriverFileError::malformed, lines.number);
+      return false;
+    }
+    Record r{{}, lines.number};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const Column& c = columns[i];
+      if (c.name == nullptr) continue;
+      const std::string_view cell = trim(cells[i]);
+      const bool comma = cell.find(',') != std::string_view::npos &&
+                         cell.find('.') == std::string_view::npos;
+      if (!store(r, *c.name, cell, c.factor, false, comma, lines.number, f)) return false;
+    }
+    out.push_back(std::move(r));
+  }
+  return true;
+}

@@ -1,0 +1,58 @@
+#include "datafile/wdr_file.h"
+
+#include "datafile/text_scan.h"
+
+namespace {
+
+using driver_fields::Fault;
+using driver_fields::FieldName;
+using driver_fields::Record;
+using driver_fields::default_factor;
+using driver_fields::fault;
+using driver_fields::field_named;
+using driver_fields::kSiUnits;
+using driver_fields::store;
+using text_scan::equal_ignoring_case;
+using text_scan::trim;
+
+bool is_section(std::string_view line, std::string_view& name) {
+  line = trim(line);
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
+  name = trim(line.substr(1, line.size() - 2));
+  return true;
+}
+
+}  // namespace
+
+bool is_driver_section(std::string_view line) {
+  std::string_view section;
+  return is_section(line, section) && equal_ignoring_case(section, "driver");
+}
+
+bool read_wdr(std::string_view text, std::vector<Record>& out, Fault& f) {
+  text_scan::LineWalker lines{text};
+  std::string_view line;
+  bool in_driver = false;
+  while (lines.next(line)) {
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '#') continue;
+    std::string_view section;
+    if (is_section(t, section)) {
+      in_driver = equal_ignoring_case(section, "driver");
+      if (in_driver) out.push_back(Record{{}, lines.number});
+      continue;
+    }
+    if (!in_driver) continue;
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos || trim(t.substr(0, eq)).empty()) {
+      f = fault(DriverFileError::malformed, lines.number);
+      return false;
+    }
+    const FieldName* name = field_named(t.substr(0, eq));
+    if (name == nullptr) continue;  // keys the program does not use
+    if (!store(out.back(), *name, t.substr(eq + 1), default_factor(kSiUnits, name->field), false,
+               false, lines.number, f))
+      return false;
+  }
+  return true;
+}
