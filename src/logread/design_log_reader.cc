@@ -64,6 +64,17 @@ inline constexpr RecordSequence kSealedRecords{
 inline constexpr RecordSequence kVentedRecords{
     {kVentedBlock.start, kVentedBlock.results, kVentedBlock.end}};
 
+// Followed through for one record, the sealed results' " QTC =   0.709999979
+// R = ... dB" (log_layout::sealed_qtc: text, real, text, real, text): the
+// block's matchers are made at compile time, one per record of its
+// sequence, so match<S, K> for that record calls match_items<S, K, 0>. Item
+// 0 is a text starting the line: it checks " QTC = " at 0 and goes on to
+// item 1 after it. Item 1 is a real followed by a text: it reads the
+// number up to where "        R = " appears, stores it in values.qtc and
+// goes on to item 2 there; and so on until J reaches the record's size,
+// where the whole line must have been used. The dialogue's writer
+// (dialogue/log_writer.h) walks the same record to write that line.
+//
 // Whether `line`, from `pos`, holds items J on of record K of S as the
 // record writer lays them out: a text starting the line has one blank
 // before it, an integer and a real bring their own leading blanks. A
