@@ -522,13 +522,19 @@ TEST(HtmlReport, FiguresReadAsNumbers) {
 
 TEST(HtmlReport, OptionsAreShown) {
   LogAnalysis a = Analysis({0.7});
-  a.options = {INFINITY, 0, 12.5};
+  a.options = CurveOptions{};
+  a.options.ql = INFINITY;
+  a.options.tolerance_pct = 0;
+  a.options.wall_mm = 12.5;
   std::string html = html_report(a);
   EXPECT_NE(html.find("QL infinito (caixa sem perdas)"), std::string::npos);
   EXPECT_NE(html.find("tolerância 0 % (sem faixas)"), std::string::npos);
   EXPECT_NE(html.find("parede 12.5 mm"), std::string::npos);
   EXPECT_EQ(html.find("F3 com FS, QTS e VAS"), std::string::npos);
-  a.options = {7, 15, 18};
+  a.options = CurveOptions{};
+  a.options.ql = 7;
+  a.options.tolerance_pct = 15;
+  a.options.wall_mm = 18;
   html = html_report(a);
   EXPECT_NE(html.find("QL 7 (perdas"), std::string::npos);
   EXPECT_NE(html.find("tolerância ±15 % em FS, QTS e VAS"), std::string::npos);
