@@ -1,35 +1,18 @@
 #!/bin/bash
-# Builds the fuzz targets with clang's libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into fuzz-build/ (or the directory given as the
-# first argument).
+# Builds the fuzz targets as libFuzzer programs, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in the CMake build directory fuzz-build/ (or
+# the one given as the first argument): the programs are in its fuzz/
+# folder. The targets and the libraries each links are in
+# fuzz/CMakeLists.txt; this only asks CMake for them (CALCAIXA_FUZZ) with
+# clang++ (or $CXX).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-fuzz-build}
 cxx=${CXX:-clang++}
-mkdir -p "$out"
 
-flags=(-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -fno-omit-frame-pointer
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc)
+cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCALCAIXA_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+cmake --build "$out" -j2 --target fuzz_targets
 
-"$cxx" "${flags[@]}" -o "$out/answer_reader_fuzz" fuzz/answer_reader_fuzz.cc \
-  src/textio/answer_reader.cc src/textio/in_stream.cc src/textio/out_stream.cc src/textio/run_end.cc \
-  src/charset/cp850.cc src/charset/utf8.cc src/textio/text_file.cc src/textio/console.cc src/textio/write_all.cc \
-  src/platform/platform_posix.cc
-
-"$cxx" "${flags[@]}" -o "$out/render_real_fuzz" fuzz/render_real_fuzz.cc src/textio/render_real.cc
-
-"$cxx" "${flags[@]}" -o "$out/driver_file_fuzz" fuzz/driver_file_fuzz.cc \
-  src/datafile/driver_file.cc src/datafile/driver_file_data.cc src/datafile/driver_fields.cc \
-  src/datafile/driver_checks.cc src/datafile/wdr_file.cc src/datafile/tab_list_file.cc \
-  src/datafile/json_record_file.cc src/datafile/xml_speakers_file.cc \
-  src/datafile/text_scan.cc src/charset/utf8.cc src/charset/cp850.cc \
-  src/model/*.cc
-
-"$cxx" "${flags[@]}" -o "$out/impedance_file_fuzz" fuzz/impedance_file_fuzz.cc \
-  src/datafile/impedance_file.cc src/datafile/text_scan.cc src/model/*.cc
-
-"$cxx" "${flags[@]}" -o "$out/design_log_fuzz" fuzz/design_log_fuzz.cc \
-  src/logread/design_log_reader.cc src/logformat/log_numbers.cc
-
-echo "built $out/answer_reader_fuzz, $out/render_real_fuzz, $out/driver_file_fuzz, $out/impedance_file_fuzz and $out/design_log_fuzz"
+echo "built the fuzz targets in $out/fuzz/"

@@ -8,6 +8,7 @@
 
 #include "model/alignments.h"
 #include "model/box_model.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(Alignments, Sbb4AndTheWholeSet) {
   }
   // An 8" woofer, FS 38 Hz, QTS 0.38, VAS 45 L at QL 7: all four sealed
   // boxes, QB3 (its QTS is below B4's 0.405) and SBB4.
-  const Driver woofer{38.0, 0.38, 45.0, 0.42};
+  const Driver woofer = reference::model_driver<Driver>(reference::w8);
   const std::vector<Alignment> all = alignments(woofer, 7.0);
   ASSERT_EQ(all.size(), 6u);
   for (const Alignment& a : all) EXPECT_TRUE(a.exists) << a.name;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_woofer.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ namespace {
 
 // The README's session: a sealed box for QTC 0.71, then a vented one of
 // 24 L with one 5 cm duct (Fb 37.865 Hz in the log).
-const char* const kSession = "WF200\n45\n0.35\n32\n0.40\n1\n0.71\n2\n2\n24\n5\n1\n1\n0\n";
+const char* const kSession = reference::wf200_readme_session;
 constexpr double kFb = 37.8650017;
 constexpr double kVb = 24;
 

@@ -138,7 +138,7 @@ TEST_F(RealData, UnitMistakesAndInconsistenciesAreWarned) {
   const Result w1 = Report({"--alto-falante", "bad.txt:W1"});
   EXPECT_EQ(w1.run.status, 0) << w1.run.err;
   const std::string p = "calcaixa-curvas: aviso: bad.txt: ";
-  for (const std::string want : {
+  for (const std::string& want : {
            p + "Sd de 0.022 cm² no arquivo: parece escrito em m²",
            p + "Xmax de 0.006 mm no arquivo: parece escrito em m",
            p + "VAS de 0.04 L no arquivo: parece escrito em m³",

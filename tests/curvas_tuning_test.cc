@@ -20,6 +20,7 @@
 #include "report/plot_palette.h"
 #include "report/summary.h"
 #include "report/wording.h"
+#include "reference_woofer.h"
 #include "test_process.h"
 
 namespace {
@@ -34,10 +35,13 @@ const std::string kLog = "W8        .rtf";
 LoggedDriver Woofer() {
   LoggedDriver d;
   d.code = "W8        ";
-  d.fs = 38;
-  d.qts = 0.38f;
-  d.vas = 45;
-  d.qes = 0.42f;
+  // The log holds 32-bit floats.
+  static_assert(static_cast<float>(reference::w8.qts) == 0.38f);
+  static_assert(static_cast<float>(reference::w8.qes) == 0.42f);
+  d.fs = reference::w8.fs_hz;
+  d.qts = static_cast<float>(reference::w8.qts);
+  d.vas = reference::w8.vas_l;
+  d.qes = static_cast<float>(reference::w8.qes);
   return d;
 }
 

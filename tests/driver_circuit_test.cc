@@ -14,6 +14,7 @@
 
 #include "model/box_model.h"
 #include "model/driver_circuit.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
 
 // WOOF8 of the test logs: FS 30 Hz, QTS 0.38, VAS 40 L, QES 0.42.
-constexpr Driver kWoof8{30.0, 0.38, 40.0, 0.42};
+constexpr Driver kWoof8 = reference::model_driver<Driver>(reference::woof8);
 
 double db10(double ratio) { return 10.0 * std::log10(ratio); }
 

@@ -10,6 +10,7 @@
 
 #include "datafile/driver_file.h"
 #include "datafile/small_file.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -25,16 +26,16 @@ std::string fixture(const std::string& name) {
 // Cms those the model derives from FS, VAS and Sd 220 cm^2.
 DriverFileData woof8() {
   DriverFileData d;
-  d.fs_hz = 30;
-  d.qts = 0.38;
-  d.qes = 0.42;
+  d.fs_hz = reference::woof8.fs_hz;
+  d.qts = reference::woof8.qts;
+  d.qes = reference::woof8.qes;
   d.qms = 3.99;
-  d.vas_l = 40;
+  d.vas_l = reference::woof8.vas_l;
   d.sd_cm2 = 220;
   d.xmax_mm = 6;
   d.pe_w = 80;
-  d.re_ohm = 5.6;
-  d.le_mh = 0.9;
+  d.re_ohm = reference::woof8_re_ohm;
+  d.le_mh = reference::woof8_le_mh;
   d.bl_tm = 10.946;
   d.mms_g = 47.67;
   d.cms_mm_per_n = 0.5904;

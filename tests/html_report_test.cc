@@ -19,6 +19,7 @@
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
 #include "report/svg_writer.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ double ImpedanceRatio(double f, double fc, double qms, double qes) {
   return std::abs(1.0 + (qms / qes) / std::complex<double>(1, qms * (x - 1 / x)));
 }
 
-const Driver kDriver{30, 0.38, 40, 0.42};
+const Driver kDriver = reference::model_driver<Driver>(reference::woof8);
 
 DesignAnalysis Sealed(int number, double qtc, const std::vector<double>& freqs) {
   DesignAnalysis d;
@@ -80,7 +81,8 @@ std::string LegendStart(int number, const std::string& qtc) {
 
 LogAnalysis Analysis(const std::vector<double>& qtcs) {
   LogAnalysis a;
-  a.driver = {"WOOF8     ", 40, 0.38, 30, 0.42, 71.43};
+  const ReferenceWoofer& w = reference::woof8;
+  a.driver = {"WOOF8     ", w.vas_l, w.qts, w.fs_hz, w.qes, 71.43};
   a.code_utf8 = "WOOF8";
   a.frequencies_hz = Frequencies();
   int number = 1;

@@ -20,10 +20,19 @@
 #include "datafile/impedance_file.h"
 #include "model/box_model.h"
 #include "model/impedance_fit.h"
+#include "reference_woofer.h"
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// WOOF8 with its coil (Re 5.6 ohm, Le 0.9 mH).
+Driver Woof8WithCoil() {
+  Driver d = reference::model_driver<Driver>(reference::woof8);
+  d.re_ohm = reference::woof8_re_ohm;
+  d.le_mh = reference::woof8_le_mh;
+  return d;
+}
 
 // splitmix64: the same numbers on every machine.
 struct Rng {
@@ -159,7 +168,7 @@ TEST(ImpedanceFit, RandomBoxesMeasuredFromTheModel) {
 TEST(ImpedanceFit, ABoxTunedLowGetsAShorterDuct) {
   // WOOF8 in 40 L designed for 30 Hz with one 7 cm duct, built tuned at
   // 27.6 Hz with QL 5 in 43 L: without noise the fit finds the box exactly.
-  Driver d{30.0, 0.38, 40.0, 0.42, 5.6, 0.9};
+  Driver d = Woof8WithCoil();
   const Box design{BoxKind::vented, 40.0, 30.0};
   const Box built{BoxKind::vented, 43.0, 27.6};
   std::vector<double> f, z;
@@ -206,7 +215,7 @@ TEST(ImpedanceFit, ABoxTunedLowGetsAShorterDuct) {
 }
 
 TEST(ImpedanceFit, MeasurementsThatCannotBeFitted) {
-  Driver d{30.0, 0.38, 40.0, 0.42, 5.6, 0.9};
+  Driver d = Woof8WithCoil();
   const Box design{BoxKind::vented, 40.0, 30.0};
   const auto sweep = [&](double from, double to, const Box& box) {
     std::vector<double> f, z;

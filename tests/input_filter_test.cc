@@ -13,12 +13,13 @@
 #include "model/driver_circuit.h"
 #include "model/input_filter.h"
 #include "model/transfer_function.h"
+#include "reference_woofer.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
-constexpr Driver kWoof8{30.0, 0.38, 40.0, 0.42};
+constexpr Driver kWoof8 = reference::model_driver<Driver>(reference::woof8);
 const Box kVented{BoxKind::vented, 34.0, 32.0};
 const Box kSealed{BoxKind::sealed, 20.0, 0.0};
 

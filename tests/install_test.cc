@@ -149,7 +149,8 @@ TEST(BuildSlow, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
                                    .timeout = std::chrono::seconds(600)});
   ASSERT_EQ(make.status, 0) << make.out << make.err;
   ExpectVersions(build.path, side.path);
-  EXPECT_FALSE(fs::exists(build.path / "calcaixa_tests"));
+  EXPECT_FALSE(fs::exists(build.path / "tests"));
+  EXPECT_FALSE(fs::exists(build.path / "fuzz"));
   EXPECT_FALSE(fs::exists(build.path / "calcaixa_bench"));
   EXPECT_FALSE(fs::exists(build.path / "CTestTestfile.cmake"));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "logread/design_log_reader.h"
+#include "reference_woofer.h"
 
 // A log of one design with the given driver.
 inline DesignLogRead OneDesign(const LoggedDriver& driver, const LoggedDesign& design) {
@@ -18,10 +19,10 @@ inline DesignLogRead OneDesign(const LoggedDriver& driver, const LoggedDesign& d
 inline LoggedDriver Woofer() {
   LoggedDriver d;
   d.code = "WOOF8     ";
-  d.vas = 40;
-  d.qts = 0.38;
-  d.fs = 30;
-  d.qes = 0.42;
+  d.vas = reference::woof8.vas_l;
+  d.qts = reference::woof8.qts;
+  d.fs = reference::woof8.fs_hz;
+  d.qes = reference::woof8.qes;
   return d;
 }
 

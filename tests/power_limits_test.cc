@@ -12,6 +12,7 @@
 #include "model/box_model.h"
 #include "model/driver_circuit.h"
 #include "model/power_limits.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(PowerLimits, SmallestQuietDuct) {
 // 38 m/s in the duct, found a 7.4 cm duct quiet enough and saw the cone
 // (Sd 220 cm^2) reach about 24 mm at 10 Hz.
 TEST(PowerLimits, CalibrationVentedWoof8) {
-  const Driver d{30.0, 0.38, 40.0, 0.42};
+  const Driver d = reference::model_driver<Driver>(reference::woof8);
   const double a = 40.0 / 30.0;
   const Box box{BoxKind::vented, 30.0, (0.33 * a + 0.67 - 0.03 * a * a) * 30.0};
   EXPECT_NEAR(box.fb, 31.7, 1e-9);

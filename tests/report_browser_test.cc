@@ -39,6 +39,7 @@
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
 #include "report/measured_html.h"
+#include "reference_woofer.h"
 #include "test_process.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +57,8 @@ constexpr double kXmaxMm = 6;
 constexpr double kSpeedLimit = 17;  // the default
 
 // The session's driver and its designs (tests/data/curvas/five_designs.keys).
-constexpr double kFs = 30;
-constexpr double kQts = 0.38;
+constexpr double kFs = reference::woof8.fs_hz;
+constexpr double kQts = reference::woof8.qts;
 constexpr double kButterworthQtc = 0.707;  // the second design
 constexpr int kDesignCount = 5;
 
@@ -662,7 +663,7 @@ TEST(ReportBrowserSlow, TheBafflesAndTheSheetAreDrawnAndVisible) {
   const Outcome session =
       RunProgram({.argv = {CALCAIXA_BINARY},
                   .dir = dir.path,
-                  .input_bytes = "WF200\n45\n0.35\n32\n0.40\n1\n0.71\n2\n2\n24\n5\n1\n1\n0\n",
+                  .input_bytes = reference::wf200_readme_session,
                   .timeout = std::chrono::seconds(20)});
   ASSERT_EQ(session.status, 0) << session.err;
   const Outcome curvas = RunProgram(

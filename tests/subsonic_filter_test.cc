@@ -11,6 +11,7 @@
 #include "model/driver_circuit.h"
 #include "model/input_filter.h"
 #include "model/subsonic_filter.h"
+#include "reference_woofer.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ std::vector<double> band() {
 
 // The 8" woofer: FS 38 Hz, QTS 0.38, QES 0.42, VAS 45 L, Sd 220 cm^2,
 // Xmax 6 mm.
-constexpr Driver kWoofer{38.0, 0.38, 45.0, 0.42};
+constexpr Driver kWoofer = reference::model_driver<Driver>(reference::w8);
 constexpr double kSd = 220.0;
 constexpr double kXmax = 6.0;
 
