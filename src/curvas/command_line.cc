@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "report/wording.h"
+
 namespace curvas {
 
 std::string report_path_for(const std::string& log_path) {
@@ -13,9 +15,7 @@ std::string report_path_for(const std::string& log_path) {
 }
 
 std::string version_text() {
-  return std::string("calcaixa-curvas ") + CALCAIXA_VERSION +
-         "\n"
-         "Relatório das curvas dos projetos de caixas acústicas gravados pelo calcaixa.\n";
+  return std::string("calcaixa-curvas ") + CALCAIXA_VERSION + "\n" + version_description() + "\n";
 }
 
 }  // namespace curvas

@@ -1,5 +1,7 @@
 #include "curvas/design_selection.h"
 
+#include "report/wording.h"
+
 namespace curvas {
 
 namespace {
@@ -11,10 +13,6 @@ bool asked_for(const std::vector<DesignRange>& ranges, int number) {
   return false;
 }
 
-std::string designs_text(long long n) {
-  return std::to_string(n) + (n == 1 ? " projeto" : " projetos");
-}
-
 }  // namespace
 
 void offer_design(DesignSelection& s, const LoggedDesign& d) {
@@ -24,19 +22,14 @@ void offer_design(DesignSelection& s, const LoggedDesign& d) {
 }
 
 std::string selection_note(const DesignSelection& s, long long designs_in_log) {
-  const std::string shown = std::to_string(s.shown.size());
   if (s.ranges.empty()) {
     if (s.chosen <= static_cast<long long>(kMaxDesignsShown)) return "";
-    return "o registro tem " + designs_text(designs_in_log) + "; aparecem só os " +
-           shown + " primeiros (escolha outros com --projetos, como --projetos " +
-           std::to_string(kMaxDesignsShown + 1) + "-" + std::to_string(2 * kMaxDesignsShown) + ")";
+    return too_many_designs_note(designs_in_log, s.shown.size(), kMaxDesignsShown);
   }
   if (s.chosen == 0)
-    return "nenhum dos projetos pedidos com --projetos está no registro (que tem " +
-           designs_text(designs_in_log) + ")";
+    return none_asked_note(designs_in_log);
   if (s.chosen <= static_cast<long long>(kMaxDesignsShown)) return "";
-  return std::to_string(s.chosen) + " projetos pedidos com --projetos; aparecem só os " + shown +
-         " primeiros";
+  return too_many_asked_note(s.chosen, s.shown.size());
 }
 
 }  // namespace curvas

@@ -4,14 +4,9 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "report/wording.h"
 
 namespace curvas {
-
-namespace {
-
-const char* const kTooBig = "arquivo grande demais para um registro (mais de 64 MiB)";
-
-}  // namespace
 
 bool open_log_input(const std::string& path, LogInput& in, std::string& error) {
   in = LogInput{};
@@ -24,7 +19,7 @@ bool open_log_input(const std::string& path, LogInput& in, std::string& error) {
   // A regular file says its size: one too large is refused before reading.
   const platform::Result<std::uint64_t> size = platform::regular_file_size(in.fd);
   if (size.ok() && size.value > kMaxLogBytes) {
-    error = kTooBig;
+    error = log_too_big_text(kMaxLogBytes);
     close_log_input(in);
     return false;
   }
@@ -49,7 +44,7 @@ LogChunkSource log_chunks(LogInput& in) {
     chunk.resize(got.value);
     in.read += static_cast<unsigned long long>(got.value);
     if (in.read > kMaxLogBytes) {
-      error = kTooBig;
+      error = log_too_big_text(kMaxLogBytes);
       chunk.clear();
       return false;
     }

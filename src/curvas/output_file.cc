@@ -9,6 +9,7 @@
 #include "charset/utf8.h"
 #include "platform/path.h"
 #include "platform/platform.h"
+#include "report/wording.h"
 #include "textio/write_all.h"
 
 namespace curvas {
@@ -16,7 +17,6 @@ namespace curvas {
 namespace {
 
 constexpr std::size_t kMaxTemporaries = platform::kTemporarySlots;
-const char* const kDanglingLink = "link simbólico para um arquivo que não existe";
 
 void forget_temporary(std::size_t slot, bool remove) { platform::forget_temporary(slot, remove); }
 
@@ -41,7 +41,7 @@ bool plan_output(const std::string& path, Plan& plan, std::string& error) {
   if (kind.value == platform::FileKind::symbolic_link) {
     kind = platform::file_kind(path);
     if (!kind.ok()) {
-      error = kind.error == ENOENT ? kDanglingLink : std::strerror(kind.error);
+      error = kind.error == ENOENT ? dangling_link_text() : std::strerror(kind.error);
       return false;
     }
     // A device or FIFO is opened through the link itself, which also works

@@ -53,14 +53,12 @@ std::string baffle_svg(const BaffleLayout& b, const std::string& title) {
     if (hole.kind == BaffleHoleKind::slot) {
       const SvgPoint corner = at(hole.x_mm - hole.width_mm / 2, hole.y_mm + hole.height_mm / 2);
       svg_rect(svg, corner, hole.width_mm * scale, hole.height_mm * scale, "#ffffff", &stroke);
-      svg_text(svg, {c.x, corner.y - 4}, "fenda " + fixed_text(hole.height_mm, 0) + " × " +
-                                             fixed_text(hole.width_mm, 0) + " mm", label);
+      svg_text(svg, {c.x, corner.y - 4}, slot_hole_label(hole.height_mm, hole.width_mm), label);
       continue;
     }
     const double r = hole.width_mm / 2 * scale;
     svg_circle(svg, c, r, "#ffffff", &stroke);
-    svg_text(svg, {c.x, c.y + 4}, "Ø " + mm_text(hole.width_mm) + (estimated ? " (est.)" : ""),
-             label);
+    svg_text(svg, {c.x, c.y + 4}, round_hole_label(hole.width_mm, estimated), label);
     // Its distances to the left edge and to the nearer of the top and the
     // bottom, as dimension lines.
     svg_line(svg, {left, c.y}, {c.x - r, c.y}, dim_line);
@@ -96,8 +94,7 @@ std::string sheet_svg(const SheetLayout& layout, const std::vector<SheetPiece>& 
     svg_rect(svg, {x, y}, pw, ph, kWood, &piece_edge);
     // Both lines inside the piece: about 0.55 em a character.
     const std::string name = panel_name(s.panel) + " · " + design_name(s.design);
-    const std::string size_text = fixed_text(s.length_mm, 0) + " × " + fixed_text(s.width_mm, 0) +
-                                  (p.rotated ? " (girada)" : "");
+    const std::string size_text = piece_size_label(s.length_mm, s.width_mm, p.rotated);
     const double chars = static_cast<double>(std::max(name.size(), size_text.size()));
     const double size = std::clamp(std::min((pw - 4) / (0.55 * chars), ph / 3), 4.0, 11.0);
     const SvgTextStyle text{size, SvgAnchor::middle, kInk, false};

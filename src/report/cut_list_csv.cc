@@ -21,7 +21,7 @@ bool same_panel(const SheetPiece& a, const SheetPiece& b) {
 
 std::string cut_list_csv(const LogAnalysis& a) {
   const std::vector<SheetPiece>& pieces = a.pieces;
-  std::string out = "projeto,peca,quantidade,comprimento_mm,largura_mm,espessura_mm";
+  std::string out = cut_list_columns();
   if (!a.sheets_laid) {
     out += "\r\n";
     for (std::size_t i = 0; i < pieces.size();) {
@@ -32,7 +32,7 @@ std::string cut_list_csv(const LogAnalysis& a) {
     }
     return out;
   }
-  out += ",chapa,x_mm,y_mm,girada\r\n";
+  out += std::string(",") + cut_list_place_columns() + "\r\n";
   std::vector<const PlacedPiece*> where(pieces.size(), nullptr);
   for (const PlacedPiece& p : a.sheets.placed)
     if (p.piece < where.size()) where[p.piece] = &p;

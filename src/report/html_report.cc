@@ -23,8 +23,6 @@ const std::string kNbsp = "\xC2\xA0";       // U+00A0, keeps a number with its u
 std::string hz(double v) { return figure(v, 1) + " Hz"; }
 std::string cm(double v) { return figure(v, 1) + " cm"; }
 
-std::string f3_text(double v) { return std::isnan(v) ? "não cai a -3 dB" : hz(v); }
-
 std::string legend_text(const DesignAnalysis& d) { return design_label(d.logged); }
 
 bool any_number(const std::vector<double>& values) {
@@ -64,7 +62,7 @@ PlotAxis level_axis(const std::vector<const DesignAnalysis*>& drawn,
 // A plot in its block, with its value axis in the block's attributes so
 // that a reader of the page (or a test) knows where a level stands.
 std::string swatch_svg(const DesignStyle& style) {
-  Svg svg = svg_begin(36, 12, "cor do projeto");
+  Svg svg = svg_begin(36, 12, swatch_title());
   svg_line(svg, {2, 6}, {34, 6}, {style.colour, 4, style.dash});
   return svg_end(svg);
 }
@@ -102,8 +100,8 @@ struct Row {
 };
 
 std::string table_html(const std::vector<Row>& rows, bool model_column) {
-  std::string out = "<table>\n<thead><tr><th></th><th>no registro</th>";
-  if (model_column) out += "<th>pelo modelo</th>";
+  std::string out = "<table>\n<thead><tr><th></th><th>" + xml_escape(logged_column_heading()) + "</th>";
+  if (model_column) out += "<th>" + xml_escape(model_column_heading()) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (const Row& r : rows) {
     out += "<tr><th>" + xml_escape(r.what) + "</th><td>" + xml_escape(r.logged) + "</td>";
@@ -118,68 +116,62 @@ std::string table_html(const std::vector<Row>& rows, bool model_column) {
 // What the log says of a design, in the order of its block.
 std::vector<Row> logged_rows(const LoggedDesign& g) {
   std::vector<Row> rows;
-  rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
-  rows.push_back({"Volume escolhido Vb", figure(g.vb, 2) + " L", "", false});
+  rows.push_back({ideal_volume_label(), figure(g.vb_ideal, 2) + " L", "", false});
+  rows.push_back({chosen_volume_label(), figure(g.vb, 2) + " L", "", false});
   switch (g.kind) {
     case LoggedKind::sealed: rows.push_back({"QTC", figure(g.qtc, 3), "", false}); break;
-    case LoggedKind::vented: rows.push_back({"Sintonia Fb", hz(g.fb), "", false}); break;
+    case LoggedKind::vented: rows.push_back({tuning_label(), hz(g.fb), "", false}); break;
   }
   rows.push_back({"F3", hz(g.f3), "", false});
   rows.push_back({"R", figure(g.r, 2) + " dB", "", false});
   if (g.kind == LoggedKind::vented) {
-    rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
-    rows.push_back({"Comprimento do duto", cm(g.lport), "", false});
+    rows.push_back({ducts_label(), std::to_string(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({duct_length_label(), cm(g.lport), "", false});
   }
   return rows;
 }
 
-std::string watts(double p) { return watts(p, Medium::page); }
 std::string mm(double v) { return figure(v, 1) + kNbsp + "mm"; }
 std::string ms(double v) { return figure(v, 1) + kNbsp + "m/s"; }
 std::string db(double v) { return figure(v, 1) + kNbsp + "dB"; }
-
-std::string spread_text(double worst, const CurveOptions& o, const std::string& unit) {
-  if (std::isnan(worst)) return "";
-  return "; até " + figure(worst, 1) + kNbsp + unit + " com ±" + short_figure(o.model.tolerance_pct, 1) +
-         kNbsp + "%";
-}
 
 // The driver's sensitivity and the level at the amplifier's power.
 void level_rows(std::vector<Row>& rows, const LogAnalysis& a) {
   std::string s = db(a.sensitivity_db);
   if (std::isfinite(a.sensitivity_2v83_db))
-    s += "; " + db(a.sensitivity_2v83_db) + " a 2.83" + kNbsp + "V (Re " +
-         short_figure(a.options.driver.re_ohm, 2) + kNbsp + "Ω)";
-  rows.push_back({"Sensibilidade (1" + kNbsp + "W, 1" + kNbsp + "m, meio espaço)", "", s, false});
+    s += "; " + sensitivity_2v83_text(a.sensitivity_2v83_db, a.options.driver.re_ohm);
+  rows.push_back({sensitivity_label(), "", s, false});
   if (a.options.play.power_w != 1)
-    rows.push_back({"Nível na faixa de passagem a " + watts(a.options.play.power_w), "",
+    rows.push_back({passband_level_label(a.options.play.power_w), "",
                     db(a.sensitivity_db + 10 * std::log10(a.options.play.power_w)) + " SPL", false});
 }
 
 // Level, excursion, air speed, the safe power and the smallest quiet duct.
 void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
-  const std::string at = " a " + watts(o.play.power_w);
+  const double power = o.play.power_w;
+  const double tolerance = o.model.tolerance_pct;
   if (!d.power.limits_known) return;
-  std::string x = mm(d.power.x_peak_mm) + " em " + hz(d.power.x_peak_hz);
+  std::string x = value_at_text(mm(d.power.x_peak_mm), d.power.x_peak_hz);
   const bool x_over = d.power.x_peak_mm > o.driver.xmax_mm;
   if (std::isfinite(o.driver.xmax_mm)) x += " (Xmax " + mm(o.driver.xmax_mm) + ")";
-  x += spread_text(d.power.x_spread_mm, o, "mm");
-  rows.push_back({"Excursão máxima do cone" + at, "", x, x_over});
+  x += spread_text(d.power.x_spread_mm, tolerance, "mm");
+  rows.push_back({max_excursion_label(power), "", x, x_over});
   if (is_vented(d) && d.duct.checked) {
-    const std::string v = ms(d.power.vel_peak_ms) + " em " + hz(d.power.vel_peak_hz) + " (limite " +
-                          ms(o.play.vmax_ms) + ")" + spread_text(d.power.vel_spread_ms, o, "m/s");
-    rows.push_back({"Velocidade do ar no duto" + at, "", v, d.power.vel_peak_ms >= o.play.vmax_ms});
+    const std::string v = value_at_text(ms(d.power.vel_peak_ms), d.power.vel_peak_hz) +
+                          speed_limit_text(o.play.vmax_ms) +
+                          spread_text(d.power.vel_spread_ms, tolerance, "m/s");
+    rows.push_back({air_speed_label(power), "", v, d.power.vel_peak_ms >= o.play.vmax_ms});
   }
-  rows.push_back({"Potência toda (" + watts(o.play.power_w) + ") segura", "",
+  rows.push_back({full_power_safe_label(power), "",
                   safe_power_text(d.power.safe_from_hz, Medium::page),
                   !(d.power.safe_from_hz <= kLowestFrequencyHz)});
   if (d.power.subsonic.verdict != SubsonicVerdict::not_known)
-    rows.push_back({"Passa-altas mais suave (Xmax" + at + ")", "",
+    rows.push_back({gentlest_highpass_label(power), "",
                     subsonic_text(d, o, Medium::page),
                     d.power.subsonic.verdict == SubsonicVerdict::out_of_reach});
   if (is_vented(d) && d.duct.checked)
     rows.push_back(
-        {"Menor duto silencioso (< " + ms(o.play.vmax_ms) + at + ")", "", quiet_duct_text(d), false});
+        {quiet_duct_label(o.play.vmax_ms, power), "", quiet_duct_text(d), false});
 }
 
 std::string panel_text(const Panel& p) {
@@ -191,96 +183,86 @@ std::string panel_text(const Panel& p) {
 // woofer's room on the baffle and where the duct goes.
 void plan_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOptions& o) {
   const BuildPlan& p = d.build.plan;
-  std::string gross = figure(p.gross_litres, 2) + kNbsp + "L (líquido " + figure(d.box.vb, 2);
-  if (is_vented(d)) gross += " + dutos " + figure(p.duct_volume_litres, 2);
-  gross += " + alto-falante " + short_figure(o.driver.displacement_l, 2);
-  if (o.build.braces_l > 0) gross += " + reforços " + short_figure(o.build.braces_l, 2);
-  gross += ")";
-  rows.push_back({"Volume bruto", "", gross, false});
+  rows.push_back({gross_volume_label(), "",
+                  gross_volume_text(p.gross_litres, d.box.vb, is_vented(d), p.duct_volume_litres,
+                                    o.driver.displacement_l, o.build.braces_l),
+                  false});
   // The sides in the order the rows give them (depth × width × height).
   const double inner[3] = {finite_or_nan(p.inner_depth_cm), finite_or_nan(p.inner_width_cm),
                            finite_or_nan(p.inner_height_cm)};
   const double outer[3] = {finite_or_nan(p.outer_depth_cm), finite_or_nan(p.outer_width_cm),
                            finite_or_nan(p.outer_height_cm)};
-  rows.push_back({p.sides_given > 0
-                      ? "Medidas internas (profundidade × largura × altura; " +
-                            std::to_string(p.sides_given) + " externa(s) pedida(s))"
-                      : "Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" +
-                      kNbsp + "1" + kNbsp + ":" + kNbsp + "1.618)",
-                  "",
+  rows.push_back({inner_sides_label(p.sides_given), "",
                   figure(inner[0], 1) + " × " + figure(inner[1], 1) + " × " + figure(inner[2], 1) +
                       kNbsp + "cm",
                   false});
-  rows.push_back({"Medidas externas (parede de " + short_figure(o.build.wall_mm, 1) + kNbsp + "mm)", "",
+  rows.push_back({outer_sides_label(o.build.wall_mm), "",
                   figure(outer[0], 1) + " × " + figure(outer[1], 1) + " × " + figure(outer[2], 1) +
                       kNbsp + "cm",
                   false});
-  rows.push_back({"Frente (defletor, onde vai o alto-falante) e fundo", "",
-                  panel_text(p.front_back) + " " + kDash + " cobrem a caixa toda", false});
-  rows.push_back({"Laterais", "", panel_text(p.sides) + " " + kDash + " entre a frente e o fundo",
-                  false});
-  rows.push_back({"Tampo e base", "", panel_text(p.top_bottom) + " " + kDash + " entre as laterais",
-                  false});
+  rows.push_back({front_back_label(), "",
+                  panel_text(p.front_back) + " " + kDash + " " + front_back_span(), false});
+  rows.push_back({sides_label(), "", panel_text(p.sides) + " " + kDash + " " + sides_span(), false});
+  rows.push_back({top_bottom_label(), "",
+                  panel_text(p.top_bottom) + " " + kDash + " " + top_bottom_span(), false});
   if (std::isfinite(p.cone_diameter_cm))
-    rows.push_back({"Largura interna do defletor", "",
-                    cm(p.inner_width_cm) + "; cone " + cm(p.cone_diameter_cm) +
+    rows.push_back({baffle_width_label(), "",
+                    baffle_width_text(p.inner_width_cm, p.cone_diameter_cm) +
                         (p.baffle_narrow ? narrow_baffle_text(p.cone_diameter_cm) : ""),
                     p.baffle_narrow});
   if (!is_vented(d) || !d.duct.checked) return;
   if (p.shape == DuctShape::slot && std::isfinite(p.slot.length_cm))
-    rows.push_back({"Duto de fenda (mesma área, na largura interna)", "", slot_text(p.slot),
+    rows.push_back({slot_label(), "", slot_text(p.slot),
                     !p.slot.fits_straight || p.slot.aspect_high || p.slot.too_tall});
   const bool bad = p.duct_negative || p.duct_shorter_than_wall || p.duct_shorter_than_diameter ||
                    (p.duct_fit != DuctFit::straight && p.duct_fit != DuctFit::none);
-  rows.push_back({"Onde o duto cabe", "", duct_fit_text(p), bad});
+  rows.push_back({duct_fit_label(), "", duct_fit_text(p), bad});
 }
 
 std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
   const CurveOptions& options = a.options;
   const LoggedDesign& g = d.logged;
   std::vector<Row> rows;
-  rows.push_back({"Volume ideal (VB IDEAL)", figure(g.vb_ideal, 2) + " L", "", false});
+  rows.push_back({ideal_volume_label(), figure(g.vb_ideal, 2) + " L", "", false});
   rows.push_back(
-      {"Volume escolhido Vb", figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L", false});
+      {chosen_volume_label(), figure(g.vb, 2) + " L", figure(d.box.vb, 2) + " L", false});
   if (is_vented(d)) {
-    rows.push_back({"Sintonia Fb", hz(g.fb), hz(d.box.fb), false});
+    rows.push_back({tuning_label(), hz(g.fb), hz(d.box.fb), false});
   } else {
     rows.push_back({"QTC", figure(g.qtc, 3), figure(d.figures.qtc, 3), false});
-    rows.push_back({"Ressonância da caixa FC", "", hz(d.figures.fc), false});
+    rows.push_back({box_resonance_label(), "", hz(d.figures.fc), false});
   }
-  rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_text(d.figures.f3), false});
+  rows.push_back({"F3 (-3 dB)", hz(g.f3), f3_page_text(d.figures.f3), false});
   if (options.model.tolerance_pct > 0)
-    rows.push_back({"F3 com FS, QTS e VAS ±" + short_figure(options.model.tolerance_pct, 1) + kNbsp + "%",
-                    "", f3_text(d.figures.f3_min) + " a " + f3_text(d.figures.f3_max), false});
-  rows.push_back({"Pico da resposta (R)", figure(g.r, 2) + " dB",
-                  d.figures.peak.present ? "+" + figure(d.figures.peak.db, 2) + " dB em " + hz(d.figures.peak.f)
-                                 : no_peak_text(),
+    rows.push_back({f3_spread_label(options.model.tolerance_pct), "",
+                    f3_range_text(d.figures.f3_min, d.figures.f3_max), false});
+  rows.push_back({peak_label(), figure(g.r, 2) + " dB",
+                  d.figures.peak.present ? peak_page_text(d.figures.peak.db, d.figures.peak.f)
+                                         : no_peak_text(),
                   false});
   if (is_vented(d)) {
     const DuctCheck& k = d.duct.check;
-    rows.push_back({"Dutos", std::to_string(g.qt) + " × " + cm(g.dport), "", false});
-    rows.push_back({"Diâmetro equivalente", "",
+    rows.push_back({ducts_label(), std::to_string(g.qt) + " × " + cm(g.dport), "", false});
+    rows.push_back({equivalent_diameter_label(), "",
                     cm(k.equivalent_diameter_cm) +
                         (g.qt >= 2 ? " " + kDash + " " + equivalent_diameter_note() : ""),
                     false});
     if (std::isfinite(d.duct.logged.tuning_hz) || std::isfinite(d.duct.logged.length_for_fb_cm))
-      rows.push_back({"Sintonia do comprimento registrado (regra por duto)", cm(g.lport),
+      rows.push_back({logged_length_tuning_label(), cm(g.lport),
                       logged_ducts_text(d.duct.logged, g.fb),
                       !(std::fabs(d.duct.logged.length_change_cm) < 0.05)});
     rows.push_back(
-        {"Comprimento do duto", cm(g.lport),
-         cm(k.effective_length_cm) + " efetivo (+" + cm(k.end_correction_cm) + " nas pontas)",
-         false});
+        {duct_length_label(), cm(g.lport),
+         effective_length_text(k.effective_length_cm, k.end_correction_cm), false});
     std::string resonance = hz(k.pipe_resonance_hz);
     const bool resonance_low = d.duct.pipe_resonance_audible;
     if (resonance_low)
       resonance += " " + kDash + " " + below_crossover_text(options.play.crossover_hz, Medium::page);
-    rows.push_back({"1ª ressonância de tubo do duto", "", resonance, resonance_low});
+    rows.push_back({pipe_resonance_label(), "", resonance, resonance_low});
   }
   level_rows(rows, a);
   if (options.play.filter.linkwitz.present)
-    rows.push_back({"Reforço do Linkwitz em baixa frequência", "", linkwitz_boost_text(options),
-                    false});
+    rows.push_back({linkwitz_boost_label(), "", linkwitz_boost_text(options), false});
   power_rows(rows, d, options);
   plan_rows(rows, d, options);
   // An added design has no log: its own figures go to the model's column.
@@ -288,7 +270,7 @@ std::vector<Row> design_rows(const DesignAnalysis& d, const LogAnalysis& a) {
     for (Row& r : rows) {
       if (r.model.empty()) r.model = r.logged;
       // The duct's length as built, then its effective length.
-      else if (r.what == "Comprimento do duto") r.model = r.logged + "; " + r.model;
+      else if (r.what == duct_length_label()) r.model = r.logged + "; " + r.model;
       r.logged.clear();
     }
   return rows;
@@ -330,7 +312,7 @@ std::string comparison_html(const LogAnalysis& a) {
     const auto hz_kept = [](double v) { return figure(v, 1) + kNbsp + "Hz"; };
     out += cell(vented ? "Fb" + kNbsp + hz_kept(drawn ? d.box.fb : g.fb)
                        : "QTC" + kNbsp + figure(drawn ? d.figures.qtc : g.qtc, 3));
-    out += cell(drawn && std::isnan(d.figures.f3) ? f3_text(d.figures.f3) : hz_kept(drawn ? d.figures.f3 : g.f3));
+    out += cell(drawn && std::isnan(d.figures.f3) ? f3_page_text(d.figures.f3) : hz_kept(drawn ? d.figures.f3 : g.f3));
     out += known(drawn && std::isfinite(a.sensitivity_db), db(a.sensitivity_db));
     const bool limits = drawn && d.power.limits_known;
     double most = -HUGE_VAL;
@@ -377,7 +359,7 @@ std::string baffle_html(const DesignAnalysis& d) {
 
 // Every sheet with its panels, and how many.
 std::string sheets_html(const LogAnalysis& a) {
-  std::string out = "<section class=\"chapas\">\n<h2>Chapas</h2>\n<p>" +
+  std::string out = "<section class=\"chapas\">\n<h2>" + xml_escape(sheets_heading()) + "</h2>\n<p>" +
                     xml_escape(sheets_text(a.sheets)) + "</p>\n";
   for (int i = 0; i < a.sheets.sheet_count(); ++i) {
     const std::string title =
@@ -397,9 +379,9 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
   out += xml_escape(style ? legend_text(d)
                           : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
-  const Row line{"Linha no registro",
-                 d.logged.line > 0 ? std::to_string(d.logged.line) : "acrescentado (não está no registro)",
-                 "", false};
+  const Row line{log_line_label(),
+                 d.logged.line > 0 ? std::to_string(d.logged.line) : added_design_line_text(), "",
+                 false};
   if (style) {
     std::vector<Row> rows = design_rows(d, a);
     rows.push_back(line);
@@ -511,42 +493,19 @@ std::string style_sheet() {
 }
 
 std::string header_html(const LogAnalysis& a) {
-  const LoggedDriver& v = a.driver;
   const CurveOptions& o = a.options;
-  const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
   std::string out = "<header class=\"cabecalho\">\n";
-  out += "<h1>Projetos do alto-falante " + xml_escape(code) + "</h1>\n";
+  out += "<h1>" + xml_escape(page_title_text(a.code_utf8)) + "</h1>\n";
   if (!a.driver_file_utf8.empty())
     out += "<p class=\"arquivo\">" +
            xml_escape(driver_file_heading(a.driver_file_brand_model, a.driver_file_utf8)) + "</p>\n";
-  out += "<p class=\"dados\">VAS " + short_figure(v.vas, 2) + " L · QTS " + short_figure(v.qts, 3) +
-         " · FS " + short_figure(v.fs, 2) + " Hz · QES " + short_figure(v.qes, 3) + " · EBP " +
-         short_figure(v.ebp, 2);
-  if (std::isfinite(a.sensitivity_db))
-    out += " · sensibilidade " + fixed_text(a.sensitivity_db, 1) + " dB (1 W, 1 m)";
-  out += "</p>\n";
-  std::string ql = std::isinf(o.model.ql) ? "infinito (caixa sem perdas)" : short_figure(o.model.ql, 2);
-  std::string spread = o.model.tolerance_pct > 0
-                           ? "±" + short_figure(o.model.tolerance_pct, 1) + " % em FS, QTS e VAS"
-                           : "0 % (sem faixas)";
-  out += "<p class=\"opcoes\">Opções: QL " + ql + " (perdas das caixas dutadas) · tolerância " +
-         spread + " · parede " + short_figure(o.build.wall_mm, 1) + " mm</p>\n";
-  std::string power = "Potência avaliada " + watts(o.play.power_w);
-  const auto given = [&](const char* name, double v, const char* unit) {
-    if (std::isfinite(v)) power += std::string(" · ") + name + " " + short_figure(v, 2) + kNbsp + unit;
-  };
-  given("Sd", o.driver.sd_cm2, "cm²");
-  given("Xmax", o.driver.xmax_mm, "mm");
-  given("Pe", o.driver.pe_w, "W");
-  given("Re", o.driver.re_ohm, "Ω");
-  given("Le", o.driver.le_mh, "mH");
-  power += " · velocidade máxima no duto " + short_figure(o.play.vmax_ms, 2) + kNbsp + "m/s";
-  given("corte", o.play.crossover_hz, "Hz");
-  if (o.driver.displacement_l > 0) given("volume do alto-falante", o.driver.displacement_l, "L");
-  out += "<p class=\"potencia\">" + xml_escape(power) + "</p>\n";
+  out += "<p class=\"dados\">" + xml_escape(header_driver_text(a.driver, a.sensitivity_db)) +
+         "</p>\n";
+  out += "<p class=\"opcoes\">" + xml_escape(header_options_text(o)) + "</p>\n";
+  out += "<p class=\"potencia\">" + xml_escape(header_power_text(o)) + "</p>\n";
   // Only with a filter: the header's height is fixed and its lines counted.
   if (has_filter(o))
-    out += "<p class=\"filtro\">" + xml_escape("Filtro na frente do alto-falante: " + filter_text(o)) +
+    out += "<p class=\"filtro\">" + xml_escape(header_filter_text(o)) +
          "</p>\n";
   if (!a.selection_note.empty())
     out += "<p class=\"alerta\">" + xml_escape(a.selection_note) + "</p>\n";
@@ -562,32 +521,30 @@ std::string header_html(const LogAnalysis& a) {
 // with what limits it.
 std::string power_plots_html(const LogAnalysis& a, const std::vector<const DesignAnalysis*>& drawn) {
   const CurveOptions& o = a.options;
-  const std::string at = " a " + watts(o.play.power_w);
   std::string out;
   Plot spl;
-  spl.title = "Nível de pressão sonora" + at + ", 1" + kNbsp + "m (dB SPL)";
+  spl.title = spl_plot_title(o.play.power_w);
   spl.axis = level_axis(drawn, &PowerAnalysis::spl_db);
   spl.frequencies_hz = a.frequencies_hz;
   Plot excursion;
-  excursion.title = "Excursão do cone" + at + " (mm, pico)";
+  excursion.title = excursion_plot_title(o.play.power_w);
   excursion.frequencies_hz = a.frequencies_hz;
   const bool xmax = std::isfinite(o.driver.xmax_mm);
   excursion.axis = data_axis(drawn, &DesignAnalysis::power, &PowerAnalysis::x_mm, xmax ? 1.25 * o.driver.xmax_mm : 1,
                              xmax ? 4 * o.driver.xmax_mm : 1000);
   if (xmax) excursion.marks.push_back({o.driver.xmax_mm, "Xmax " + short_figure(o.driver.xmax_mm, 2) + " mm"});
   Plot speed;
-  speed.title = "Velocidade do ar no duto" + at + " (m/s, pico)";
+  speed.title = air_speed_plot_title(o.play.power_w);
   speed.frequencies_hz = a.frequencies_hz;
   speed.axis = data_axis(drawn, &DesignAnalysis::power, &PowerAnalysis::vel_ms, 1.25 * o.play.vmax_ms, 4 * o.play.vmax_ms);
-  speed.marks.push_back({o.play.vmax_ms, "limite " + short_figure(o.play.vmax_ms, 2) + " m/s"});
+  speed.marks.push_back({o.play.vmax_ms, speed_limit_mark(o.play.vmax_ms)});
   Plot most;
-  most.title = "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
+  most.title = max_level_plot_title();
   most.frequencies_hz = a.frequencies_hz;
   most.axis = level_axis(drawn, &PowerAnalysis::spl_max_db);
   // Greys, which no design's line uses (report/plot_palette.h).
-  most.strip_categories = {{limit_strip_colour(PowerLimit::thermal), "potência térmica (Pe)"},
-                           {limit_strip_colour(PowerLimit::excursion), "excursão (Xmax)"},
-                           {limit_strip_colour(PowerLimit::port_speed), "velocidade no duto"}};
+  for (PowerLimit l : {PowerLimit::thermal, PowerLimit::excursion, PowerLimit::port_speed})
+    most.strip_categories.push_back({limit_strip_colour(l), limit_name(l)});
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     const DesignAnalysis& d = *drawn[i];
     const DesignStyle style = design_style(static_cast<int>(i));
@@ -632,17 +589,14 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
   const double opacity = std::clamp(0.6 / static_cast<double>(drawn.size()), 0.05, 0.14);
   Plot magnitude;
-  magnitude.title = "Resposta em frequência (dB)";
-  if (a.options.model.tolerance_pct > 0)
-    magnitude.title +=
-        " " + kDash + " faixas: FS, QTS e VAS ±" + short_figure(a.options.model.tolerance_pct, 1) + " %";
+  magnitude.title = magnitude_plot_title(a.options.model.tolerance_pct);
   magnitude.axis = {kMagnitudeMinDb, kMagnitudeMaxDb, 5, 0};
   magnitude.frequencies_hz = a.frequencies_hz;
   magnitude.band_opacity = opacity;
   magnitude.marks.push_back({-3, kMinus + "3 dB"});
 
   Plot delay;
-  delay.title = "Atraso de grupo (ms)";
+  delay.title = delay_plot_title();
   delay.axis = data_axis(drawn, &DesignAnalysis::curves, &ResponseCurves::delay_ms, 2, 100);
   delay.frequencies_hz = a.frequencies_hz;
 
@@ -650,8 +604,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
   // With --re in ohms; otherwise as a ratio to the unknown Re.
   const double re = a.options.driver.re_ohm;
   const bool ohms = std::isfinite(re) && re > 0;
-  impedance.title = ohms ? "Impedância |Z| (Ω, Re " + short_figure(re, 2) + kNbsp + "Ω)"
-                         : "Impedância |Z|/Re";
+  impedance.title = impedance_plot_title(re);
   impedance.axis = data_axis(drawn, &DesignAnalysis::curves, &ResponseCurves::z, 2, 100);
   if (ohms) impedance.axis = nice_axis(impedance.axis.lo * re, impedance.axis.hi * re);
   impedance.frequencies_hz = a.frequencies_hz;
@@ -688,7 +641,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
       steps.push_back({drawn[i]->step, design_style(static_cast<int>(i))});
   if (!steps.empty())
     out += "<div class=\"grafico degrau\">\n" +
-           step_plot_svg("Resposta ao degrau (normalizada à faixa de passagem)", a.step_t_ms, steps) +
+           step_plot_svg(step_plot_title(), a.step_t_ms, steps) +
            "</div>\n";
   return out + "</section>\n";
 }
@@ -699,14 +652,13 @@ std::string html_report(const LogAnalysis& a) {
   std::vector<const DesignAnalysis*> drawn, not_drawn;
   for (const DesignAnalysis& d : a.designs) (is_drawn(d) ? drawn : not_drawn).push_back(&d);
 
-  const std::string code = a.code_utf8.empty() ? "(sem código)" : a.code_utf8;
   std::string out =
       "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"calcaixa-curvas " CALCAIXA_VERSION
       "\">\n"
-      "<title>Projetos do alto-falante " +
-      xml_escape(code) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
+      "<title>" +
+      xml_escape(page_title_text(a.code_utf8)) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
   out += header_html(a);
   if (a.designs.empty()) {
     out += "<p class=\"nota\">" + xml_escape(empty_log_text(Medium::page)) + "</p>\n";
@@ -714,7 +666,8 @@ std::string html_report(const LogAnalysis& a) {
     out += comparison_html(a);
     out += plots_html(a, drawn, not_drawn);
     out += measured_html(a);
-    out += "<section class=\"projetos\">\n<h2>Projetos</h2>\n<div class=\"lista-projetos\">\n";
+    out += "<section class=\"projetos\">\n<h2>" + xml_escape(designs_heading()) +
+           "</h2>\n<div class=\"lista-projetos\">\n";
     int colour = 0;
     for (const DesignAnalysis& d : a.designs) {
       if (is_drawn(d)) {
@@ -727,9 +680,7 @@ std::string html_report(const LogAnalysis& a) {
     out += "</div>\n</section>\n";
     if (a.sheets_laid) out += sheets_html(a);
   }
-  out += "<footer>Feito por calcaixa-curvas " CALCAIXA_VERSION
-         " a partir do registro de projetos do calcaixa. Modelo de baixas frequências: caixa "
-         "selada de 2ª ordem, caixa dutada de 4ª ordem com perdas QL.</footer>\n";
+  out += "<footer>" + xml_escape(footer_text()) + "</footer>\n";
   out += "</main>\n</body>\n</html>\n";
   return out;
 }

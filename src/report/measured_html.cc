@@ -28,7 +28,7 @@ std::string measured_html(const LogAnalysis& a) {
   for (std::size_t i = 0; i < model.size(); ++i) model[i] = d->curves.z[i] * a.options.driver.re_ohm;
 
   Plot plot;
-  plot.title = "Impedância |Z| (Ω) de " + design_name(d->logged) + ": medida e ajuste";
+  plot.title = measured_plot_title(d->logged);
   plot.frequencies_hz = a.frequencies_hz;
   double hi = 0;
   for (const std::vector<double>* c : {&std::as_const(model), &m.measured_ohm, &m.fitted_ohm})
@@ -39,12 +39,13 @@ std::string measured_html(const LogAnalysis& a) {
   plot.curves.push_back({m.measured_ohm, kMeasuredStyle});
   plot.curves.push_back({m.fitted_ohm, kFittedStyle});
 
-  std::string out = "<section class=\"medida\" id=\"medida\">\n<h2>A caixa medida</h2>\n";
-  out += "<p>" + xml_escape("Arquivo " + m.file_utf8 + ": " + measured_text(m)) + "</p>\n";
+  std::string out = "<section class=\"medida\" id=\"medida\">\n<h2>" + xml_escape(measured_heading()) +
+                    "</h2>\n";
+  out += "<p>" + xml_escape(measured_file_text(m)) + "</p>\n";
   out += "<div class=\"legenda\">\n" +
-         legend_svg({{"modelo do projeto", kModelStyle},
-                     {"medida", kMeasuredStyle},
-                     {"modelo ajustado à medida", kFittedStyle}},
+         legend_svg({{measured_model_legend(), kModelStyle},
+                     {measured_legend(), kMeasuredStyle},
+                     {measured_fit_legend(), kFittedStyle}},
                     {}) +
          "</div>\n";
   out += "<div class=\"grafico medida-impedancia\" data-eixo-min=\"" + exact_text(plot.axis.lo) +

@@ -5,6 +5,7 @@
 
 #include "report/number_text.h"
 #include "report/plot_layout.h"
+#include "report/wording.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ void draw_axis_labels(Svg& svg, const PlotAxis& axis) {
     svg_text(svg, {frequency_x(f), bottom + 17}, f < 1000 ? fixed_text(f, 0) : "1k", style);
   SvgTextStyle caption = style;
   caption.size = 13;
-  svg_text(svg, {left + kPlotFrameWidth / 2.0, bottom + 38}, "Frequência (Hz)", caption);
+  svg_text(svg, {left + kPlotFrameWidth / 2.0, bottom + 38}, frequency_axis_title(), caption);
   style.anchor = SvgAnchor::end;
   for (int k = 0; k <= step_count(axis); ++k) {
     const double v = axis.lo + k * axis.step;
@@ -277,7 +278,7 @@ std::string legend_svg(const std::vector<LegendEntry>& drawn,
                        const std::vector<std::string>& not_drawn) {
   const int drawn_count = static_cast<int>(drawn.size());
   const int height = legend_height(drawn_count, static_cast<int>(not_drawn.size()));
-  Svg svg = svg_begin(kReportSvgWidth, height, "Legenda");
+  Svg svg = svg_begin(kReportSvgWidth, height, legend_title());
   svg_rect(svg, {0, 0}, kReportSvgWidth, height, "#ffffff", nullptr);
   SvgTextStyle text_style;
   text_style.size = 13;

@@ -5,6 +5,7 @@
 
 #include "report/number_text.h"
 #include "report/plot_layout.h"
+#include "report/wording.h"
 
 std::string step_plot_svg(const std::string& title, const std::vector<double>& t_ms,
                           const std::vector<StepPlotCurve>& curves) {
@@ -38,7 +39,7 @@ std::string step_plot_svg(const std::string& title, const std::vector<double>& t
     svg_line(svg, {x_of(t), top}, {x_of(t), top + h}, grid);
     svg_text(svg, {x_of(t), top + h + 16}, short_figure(t, 1), time_label);
   }
-  svg_text(svg, {left + w, top + h + 34}, "tempo (ms)", SvgTextStyle{11, SvgAnchor::end, "#444444", false});
+  svg_text(svg, {left + w, top + h + 34}, time_axis_title(), SvgTextStyle{11, SvgAnchor::end, "#444444", false});
   svg_rect(svg, {left, top}, w, h, "none", &grid);
   for (const StepPlotCurve& c : curves) {
     std::vector<SvgPoint> points;

@@ -909,3 +909,314 @@ std::string added_design_name(const LoggedDesign& d) {
     s += " (ondulação " + fixed_text(d.ripple_db, 2) + " dB)";
   return s;
 }
+
+// --- The page's labels -----------------------------------------------------
+
+const char* swatch_title() { return "cor do projeto"; }
+
+std::string page_title_text(const std::string& code_utf8) {
+  return "Projetos do alto-falante " + (code_utf8.empty() ? std::string("(sem código)") : code_utf8);
+}
+
+std::string header_driver_text(const LoggedDriver& v, double sensitivity_db) {
+  std::string s = "VAS " + short_figure(v.vas, 2) + " L · QTS " + short_figure(v.qts, 3) + " · FS " +
+                  short_figure(v.fs, 2) + " Hz · QES " + short_figure(v.qes, 3) + " · EBP " +
+                  short_figure(v.ebp, 2);
+  if (std::isfinite(sensitivity_db))
+    s += " · sensibilidade " + fixed_text(sensitivity_db, 1) + " dB (1 W, 1 m)";
+  return s;
+}
+
+std::string header_options_text(const CurveOptions& o) {
+  const std::string ql =
+      std::isinf(o.model.ql) ? "infinito (caixa sem perdas)" : short_figure(o.model.ql, 2);
+  const std::string spread = o.model.tolerance_pct > 0
+                                 ? "±" + short_figure(o.model.tolerance_pct, 1) + " % em FS, QTS e VAS"
+                                 : "0 % (sem faixas)";
+  return "Opções: QL " + ql + " (perdas das caixas dutadas) · tolerância " + spread + " · parede " +
+         short_figure(o.build.wall_mm, 1) + " mm";
+}
+
+std::string header_power_text(const CurveOptions& o) {
+  std::string power = "Potência avaliada " + watts(o.play.power_w, Medium::page);
+  const auto given = [&](const char* name, double v, const char* unit) {
+    if (std::isfinite(v)) power += std::string(" · ") + name + " " + short_figure(v, 2) + kNbsp + unit;
+  };
+  given("Sd", o.driver.sd_cm2, "cm²");
+  given("Xmax", o.driver.xmax_mm, "mm");
+  given("Pe", o.driver.pe_w, "W");
+  given("Re", o.driver.re_ohm, "Ω");
+  given("Le", o.driver.le_mh, "mH");
+  power += " · velocidade máxima no duto " + short_figure(o.play.vmax_ms, 2) + kNbsp + "m/s";
+  given("corte", o.play.crossover_hz, "Hz");
+  if (o.driver.displacement_l > 0) given("volume do alto-falante", o.driver.displacement_l, "L");
+  return power;
+}
+
+std::string header_filter_text(const CurveOptions& o) {
+  return "Filtro na frente do alto-falante: " + filter_text(o);
+}
+
+const char* designs_heading() { return "Projetos"; }
+const char* sheets_heading() { return "Chapas"; }
+
+std::string footer_text() {
+  return "Feito por calcaixa-curvas " CALCAIXA_VERSION
+         " a partir do registro de projetos do calcaixa. Modelo de baixas frequências: caixa "
+         "selada de 2ª ordem, caixa dutada de 4ª ordem com perdas QL.";
+}
+
+const char* logged_column_heading() { return "no registro"; }
+const char* model_column_heading() { return "pelo modelo"; }
+
+const char* ideal_volume_label() { return "Volume ideal (VB IDEAL)"; }
+const char* chosen_volume_label() { return "Volume escolhido Vb"; }
+const char* tuning_label() { return "Sintonia Fb"; }
+const char* box_resonance_label() { return "Ressonância da caixa FC"; }
+
+std::string f3_spread_label(double tolerance_pct) {
+  return "F3 com FS, QTS e VAS ±" + short_figure(tolerance_pct, 1) + kNbsp + "%";
+}
+
+std::string f3_page_text(double f3_hz) {
+  return std::isnan(f3_hz) ? "não cai a -3 dB" : hz(f3_hz, Medium::page);
+}
+
+std::string f3_range_text(double low_hz, double high_hz) {
+  return f3_page_text(low_hz) + " a " + f3_page_text(high_hz);
+}
+
+const char* peak_label() { return "Pico da resposta (R)"; }
+
+std::string peak_page_text(double db, double f_hz) {
+  return "+" + figure(db, 2) + " dB em " + hz(f_hz, Medium::page);
+}
+
+const char* ducts_label() { return "Dutos"; }
+const char* equivalent_diameter_label() { return "Diâmetro equivalente"; }
+const char* logged_length_tuning_label() { return "Sintonia do comprimento registrado (regra por duto)"; }
+const char* duct_length_label() { return "Comprimento do duto"; }
+
+std::string effective_length_text(double effective_cm, double end_correction_cm) {
+  return cm(effective_cm, Medium::page) + " efetivo (+" + cm(end_correction_cm, Medium::page) +
+         " nas pontas)";
+}
+
+const char* pipe_resonance_label() { return "1ª ressonância de tubo do duto"; }
+
+std::string sensitivity_label() {
+  return "Sensibilidade (1" + kNbsp + "W, 1" + kNbsp + "m, meio espaço)";
+}
+
+std::string sensitivity_2v83_text(double db, double re_ohm) {
+  return figure(db, 1) + kNbsp + "dB a 2.83" + kNbsp + "V (Re " + short_figure(re_ohm, 2) + kNbsp +
+         "Ω)";
+}
+
+std::string passband_level_label(double power_w) {
+  return "Nível na faixa de passagem a " + watts(power_w, Medium::page);
+}
+
+const char* linkwitz_boost_label() { return "Reforço do Linkwitz em baixa frequência"; }
+
+std::string max_excursion_label(double power_w) {
+  return "Excursão máxima do cone a " + watts(power_w, Medium::page);
+}
+
+std::string value_at_text(const std::string& value, double f_hz) {
+  return value + " em " + hz(f_hz, Medium::page);
+}
+
+std::string speed_limit_text(double vmax_ms) {
+  return " (limite " + figure(vmax_ms, 1) + kNbsp + "m/s)";
+}
+
+std::string spread_text(double worst, double tolerance_pct, const char* unit) {
+  if (std::isnan(worst)) return "";
+  return "; até " + figure(worst, 1) + kNbsp + unit + " com ±" + short_figure(tolerance_pct, 1) +
+         kNbsp + "%";
+}
+
+std::string air_speed_label(double power_w) {
+  return "Velocidade do ar no duto a " + watts(power_w, Medium::page);
+}
+
+std::string full_power_safe_label(double power_w) {
+  return "Potência toda (" + watts(power_w, Medium::page) + ") segura";
+}
+
+std::string gentlest_highpass_label(double power_w) {
+  return "Passa-altas mais suave (Xmax a " + watts(power_w, Medium::page) + ")";
+}
+
+std::string quiet_duct_label(double vmax_ms, double power_w) {
+  return "Menor duto silencioso (< " + figure(vmax_ms, 1) + kNbsp + "m/s a " +
+         watts(power_w, Medium::page) + ")";
+}
+
+const char* gross_volume_label() { return "Volume bruto"; }
+
+std::string gross_volume_text(double gross_l, double net_l, bool vented, double duct_l,
+                              double displacement_l, double braces_l) {
+  std::string s = figure(gross_l, 2) + kNbsp + "L (líquido " + figure(net_l, 2);
+  if (vented) s += " + dutos " + figure(duct_l, 2);
+  s += " + alto-falante " + short_figure(displacement_l, 2);
+  if (braces_l > 0) s += " + reforços " + short_figure(braces_l, 2);
+  return s + ")";
+}
+
+std::string inner_sides_label(int sides_given) {
+  if (sides_given > 0)
+    return "Medidas internas (profundidade × largura × altura; " + std::to_string(sides_given) +
+           " externa(s) pedida(s))";
+  return "Medidas internas (profundidade × largura × altura, 0.618" + kNbsp + ":" + kNbsp + "1" +
+         kNbsp + ":" + kNbsp + "1.618)";
+}
+
+std::string outer_sides_label(double wall_mm) {
+  return "Medidas externas (parede de " + short_figure(wall_mm, 1) + kNbsp + "mm)";
+}
+
+const char* front_back_label() { return "Frente (defletor, onde vai o alto-falante) e fundo"; }
+const char* front_back_span() { return "cobrem a caixa toda"; }
+const char* sides_label() { return "Laterais"; }
+const char* sides_span() { return "entre a frente e o fundo"; }
+const char* top_bottom_label() { return "Tampo e base"; }
+const char* top_bottom_span() { return "entre as laterais"; }
+const char* baffle_width_label() { return "Largura interna do defletor"; }
+
+std::string baffle_width_text(double inner_width_cm, double cone_diameter_cm) {
+  return cm(inner_width_cm, Medium::page) + "; cone " + cm(cone_diameter_cm, Medium::page);
+}
+
+const char* slot_label() { return "Duto de fenda (mesma área, na largura interna)"; }
+const char* duct_fit_label() { return "Onde o duto cabe"; }
+const char* log_line_label() { return "Linha no registro"; }
+const char* added_design_line_text() { return "acrescentado (não está no registro)"; }
+
+// --- The plots ------------------------------------------------------------
+
+const char* frequency_axis_title() { return "Frequência (Hz)"; }
+const char* time_axis_title() { return "tempo (ms)"; }
+const char* legend_title() { return "Legenda"; }
+
+std::string magnitude_plot_title(double tolerance_pct) {
+  std::string s = "Resposta em frequência (dB)";
+  if (tolerance_pct > 0)
+    s += " " + kDash + " faixas: FS, QTS e VAS ±" + short_figure(tolerance_pct, 1) + " %";
+  return s;
+}
+
+const char* delay_plot_title() { return "Atraso de grupo (ms)"; }
+
+std::string impedance_plot_title(double re_ohm) {
+  if (std::isfinite(re_ohm) && re_ohm > 0)
+    return "Impedância |Z| (Ω, Re " + short_figure(re_ohm, 2) + kNbsp + "Ω)";
+  return "Impedância |Z|/Re";
+}
+
+std::string spl_plot_title(double power_w) {
+  return "Nível de pressão sonora a " + watts(power_w, Medium::page) + ", 1" + kNbsp + "m (dB SPL)";
+}
+
+std::string excursion_plot_title(double power_w) {
+  return "Excursão do cone a " + watts(power_w, Medium::page) + " (mm, pico)";
+}
+
+std::string air_speed_plot_title(double power_w) {
+  return "Velocidade do ar no duto a " + watts(power_w, Medium::page) + " (m/s, pico)";
+}
+
+std::string speed_limit_mark(double vmax_ms) { return "limite " + short_figure(vmax_ms, 2) + " m/s"; }
+
+std::string max_level_plot_title() {
+  return "Nível máximo (dB SPL, 1" + kNbsp + "m) e o que o limita";
+}
+
+const char* limit_name(PowerLimit l) {
+  switch (l) {
+    case PowerLimit::none: return "";
+    case PowerLimit::thermal: return "potência térmica (Pe)";
+    case PowerLimit::excursion: return "excursão (Xmax)";
+    case PowerLimit::port_speed: return "velocidade no duto";
+  }
+  return "";
+}
+
+const char* step_plot_title() { return "Resposta ao degrau (normalizada à faixa de passagem)"; }
+
+// --- The measured box on the page ----------------------------------------
+
+const char* measured_heading() { return "A caixa medida"; }
+
+std::string measured_plot_title(const LoggedDesign& d) {
+  return "Impedância |Z| (Ω) de " + design_name(d) + ": medida e ajuste";
+}
+
+std::string measured_file_text(const MeasuredBox& m) {
+  return "Arquivo " + m.file_utf8 + ": " + measured_text(m);
+}
+
+const char* measured_model_legend() { return "modelo do projeto"; }
+const char* measured_legend() { return "medida"; }
+const char* measured_fit_legend() { return "modelo ajustado à medida"; }
+
+// --- The drawings ---------------------------------------------------------
+
+std::string slot_hole_label(double height_mm, double width_mm) {
+  return "fenda " + fixed_text(height_mm, 0) + " × " + fixed_text(width_mm, 0) + " mm";
+}
+
+std::string round_hole_label(double diameter_mm, bool estimated) {
+  return "Ø " + fixed_text(diameter_mm, 0) + " mm" + (estimated ? " (est.)" : "");
+}
+
+std::string piece_size_label(double length_mm, double width_mm, bool rotated) {
+  return fixed_text(length_mm, 0) + " × " + fixed_text(width_mm, 0) + (rotated ? " (girada)" : "");
+}
+
+// --- The cut list's columns ------------------------------------------------
+
+const char* cut_list_columns() {
+  return "projeto,peca,quantidade,comprimento_mm,largura_mm,espessura_mm";
+}
+
+const char* cut_list_place_columns() { return "chapa,x_mm,y_mm,girada"; }
+
+// --- The companion's selection and files ----------------------------------
+
+namespace {
+
+std::string designs_count_text(long long n) {
+  return std::to_string(n) + (n == 1 ? " projeto" : " projetos");
+}
+
+}  // namespace
+
+std::string too_many_designs_note(long long designs_in_log, std::size_t shown,
+                                  std::size_t max_shown) {
+  return "o registro tem " + designs_count_text(designs_in_log) + "; aparecem só os " +
+         std::to_string(shown) + " primeiros (escolha outros com --projetos, como --projetos " +
+         std::to_string(max_shown + 1) + "-" + std::to_string(2 * max_shown) + ")";
+}
+
+std::string none_asked_note(long long designs_in_log) {
+  return "nenhum dos projetos pedidos com --projetos está no registro (que tem " +
+         designs_count_text(designs_in_log) + ")";
+}
+
+std::string too_many_asked_note(long long chosen, std::size_t shown) {
+  return std::to_string(chosen) + " projetos pedidos com --projetos; aparecem só os " +
+         std::to_string(shown) + " primeiros";
+}
+
+const char* version_description() {
+  return "Relatório das curvas dos projetos de caixas acústicas gravados pelo calcaixa.";
+}
+
+std::string log_too_big_text(unsigned long long max_bytes) {
+  return "arquivo grande demais para um registro (mais de " + std::to_string(max_bytes >> 20) +
+         " MiB)";
+}
+
+const char* dangling_link_text() { return "link simbólico para um arquivo que não existe"; }

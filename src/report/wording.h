@@ -210,3 +210,145 @@ std::string needs_re_text(const std::string& what);
 std::string several_drivers_text();
 // The note that skips a quick table (`empty`: the file is).
 std::string quick_table_skipped_text(bool empty);
+
+// --- The page's labels -----------------------------------------------------
+
+// The swatch of a design's colour, for readers that do not see it.
+const char* swatch_title();
+// The page's title and first heading: "Projetos do alto-falante XYZ"; a
+// log without the driver's code says so.
+std::string page_title_text(const std::string& code_utf8);
+// The header's lines: the driver's figures, the options, the power with
+// the driver's limits given, and what stands in front of the driver.
+std::string header_driver_text(const LoggedDriver& v, double sensitivity_db);
+std::string header_options_text(const CurveOptions& o);
+std::string header_power_text(const CurveOptions& o);
+std::string header_filter_text(const CurveOptions& o);
+// The headings of the page's sections.
+const char* designs_heading();
+const char* sheets_heading();
+// The page's last line.
+std::string footer_text();
+
+// The columns of a design's table.
+const char* logged_column_heading();
+const char* model_column_heading();
+// The rows of a design's table, in their order; a row with the power in
+// its label says it ("Excursão máxima do cone a 50 W").
+const char* ideal_volume_label();
+const char* chosen_volume_label();
+const char* tuning_label();
+const char* box_resonance_label();
+// "F3 com FS, QTS e VAS ±10 %".
+std::string f3_spread_label(double tolerance_pct);
+// The model's F3, or that the response never falls to -3 dB; a range of two.
+std::string f3_page_text(double f3_hz);
+std::string f3_range_text(double low_hz, double high_hz);
+const char* peak_label();
+// "+1.25 dB em 42.0 Hz".
+std::string peak_page_text(double db, double f_hz);
+const char* ducts_label();
+const char* equivalent_diameter_label();
+const char* logged_length_tuning_label();
+const char* duct_length_label();
+// "25.1 cm efetivo (+1.9 cm nas pontas)".
+std::string effective_length_text(double effective_cm, double end_correction_cm);
+const char* pipe_resonance_label();
+std::string sensitivity_label();
+// "88.0 dB a 2.83 V (Re 6.2 Ω)".
+std::string sensitivity_2v83_text(double db, double re_ohm);
+std::string passband_level_label(double power_w);
+const char* linkwitz_boost_label();
+std::string max_excursion_label(double power_w);
+// A peak value with where it is: "4.2 mm em 35.0 Hz".
+std::string value_at_text(const std::string& value, double f_hz);
+// " (limite 17.0 m/s)".
+std::string speed_limit_text(double vmax_ms);
+// How far the worst design of the tolerance goes: "; até 5.1 mm com ±10 %".
+std::string spread_text(double worst, double tolerance_pct, const char* unit);
+std::string air_speed_label(double power_w);
+std::string full_power_safe_label(double power_w);
+std::string gentlest_highpass_label(double power_w);
+std::string quiet_duct_label(double vmax_ms, double power_w);
+const char* gross_volume_label();
+// "31.20 L (líquido 25.00 + dutos 1.20 + alto-falante 0.5 + reforços 0.3)";
+// the ducts only for a vented box, the braces only when there are some.
+std::string gross_volume_text(double gross_l, double net_l, bool vented, double duct_l,
+                              double displacement_l, double braces_l);
+// The inner sides' row: the outer sides the builder gave, or the golden ratio.
+std::string inner_sides_label(int sides_given);
+// "Medidas externas (parede de 18 mm)".
+std::string outer_sides_label(double wall_mm);
+// The panels' rows, and where each goes.
+const char* front_back_label();
+const char* front_back_span();
+const char* sides_label();
+const char* sides_span();
+const char* top_bottom_label();
+const char* top_bottom_span();
+const char* baffle_width_label();
+// "36.4 cm; cone 21.0 cm".
+std::string baffle_width_text(double inner_width_cm, double cone_diameter_cm);
+const char* slot_label();
+const char* duct_fit_label();
+// The line of the log a design comes from, or that it was added.
+const char* log_line_label();
+const char* added_design_line_text();
+
+// --- The plots ------------------------------------------------------------
+
+const char* frequency_axis_title();
+const char* time_axis_title();
+const char* legend_title();
+std::string magnitude_plot_title(double tolerance_pct);
+const char* delay_plot_title();
+// In ohms with a coil's resistance given (finite and positive), otherwise
+// as a ratio to Re.
+std::string impedance_plot_title(double re_ohm);
+std::string spl_plot_title(double power_w);
+std::string excursion_plot_title(double power_w);
+std::string air_speed_plot_title(double power_w);
+// The air speed plot's mark: "limite 17 m/s".
+std::string speed_limit_mark(double vmax_ms);
+std::string max_level_plot_title();
+// What limits the level at a frequency (PowerLimit::none: nothing).
+const char* limit_name(PowerLimit l);
+const char* step_plot_title();
+
+// --- The measured box on the page ----------------------------------------
+
+const char* measured_heading();
+std::string measured_plot_title(const LoggedDesign& d);
+// "Arquivo caixa.zma: " and measured_text().
+std::string measured_file_text(const MeasuredBox& m);
+const char* measured_model_legend();
+const char* measured_legend();
+const char* measured_fit_legend();
+
+// --- The drawings ---------------------------------------------------------
+
+// The slot on the baffle: "fenda 32 × 364 mm" (height × width).
+std::string slot_hole_label(double height_mm, double width_mm);
+// A round hole: "Ø 180 mm", "(est.)" when the cut-out is estimated.
+std::string round_hole_label(double diameter_mm, bool estimated);
+// A piece on its sheet: "450 × 300", "(girada)" when turned.
+std::string piece_size_label(double length_mm, double width_mm, bool rotated);
+
+// --- The cut list's columns ------------------------------------------------
+
+const char* cut_list_columns();
+// The columns of where each piece is, after the pieces' own.
+const char* cut_list_place_columns();
+
+// --- The companion's selection and files ----------------------------------
+
+// "o registro tem 40 projetos; aparecem só os 16 primeiros (...)".
+std::string too_many_designs_note(long long designs_in_log, std::size_t shown,
+                                  std::size_t max_shown);
+std::string none_asked_note(long long designs_in_log);
+std::string too_many_asked_note(long long chosen, std::size_t shown);
+// The second line of --versao.
+const char* version_description();
+// A log over the size one may have.
+std::string log_too_big_text(unsigned long long max_bytes);
+const char* dangling_link_text();
