@@ -2,14 +2,11 @@
 // column and its pipe resonance.
 #pragma once
 
-#include "model/finite.h"
-
-// NaN: not known.
 struct DuctCheck {
-  double equivalent_diameter_cm = kNaN;  // dport * sqrt(qt): one round opening of the ducts' area
-  double end_correction_cm = kNaN;       // of each duct: kDuctEndCorrection * dport
-  double effective_length_cm = kNaN;     // each duct's air column, length + end correction
-  double pipe_resonance_hz = kNaN;       // open pipe: c / (2 * effective length)
+  double equivalent_diameter_cm = 0;  // dport * sqrt(qt): one round opening of the ducts' area
+  double end_correction_cm = 0;       // of each duct: kDuctEndCorrection * dport
+  double effective_length_cm = 0;     // each duct's air column, length + end correction; NaN when not positive
+  double pipe_resonance_hz = 0;       // open pipe: c / (2 * effective length)
 };
 // Each of qt ducts of dport_cm and lport_cm is its own pipe, with its own
 // end correction (the duct rule's). Every number is NaN unless dport_cm and
