@@ -507,3 +507,66 @@ TEST(Analysis, PowerFiguresNeedTheConeAreaAndAgreeWithTheirCurves) {
       << summary;
   EXPECT_NE(summary.find("diâmetro mínimo 7.5 cm (1 duto, L "), std::string::npos) << summary;
 }
+
+namespace {
+
+// With a filter in front of the driver, the F3, the peak and the sealed
+// box's QTC are those of the response drawn, not of the box alone: the F3
+// lies where the drawn curve crosses -3 dB for the last time, the peak is
+// as high as the curve's highest point, and a series resistance raises
+// the QTC (the driver's QES grows by (Re+Rs)/Re).
+TEST(Analysis, TheHeadlineFiguresAreThoseOfTheCurveDrawn) {
+  CurveOptions highpass;
+  highpass.play.filter.highpass = {2, 35.0};
+  CurveOptions linkwitz;  // 32 L sealed: fc 41.8 Hz, Qtc 0.53, brought to Q 1.2 at 25 Hz
+  linkwitz.play.filter.linkwitz = {true, 41.8, 0.53, 25.0, 1.2};
+  CurveOptions rs;
+  rs.driver.re_ohm = 6;
+  rs.play.filter.series = {6.0, 2.0};
+  const struct Case {
+    const char* what;
+    LoggedDesign design;
+    CurveOptions options;
+  } cases[] = {
+      {"vented with a high-pass", Vented(60, 30, 7.5, 1, 20), highpass},
+      {"sealed with Linkwitz", Sealed(32, 0.53), linkwitz},
+      {"sealed with Rs", Sealed(32, 0.53), rs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LogAnalysis a = analyse_log(OneDesign(Woofer(), c.design), c.options);
+    const DesignAnalysis& d = a.designs.at(0);
+    const std::vector<double>& f = a.frequencies_hz;
+    const std::vector<double>& db = d.curves.db;
+    std::size_t last_low = 0;
+    double highest = -1e300;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+      if (db[i] <= -3) last_low = i;
+      highest = std::max(highest, db[i]);
+    }
+    ASSERT_LT(last_low + 1, f.size());
+    EXPECT_GE(d.figures.f3, f[last_low]);
+    EXPECT_LE(d.figures.f3, f[last_low + 1]);
+    if (highest >= kPeakShownDb) {
+      ASSERT_TRUE(d.figures.peak.present);
+      EXPECT_GE(d.figures.peak.db, highest - 1e-9);
+      EXPECT_LT(d.figures.peak.db, highest + 0.05);
+    } else {
+      EXPECT_FALSE(d.figures.peak.present);
+    }
+  }
+  // The series resistance: QES 0.42 * 8/6 = 0.56, QTS 1/(1/QMS + 1/0.56)
+  // with QMS = 0.42 * 0.38 / 0.04 = 3.99, and QTC = QTS sqrt(1 + 40/32).
+  const LogAnalysis a = analyse_log(OneDesign(Woofer(), Sealed(32, 0.53)), rs);
+  const double qms = 0.42 * 0.38 / (0.42 - 0.38), qes = 0.42 * 8.0 / 6.0;
+  EXPECT_NEAR(a.designs.at(0).figures.qtc, 1.0 / (1.0 / qms + 1.0 / qes) * std::sqrt(1.0 + 40.0 / 32.0),
+              1e-12);
+  // The log's own F3 is still weighed against the box's alone: no warning
+  // that the logged F3 differs because a filter was added.
+  LoggedDesign logged = Sealed(32, 0.53);
+  logged.f3 = analyse_log(OneDesign(Woofer(), logged), {}).designs.at(0).figures.f3;
+  const std::vector<std::string> w = Warnings(analyse_log(OneDesign(Woofer(), logged), highpass).designs.at(0));
+  EXPECT_TRUE(std::none_of(w.begin(), w.end(), [](const std::string& t) { return t.find("F3") != std::string::npos; }));
+}
+
+}  // namespace

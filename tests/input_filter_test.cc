@@ -185,3 +185,80 @@ TEST(InputFilter, GroupDelayAddsTheFilters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The searched F3 and peak of a design against its response on a fine
+// grid: -3 dB at the F3 and above -3 dB everywhere over it; the peak as
+// high as any grid point and where the response has that height.
+TEST(InputFilter, TheF3AndPeakAreThoseOfTheFilteredResponse) {
+  // Without a filter they are the box's own.
+  for (const Box& b : {kSealed, kVented}) {
+    EXPECT_NEAR(design_f3_hz(kWoof8, b, 7.0, {}), exact_f3(kWoof8, b, 7.0),
+                1e-9 * exact_f3(kWoof8, b, 7.0));
+    const Peak p = design_peak(kWoof8, b, 7.0, {});
+    const Peak q = response_peak(kWoof8, b, 7.0);
+    EXPECT_EQ(p.present, q.present);
+    if (q.present) {
+      EXPECT_NEAR(p.db, q.db, 1e-9);
+    }
+  }
+  // The sealed box (fc 63.2 Hz, Qtc 0.60) brought to Q 0.7 at 30 Hz, and
+  // to Q 1.2 at 25 Hz, which rises to a peak.
+  const double fc = sealed_fc(kWoof8, kSealed.vb), qtc = sealed_qtc(kWoof8, kSealed.vb);
+  InputFilter lt;
+  lt.linkwitz = {true, fc, qtc, 30.0, 0.7};
+  InputFilter peaky;
+  peaky.linkwitz = {true, fc, qtc, 25.0, 1.2};
+  InputFilter rs;
+  rs.series = {1.0, 6.0};
+  const struct Case {
+    const char* what;
+    Box box;
+    InputFilter filter;
+  } cases[] = {
+      {"sealed, high-pass 30 Hz order 2", kSealed, highpass(2, 30.0)},
+      {"vented, high-pass 25 Hz order 4", kVented, highpass(4, 25.0)},
+      {"sealed, Linkwitz", kSealed, lt},
+      {"sealed, Linkwitz with a peak", kSealed, peaky},
+      {"vented, series resistance", kVented, rs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double f3 = design_f3_hz(kWoof8, c.box, 7.0, c.filter);
+    ASSERT_TRUE(std::isfinite(f3));
+    EXPECT_NEAR(design_response_db(kWoof8, c.box, 7.0, c.filter, f3), -3.0, 1e-9);
+    double highest = -kInf, where = 0;
+    for (double f = 1.0; f < 20000.0; f *= 1.0005) {
+      const double v = design_response_db(kWoof8, c.box, 7.0, c.filter, f);
+      if (f > f3 * 1.0000001) {
+        ASSERT_GT(v, -3.0) << f;
+      }
+      if (v > highest) {
+        highest = v;
+        where = f;
+      }
+    }
+    const Peak p = design_peak(kWoof8, c.box, 7.0, c.filter);
+    if (highest > 1e-3) {
+      ASSERT_TRUE(p.present);
+      EXPECT_GE(p.db, highest - 1e-12);
+      EXPECT_LT(p.db, highest + 1e-4);
+      EXPECT_NEAR(p.f, where, 0.005 * where);
+      EXPECT_NEAR(design_response_db(kWoof8, c.box, 7.0, c.filter, p.f), p.db, 1e-12);
+    } else {
+      EXPECT_FALSE(p.present && p.db > 1e-3);
+    }
+  }
+  // The second-order high-pass of Q 1.2 that it becomes peaks at
+  // Q / sqrt(1 - 1/(4 Q^2)), 2.29 dB, and falls to -3 dB where
+  // x^4 / ((1 - x^2)^2 + x^2/Q^2) = 10^(-3/10), x = f/25 Hz.
+  const double q = 1.2;
+  EXPECT_NEAR(design_peak(kWoof8, kSealed, 7.0, peaky).db,
+              20 * std::log10(q / std::sqrt(1.0 - 1.0 / (4.0 * q * q))), 1e-9);
+  const double x = design_f3_hz(kWoof8, kSealed, 7.0, peaky) / 25.0;
+  EXPECT_NEAR(std::pow(x, 4) / ((1 - x * x) * (1 - x * x) + x * x / (q * q)), std::pow(10.0, -0.3),
+              1e-9);
+}
+
+}  // namespace

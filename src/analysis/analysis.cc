@@ -14,7 +14,9 @@
 #include "model/duct_rule.h"
 #include "model/finite.h"
 #include "analysis/build_findings.h"
+#include "model/input_filter.h"
 #include "model/step_response.h"
+#include "model/transfer_function.h"
 #include "analysis/added_designs.h"
 #include "analysis/frequency_range.h"
 
@@ -352,30 +354,42 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   return true;
 }
 
-// The exact F3 and the peak, against what the log says.
-void exact_figures(DesignAnalysis& a, double ql) {
+// The exact F3 and the peak of the response drawn (with what stands in
+// front of the driver), and the box's own F3 against what the log says.
+// The sealed box's fc and QTC are those of the driver as the series
+// resistance leaves it.
+double f3_of(const Driver& d, const Box& b, const CurveOptions& o) {
+  return has_filter(o) ? design_f3_hz(d, b, o.model.ql, o.play.filter) : exact_f3(d, b, o.model.ql);
+}
+
+void exact_figures(DesignAnalysis& a, const CurveOptions& o) {
+  const double ql = o.model.ql;
   DesignFigures& x = a.figures;
-  x.f3 = finite_or_nan(exact_f3(a.driver, a.box, ql));
-  x.peak = response_peak(a.driver, a.box, ql);
+  x.f3 = finite_or_nan(f3_of(a.driver, a.box, o));
+  x.peak = has_filter(o) ? design_peak(a.driver, a.box, ql, o.play.filter)
+                         : response_peak(a.driver, a.box, ql);
   x.peak.db = finite_or_nan(x.peak.db);
   x.peak.f = finite_or_nan(x.peak.f);
   if (x.peak.present && (std::isnan(x.peak.db) || std::isnan(x.peak.f) || x.peak.db < kPeakShownDb)) {
     x.peak = Peak{false, 0, kNaN};
   }
+  // The log's F3 is the box's alone.
+  const double box_f3 = has_filter(o) ? finite_or_nan(exact_f3(a.driver, a.box, ql)) : x.f3;
   if (std::isnan(x.f3)) {
     add(a, FindingKind::no_exact_f3);
-  } else if (is_added(a.logged)) {
+  } else if (is_added(a.logged) || std::isnan(box_f3)) {
     // Its figures are the model's own: nothing logged to compare.
   } else if (!std::isfinite(a.logged.f3)) {
     add(a, FindingKind::logged_f3_not_finite).value = a.logged.f3;
-  } else if (far_from(a.logged.f3, x.f3)) {
+  } else if (far_from(a.logged.f3, box_f3)) {
     Finding& f = add(a, FindingKind::logged_f3_differs);
     f.value = a.logged.f3;
-    f.reference = x.f3;
+    f.reference = box_f3;
   }
   if (!is_vented(a)) {
-    x.fc = finite_or_nan(sealed_fc(a.driver, a.box.vb));
-    x.qtc = finite_or_nan(sealed_qtc(a.driver, a.box.vb));
+    const Driver driven = driver_through(a.driver, o.play.filter.series);
+    x.fc = finite_or_nan(sealed_fc(driven, a.box.vb));
+    x.qtc = finite_or_nan(sealed_qtc(driven, a.box.vb));
   }
 }
 
@@ -396,7 +410,7 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
       if (!(c.db_min[i] <= v)) c.db_min[i] = v;
       if (!(c.db_max[i] >= v)) c.db_max[i] = v;
     }
-    const double f3 = exact_f3(sd, a.box, opt.model.ql);
+    const double f3 = f3_of(sd, a.box, opt);
     if (std::isfinite(f3)) {
       if (!(x.f3_min <= f3)) x.f3_min = f3;
       if (!(x.f3_max >= f3)) x.f3_max = f3;
@@ -437,7 +451,7 @@ void analyse_design(DesignAnalysis& a, const LogAnalysis& log) {
     return;
   }
   a.step.assign(log.step_t_ms.size(), kNaN);
-  exact_figures(a, log.options.model.ql);
+  exact_figures(a, log.options);
   spread_curves(a, log);
   if (is_vented(a)) vented_checks(a, log.options);
   build_checks(a, log.options);

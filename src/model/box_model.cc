@@ -6,6 +6,7 @@
 // Magnitude and group delay come from D alone; the impedance comes from the
 // equivalent circuit (see docs/model.md for both derivations).
 #include "model/box_model.h"
+#include "model/response_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +20,8 @@ namespace {
 
 using Complex = std::complex<double>;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// The level of the -3 dB frequency and the margin a peak must clear.
-constexpr double kF3Db = -3.0;
-constexpr double kPeakEpsilonDb = 1e-6;
-// Scan density of the searches, points per decade of frequency.
-constexpr int kScanPerDecade = 50;
 
 // The response as p^order / D(p); order 0 when the inputs are not physical.
 using Response = BoxPolynomial;
@@ -203,8 +198,6 @@ double impedance_ratio(const Driver& d, const Box& b, double ql, double f) {
   return std::isfinite(m) ? m : kNaN;
 }
 
-// Scan down from far above the poles to the first point at or below -3 dB,
-// then bisect (in log frequency) between it and the point above it.
 double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations) {
   const Response r = response_of(d, b, ql);
   const auto level = [&](double x) {
@@ -213,33 +206,9 @@ double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations
   };
   if (r.order == 0) return kNaN;
   const double bound = pole_bound(r);
-  const double hi = 100.0 * bound;
-  const double lo = 0.01 / bound;
-  if (!positive(hi) || !positive(lo)) return kNaN;
-  const double step = std::pow(10.0, -1.0 / kScanPerDecade);
-  double above = hi;
-  if (!(level(above) > kF3Db)) return kNaN;
-  const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
-  for (int i = 1; i <= points; ++i) {
-    const double x = hi * std::pow(step, i);
-    if (!(level(x) > kF3Db)) {
-      double below = x;
-      for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
-        const double mid = std::sqrt(above * below);
-        if (level(mid) > kF3Db)
-          above = mid;
-        else
-          below = mid;
-      }
-      return r.f0 * std::sqrt(above * below);
-    }
-    above = x;
-  }
-  return kNaN;
+  return r.f0 * f3_search(level, 0.01 / bound, 100.0 * bound);
 }
 
-// Scan for the largest level, then refine it by golden-section search in
-// log frequency between the scan points on either side.
 Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluations) {
   const Response r = response_of(d, b, ql);
   const auto level = [&](double x) {
@@ -250,52 +219,9 @@ Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluati
   const double bound = pole_bound(r);
   // Past 100 times the bound a rise above 0 dB is under 0.09 dB; look a
   // hundred times further still, where it is under 0.001 dB.
-  const double lo = 0.01 / bound;
-  const double hi = 1e4 * bound;
-  if (!positive(hi) || !positive(lo)) return Peak{false, kNaN, kNaN};
-  const double log_lo = std::log(lo);
-  const double log_step = std::log(10.0) / kScanPerDecade;
-  const int points = static_cast<int>(std::ceil((std::log(hi) - log_lo) / log_step));
-  int best = 0;
-  double best_db = -kInf;
-  for (int i = 0; i <= points; ++i) {
-    const double v = level(std::exp(log_lo + i * log_step));
-    if (v > best_db) {
-      best_db = v;
-      best = i;
-    }
-  }
-  if (!std::isfinite(best_db)) return Peak{false, kNaN, kNaN};
-  const double invphi = (std::sqrt(5.0) - 1.0) / 2.0;
-  double a = log_lo + std::max(best - 1, 0) * log_step;
-  double c = log_lo + std::min(best + 1, points) * log_step;
-  double x1 = c - invphi * (c - a);
-  double x2 = a + invphi * (c - a);
-  double v1 = level(std::exp(x1));
-  double v2 = level(std::exp(x2));
-  for (int k = 0; k < 200 && c - a > 1e-12; ++k) {
-    if (v1 < v2) {
-      a = x1;
-      x1 = x2;
-      v1 = v2;
-      x2 = a + invphi * (c - a);
-      v2 = level(std::exp(x2));
-    } else {
-      c = x2;
-      x2 = x1;
-      v2 = v1;
-      x1 = c - invphi * (c - a);
-      v1 = level(std::exp(x1));
-    }
-  }
-  double x = std::exp(0.5 * (a + c));
-  double v = level(x);
-  if (best_db > v) {  // the scan point was higher (an end of the range)
-    v = best_db;
-    x = std::exp(log_lo + best * log_step);
-  }
-  if (!(v > kPeakEpsilonDb)) return Peak{false, 0.0, kNaN};
-  return Peak{true, v, r.f0 * x};
+  Peak p = peak_search(level, 0.01 / bound, 1e4 * bound);
+  if (p.present) p.f *= r.f0;
+  return p;
 }
 
 int spread_driver_count(double percent) {

@@ -1,5 +1,9 @@
 #include "model/transfer_function.h"
 
+#include <algorithm>
+
+#include "model/response_search.h"
+
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -94,4 +98,41 @@ double design_group_delay_ms(const Driver& d, const Box& b, double ql, const Inp
     tau += std::real(dd / dv - dn / n) / (kTwoPi * s.f0_hz);
   }
   return std::isfinite(tau) ? 1000.0 * tau : kNaN;
+}
+
+namespace {
+
+// The sections' lowest and highest own frequencies, in `lo` and `hi`.
+bool frequency_span(const std::vector<RationalSection>& sections, double& lo, double& hi) {
+  if (sections.empty()) return false;
+  lo = hi = sections.front().f0_hz;
+  for (const RationalSection& s : sections) {
+    lo = std::min(lo, s.f0_hz);
+    hi = std::max(hi, s.f0_hz);
+  }
+  return positive(lo) && positive(hi);
+}
+
+}  // namespace
+
+double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
+  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+  double lo = 0, hi = 0;
+  if (!frequency_span(sections, lo, hi)) return kNaN;
+  const auto level = [&](double f) {
+    const double m = std::abs(sections_response(sections, f));
+    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+  };
+  return f3_search(level, 1e-3 * lo, 1e3 * hi);
+}
+
+Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
+  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+  double lo = 0, hi = 0;
+  if (!frequency_span(sections, lo, hi)) return Peak{false, kNaN, kNaN};
+  const auto level = [&](double f) {
+    const double m = std::abs(sections_response(sections, f));
+    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+  };
+  return peak_search(level, 1e-3 * lo, 1e3 * hi);
 }

@@ -37,3 +37,11 @@ double design_response_db(const Driver& d, const Box& b, double ql, const InputF
                           double f_hz);
 double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
                              double f_hz);
+
+// The design's -3 dB frequency and its peak, with the filters: what
+// exact_f3 and response_peak give the box alone, searched over the
+// response design_response_db draws (three decades either side of the
+// sections' own frequencies). NaN (no peak) where the response has none
+// or the inputs are not physical.
+double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter);
+Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter);

@@ -1,0 +1,97 @@
+// The searches behind the -3 dB frequency and the peak of a response, over
+// any level in dB of a normalised frequency x (0 dB far above the poles):
+// the box alone (box_model.cc) and the box with its filters
+// (transfer_function.cc) search alike.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/box_model.h"
+#include "model/finite.h"
+
+inline constexpr double kF3Db = -3.0;
+inline constexpr int kScanPerDecade = 50;
+// A response that rises less than this above 0 dB has no peak.
+inline constexpr double kPeakEpsilonDb = 1e-6;
+
+// Scan down from hi to the first point at or below -3 dB, then bisect (in
+// log frequency) between it and the point above it. The highest x where
+// the level is -3 dB; NaN when it is not above -3 dB at hi or never falls
+// to it down to lo.
+template <class Level>
+double f3_search(Level level, double lo, double hi) {
+  if (!positive(hi) || !positive(lo)) return kNaN;
+  const double step = std::pow(10.0, -1.0 / kScanPerDecade);
+  double above = hi;
+  if (!(level(above) > kF3Db)) return kNaN;
+  const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
+  for (int i = 1; i <= points; ++i) {
+    const double x = hi * std::pow(step, i);
+    if (!(level(x) > kF3Db)) {
+      double below = x;
+      for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
+        const double mid = std::sqrt(above * below);
+        if (level(mid) > kF3Db)
+          above = mid;
+        else
+          below = mid;
+      }
+      return std::sqrt(above * below);
+    }
+    above = x;
+  }
+  return kNaN;
+}
+
+// Scan lo..hi for the largest level, then refine it by golden-section
+// search in log frequency between the scan points on either side. The
+// peak's x is in `f` (to be scaled by the caller).
+template <class Level>
+Peak peak_search(Level level, double lo, double hi) {
+  if (!positive(hi) || !positive(lo)) return Peak{false, kNaN, kNaN};
+  const double log_lo = std::log(lo);
+  const double log_step = std::log(10.0) / kScanPerDecade;
+  const int points = static_cast<int>(std::ceil((std::log(hi) - log_lo) / log_step));
+  int best = 0;
+  double best_db = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i <= points; ++i) {
+    const double v = level(std::exp(log_lo + i * log_step));
+    if (v > best_db) {
+      best_db = v;
+      best = i;
+    }
+  }
+  if (!std::isfinite(best_db)) return Peak{false, kNaN, kNaN};
+  const double invphi = (std::sqrt(5.0) - 1.0) / 2.0;
+  double a = log_lo + std::max(best - 1, 0) * log_step;
+  double c = log_lo + std::min(best + 1, points) * log_step;
+  double x1 = c - invphi * (c - a);
+  double x2 = a + invphi * (c - a);
+  double v1 = level(std::exp(x1));
+  double v2 = level(std::exp(x2));
+  for (int k = 0; k < 200 && c - a > 1e-12; ++k) {
+    if (v1 < v2) {
+      a = x1;
+      x1 = x2;
+      v1 = v2;
+      x2 = a + invphi * (c - a);
+      v2 = level(std::exp(x2));
+    } else {
+      c = x2;
+      x2 = x1;
+      v2 = v1;
+      x1 = c - invphi * (c - a);
+      v1 = level(std::exp(x1));
+    }
+  }
+  double x = std::exp(0.5 * (a + c));
+  double v = level(x);
+  if (best_db > v) {  // the scan point was higher (an end of the range)
+    v = best_db;
+    x = std::exp(log_lo + best * log_step);
+  }
+  if (!(v > kPeakEpsilonDb)) return Peak{false, 0.0, kNaN};
+  return Peak{true, v, x};
+}
