@@ -171,7 +171,8 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
     rows.push_back({"Velocidade do ar no duto" + at, "", v, d.power.vel_peak_ms >= o.play.vmax_ms});
   }
   rows.push_back({"Potência toda (" + watts(o.play.power_w) + ") segura", "",
-                  safe_power_text(d.power.safe_from_hz, Medium::page),
+                  safe_power_text(d.power.safe_from_hz, Medium::page) +
+                      (positive(o.driver.xmax_mm) ? "" : " " + kDash + " " + cone_not_checked_text()),
                   !(d.power.safe_from_hz <= kLowestFrequencyHz)});
   if (d.power.subsonic.verdict != SubsonicVerdict::not_known)
     rows.push_back({"Passa-altas mais suave (Xmax" + at + ")", "",
