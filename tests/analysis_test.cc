@@ -570,3 +570,30 @@ TEST(Analysis, TheHeadlineFiguresAreThoseOfTheCurveDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without Xmax the cone was not weighed: the safe-power line says so and
+// never that the cone is safe nowhere.
+TEST(Analysis, TheSafePowerLineSaysTheConeWasNotCheckedWithoutXmax) {
+  CurveOptions sd_only;
+  sd_only.driver.sd_cm2 = 220;
+  sd_only.play.power_w = 100;
+  CurveOptions with_xmax = sd_only;
+  with_xmax.driver.xmax_mm = 6;
+  const std::string not_checked = "o cone não foi verificado: falta --xmax)";
+  const std::string vented =
+      console_summary(analyse_log(OneDesign(Woofer(), Vented(60, 30, 7.5, 1, 20)), sd_only), "r.html");
+  EXPECT_NE(vented.find("(duto: a partir de "), std::string::npos) << vented;
+  EXPECT_NE(vented.find(not_checked), std::string::npos) << vented;
+  EXPECT_EQ(vented.find("cone: em nenhuma"), std::string::npos) << vented;
+  const std::string sealed =
+      console_summary(analyse_log(OneDesign(Woofer(), Sealed(32, 0.53)), sd_only), "r.html");
+  EXPECT_NE(sealed.find(" (" + not_checked), std::string::npos) << sealed;
+  for (const LoggedDesign& d : {Vented(60, 30, 7.5, 1, 20), Sealed(32, 0.53)}) {
+    const std::string checked = console_summary(analyse_log(OneDesign(Woofer(), d), with_xmax), "r.html");
+    EXPECT_EQ(checked.find("não foi verificado"), std::string::npos) << checked;
+  }
+}
+
+}  // namespace

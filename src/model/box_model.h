@@ -4,6 +4,8 @@
 // precision; nothing here is the dialogue's bit-exact arithmetic.
 #pragma once
 
+#include "model/response_search.h"
+
 #include <complex>
 #include "model/finite.h"
 
@@ -85,11 +87,7 @@ double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations
 // `present` is false when the response never rises above its 0 dB
 // high-frequency level (then db is 0 and f is NaN), and also for inputs
 // that are not physical (then db and f are both NaN).
-struct Peak {
-  bool present = false;
-  double db = 0;
-  double f = 0;
-};
+// (Peak: model/response_search.h.)
 // `evaluations` as for exact_f3.
 Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluations = nullptr);
 

@@ -8,8 +8,15 @@
 #include <cmath>
 #include <limits>
 
-#include "model/box_model.h"
 #include "model/finite.h"
+
+// The largest value of a response and where it is (see response_peak in
+// model/box_model.h).
+struct Peak {
+  bool present = false;
+  double db = 0;
+  double f = 0;
+};
 
 inline constexpr double kF3Db = -3.0;
 inline constexpr int kScanPerDecade = 50;

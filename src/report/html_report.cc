@@ -163,7 +163,8 @@ void power_rows(std::vector<Row>& rows, const DesignAnalysis& d, const CurveOpti
     rows.push_back({air_speed_label(power), "", v, d.power.vel_peak_ms >= o.play.vmax_ms});
   }
   rows.push_back({full_power_safe_label(power), "",
-                  safe_power_text(d.power.safe_from_hz, Medium::page),
+                  safe_power_text(d.power.safe_from_hz, Medium::page) +
+                      (positive(o.driver.xmax_mm) ? "" : " " + kDash + " " + cone_not_checked_text()),
                   !(d.power.safe_from_hz <= kLowestFrequencyHz)});
   if (d.power.subsonic.verdict != SubsonicVerdict::not_known)
     rows.push_back({gentlest_highpass_label(power), "",

@@ -234,6 +234,8 @@ std::string safe_power_text(double from_hz, Medium m) {
          range;
 }
 
+std::string cone_not_checked_text() { return "o cone não foi verificado: falta --xmax"; }
+
 std::string cut_short_text(int line, Medium m) {
   const std::string at = "(linha " + std::to_string(line) + ")";
   const std::string incomplete = "o último projeto está incompleto " + at;
@@ -304,10 +306,11 @@ std::string summary_level_line(const LogAnalysis& a) {
 
 // The cone's and the duct's own safe frequencies, and which one limits:
 // " (cone: a partir de 45.7 Hz; duto: a partir de 57.5 Hz — o duto limita)".
-std::string safe_split_text(const DesignAnalysis& d) {
-  const bool cone = std::isfinite(d.power.safe_cone_from_hz) || !std::isnan(d.power.x_peak_mm);
+// Without Xmax the cone was not weighed: the clause says so, after the
+// duct's own frequency when there is a duct (" (duto: a partir de 57.5 Hz;
+// o cone não foi verificado: falta --xmax)").
+std::string safe_split_text(const DesignAnalysis& d, const CurveOptions& o) {
   const bool duct = is_vented(d) && d.duct.checked;
-  if (!cone || !duct) return "";
   const auto from = [](double f) {
     return std::isnan(f) ? std::string("em nenhuma frequência até 1 kHz")
            : f <= kLowestFrequencyHz ? "de " + range_end_text(kLowestFrequencyHz) + " a " +
@@ -315,6 +318,9 @@ std::string safe_split_text(const DesignAnalysis& d) {
                                       : "a partir de " + hz(f);
   };
   const double c = d.power.safe_cone_from_hz, u = d.power.safe_duct_from_hz;
+  if (!positive(o.driver.xmax_mm))
+    return " (" + (duct ? "duto: " + from(u) + "; " : std::string()) + cone_not_checked_text() + ")";
+  if (!duct) return "";
   // NaN is "never safe": it limits before any frequency.
   const bool cone_limits = std::isnan(c) || (!std::isnan(u) && c > u);
   const bool duct_limits = std::isnan(u) || (!std::isnan(c) && u > c);
@@ -330,7 +336,7 @@ std::string summary_cone_line(const DesignAnalysis& d, const CurveOptions& o) {
   s += ")";
   if (!std::isnan(d.power.x_spread_mm))
     s += ", " + shown(d.power.x_spread_mm, 1) + " mm com ±" + shown(o.model.tolerance_pct, 0) + " %";
-  return s + "; " + safe_power_text(d.power.safe_from_hz, Medium::summary) + safe_split_text(d);
+  return s + "; " + safe_power_text(d.power.safe_from_hz, Medium::summary) + safe_split_text(d, o);
 }
 
 std::string summary_duct_line(const DesignAnalysis& d, const CurveOptions& o) {

@@ -51,6 +51,10 @@ std::string watts(double w, Medium m);
 // only the range.
 std::string safe_power_text(double from_hz, Medium m);
 
+// Without Xmax the safe power says nothing of the cone: "o cone não foi
+// verificado: falta --xmax".
+std::string cone_not_checked_text();
+
 // The log's last design was cut short at `line` and is left out.
 std::string cut_short_text(int line, Medium m);
 
