@@ -7,15 +7,8 @@
 
 namespace {
 
-using driver_fields::Fault;
-using driver_fields::FieldName;
-using driver_fields::Record;
-using driver_fields::Target;
-using driver_fields::default_factor;
-using driver_fields::fault;
-using driver_fields::field_named;
-using driver_fields::kProgramUnits;
-using driver_fields::store;
+// The names every format reader shares.
+using namespace driver_fields;
 
 constexpr int kMaxDepth = 32;
 

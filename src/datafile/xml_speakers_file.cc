@@ -8,14 +8,8 @@
 
 namespace {
 
-using driver_fields::Fault;
-using driver_fields::FieldName;
-using driver_fields::Record;
-using driver_fields::default_factor;
-using driver_fields::fault;
-using driver_fields::field_named;
-using driver_fields::kXmlUnits;
-using driver_fields::store;
+// The names every format reader shares.
+using namespace driver_fields;
 using text_scan::equal_ignoring_case;
 
 int lines_through(std::string_view s, std::size_t from, std::size_t to, int line) {
