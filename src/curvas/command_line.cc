@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "live/live_module.h"
 #include "report/wording.h"
 
 namespace curvas {
@@ -15,7 +16,8 @@ std::string report_path_for(const std::string& log_path) {
 }
 
 std::string version_text() {
-  return std::string("calcaixa-curvas ") + CALCAIXA_VERSION + "\n" + version_description() + "\n";
+  return std::string("calcaixa-curvas ") + CALCAIXA_VERSION + "\n" + version_description() + "\n" +
+         version_page_kind(!live_module_script().empty()) + "\n";
 }
 
 }  // namespace curvas

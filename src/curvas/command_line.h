@@ -18,6 +18,12 @@ struct DesignRange {
   long long last = 0;
 };
 
+// An option as typed, its value apart ("" for one that takes none).
+struct GivenOption {
+  std::string name;  // "--sd"
+  std::string value;
+};
+
 struct CommandLine {
   enum class Action { report, help, version, usage_error };
   Action action = Action::report;
@@ -36,6 +42,7 @@ struct CommandLine {
   // --re, --deslocamento, --caixa, --le, --alto-falante): with several
   // logs, only for one driver.
   bool driver_options_given = false;
+  std::vector<GivenOption> given;  // every option in the order typed
 };
 
 // The two lines of --version.

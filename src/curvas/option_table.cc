@@ -381,6 +381,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
                                   : missing_file_name_text(name));
     if (c.action != CommandLine::Action::report) return c;
     if (o->about_driver) c.driver_options_given = true;
+    c.given.push_back({name, *value});
   }
   if (c.logs.empty()) return usage_error(no_log_text());
   if (c.logs.size() > 1 && (!c.output.empty() || !c.csv.empty() || !c.csv_cuts.empty()))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "curvas/design_selection.h"
+#include "curvas/live_state.h"
 #include "curvas/log_input.h"
 #include "curvas/output_file.h"
 #include "logread/design_log_reader.h"
@@ -125,8 +126,9 @@ bool fit_measurement(const RealData& data, const CurveOptions& options, LogAnaly
 }
 
 // The report and the CSVs asked for, all or none; then the summary.
-bool write_outputs(const std::string& report_path, const CommandLine& cl, const LogAnalysis& analysis) {
-  std::vector<OutputFile> outputs = {{report_path, html_report(analysis)}};
+bool write_outputs(const std::string& report_path, const CommandLine& cl, const LogAnalysis& analysis,
+                   const LivePage& live) {
+  std::vector<OutputFile> outputs = {{report_path, html_report(analysis, live)}};
   if (!cl.csv.empty()) outputs.push_back({cl.csv, curves_csv(analysis)});
   if (!cl.csv_cuts.empty()) outputs.push_back({cl.csv_cuts, cut_list_csv(analysis)});
   if (!cl.step_csv.empty()) outputs.push_back({cl.step_csv, step_csv(analysis)});
@@ -170,7 +172,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
     analysis.driver_file_brand_model = d.brand + (d.brand.empty() || d.model.empty() ? "" : " ") + d.model;
   }
   if (data.has_measurement && !fit_measurement(data, cl.options, analysis)) return false;
-  return write_outputs(report_path, cl, analysis);
+  return write_outputs(report_path, cl, analysis, live_page_for(log_path, cl, data));
 }
 
 }  // namespace curvas

@@ -372,7 +372,7 @@ std::string sheets_html(const LogAnalysis& a) {
 }
 
 std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
-                           const DesignStyle* style) {
+                           const DesignStyle* style, int what_if_index) {
   std::string out = "<article class=\"projeto";
   out += style ? "\">\n" : " problema\">\n";
   out += "<h3 id=\"" + card_id(d) + "\">";
@@ -399,6 +399,7 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
     for (const Finding& f : d.findings) out += "<li>" + xml_escape(finding_text(f)) + "</li>\n";
     out += "</ul>\n";
   }
+  out += live_card_controls_html(d, what_if_index);
   return out + "</article>\n";
 }
 
@@ -649,7 +650,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
 }  // namespace
 
-std::string html_report(const LogAnalysis& a) {
+std::string html_report(const LogAnalysis& a, const LivePage& live) {
   std::vector<const DesignAnalysis*> drawn, not_drawn;
   for (const DesignAnalysis& d : a.designs) (is_drawn(d) ? drawn : not_drawn).push_back(&d);
 
@@ -659,7 +660,9 @@ std::string html_report(const LogAnalysis& a) {
       "<meta name=\"generator\" content=\"calcaixa-curvas " CALCAIXA_VERSION
       "\">\n"
       "<title>" +
-      xml_escape(page_title_text(a.code_utf8)) + "</title>\n" + style_sheet() + "</head>\n<body>\n<main>\n";
+      xml_escape(page_title_text(a.code_utf8)) + "</title>\n" + style_sheet() + live_style_sheet() + "</head>\n<body>\n";
+  if (!live.module_script.empty()) out += live_panel_html(live);
+  out += "<main>\n";
   out += header_html(a);
   if (a.designs.empty()) {
     out += "<p class=\"nota\">" + xml_escape(empty_log_text(Medium::page)) + "</p>\n";
@@ -669,19 +672,20 @@ std::string html_report(const LogAnalysis& a) {
     out += measured_html(a);
     out += "<section class=\"projetos\">\n<h2>" + xml_escape(designs_heading()) +
            "</h2>\n<div class=\"lista-projetos\">\n";
-    int colour = 0;
+    int colour = 0, what_if = 0;
     for (const DesignAnalysis& d : a.designs) {
+      if (d.logged.origin == DesignOrigin::what_if) ++what_if;
       if (is_drawn(d)) {
         const DesignStyle style = design_style(colour++);
-        out += design_article(d, a, &style);
+        out += design_article(d, a, &style, what_if);
       } else {
-        out += design_article(d, a, nullptr);
+        out += design_article(d, a, nullptr, what_if);
       }
     }
     out += "</div>\n</section>\n";
     if (a.sheets_laid) out += sheets_html(a);
   }
   out += "<footer>" + xml_escape(footer_text()) + "</footer>\n";
-  out += "</main>\n</body>\n</html>\n";
+  out += "</main>\n" + live_scripts_html(live) + "</body>\n</html>\n";
   return out;
 }

@@ -1220,9 +1220,56 @@ const char* version_description() {
   return "Relatório das curvas dos projetos de caixas acústicas gravados pelo calcaixa.";
 }
 
+const char* version_page_kind(bool live) {
+  return live ? "Relatório vivo: o modelo do programa roda na própria página."
+              : "Relatório estático: compilado sem o emscripten, a página não recalcula.";
+}
+
 std::string log_too_big_text(unsigned long long max_bytes) {
   return "arquivo grande demais para um registro (mais de " + std::to_string(max_bytes >> 20) +
          " MiB)";
 }
 
 const char* dangling_link_text() { return "link simbólico para um arquivo que não existe"; }
+
+const char* live_input_label(const char* name) {
+  static constexpr struct {
+    const char* name;
+    const char* label;
+  } kLabels[] = {
+      {"potencia", "potência (W)"},
+      {"ql", "QL"},
+      {"sd", "Sd (cm²)"},
+      {"xmax", "Xmax (mm)"},
+      {"pe", "Pe (W)"},
+      {"re", "Re (Ω)"},
+      {"le", "Le (mH)"},
+      {"rs", "Rs em série (Ω)"},
+      {"passa-altas", "passa-altas (Hz)"},
+      {"passa-altas-ordem", "ordem"},
+      {"linkwitz-f0", "Linkwitz F0 (Hz)"},
+      {"linkwitz-q0", "Q0"},
+      {"linkwitz-fp", "FP (Hz)"},
+      {"linkwitz-qp", "QP"},
+      {"tipo", "tipo"},
+      {"vb", "Vb (L)"},
+      {"fb", "Fb (Hz)"},
+      {"dutos", "dutos"},
+      {"diametro", "diâmetro (cm)"},
+  };
+  for (const auto& l : kLabels)
+    if (std::string_view(l.name) == name) return l.label;
+  return name;
+}
+
+const char* live_panel_heading() { return "Ajustar na página"; }
+const char* live_adjust_button() { return "ajustar"; }
+const char* live_remove_button() { return "remover"; }
+const char* live_reset_button() { return "voltar ao registro"; }
+const char* live_csv_button() { return "baixar CSV"; }
+const char* live_command_heading() { return "linha de comando"; }
+const char* live_loading_text() { return "carregando o modelo…"; }
+const char* live_unavailable_text() {
+  return "este navegador não roda o modelo (WebAssembly): a página fica como foi escrita";
+}
+const char* live_refused_text() { return "a linha de comando foi recusada:"; }

@@ -353,6 +353,28 @@ std::string none_asked_note(long long designs_in_log);
 std::string too_many_asked_note(long long chosen, std::size_t shown);
 // The second line of --versao.
 const char* version_description();
+// The third: whether the reports are live (the model runs in the page) or
+// static (a build without emscripten).
+const char* version_page_kind(bool live);
 // A log over the size one may have.
 std::string log_too_big_text(unsigned long long max_bytes);
 const char* dangling_link_text();
+
+// --- The live page's controls ---------------------------------------------
+
+// The label of an input of the page's panel, named after its option
+// ("potencia", "passa-altas-ordem", "linkwitz-f0"...), or of a hipótese's
+// editor ("tipo", "vb", "fb", "dutos", "diametro").
+const char* live_input_label(const char* name);
+const char* live_panel_heading();
+const char* live_adjust_button();      // "ajustar"
+const char* live_remove_button();      // "remover"
+const char* live_reset_button();       // "voltar ao registro"
+const char* live_csv_button();         // "baixar CSV"
+const char* live_command_heading();    // "linha de comando"
+// Said while the module loads, when the browser cannot run it, and when
+// the command line the controls make is refused (the program's own
+// message follows).
+const char* live_loading_text();
+const char* live_unavailable_text();
+const char* live_refused_text();

@@ -72,6 +72,12 @@ def link_graph():
     if m:
         graph["platform"] = {d[len("calcaixa_"):] for d in m.group(1).split()
                              if d.startswith("calcaixa_")}
+    # The live module's library (cmake/live_module.cmake) is added by hand
+    # too, from the embedded module or the static build's stand-in, and
+    # links no layer.
+    with open(os.path.join(ROOT, "cmake", "live_module.cmake"), encoding="utf-8") as f:
+        if "add_library(calcaixa_live" in f.read():
+            graph["live"] = set()
     return graph
 
 

@@ -1,0 +1,126 @@
+#include "curvas/live_state.h"
+
+#include <string_view>
+
+#include "curvas/option_table.h"
+#include "datafile/small_file.h"
+#include "live/live_module.h"
+
+namespace curvas {
+
+namespace {
+
+// The options the page leaves out of what it keeps: the outputs (the page
+// writes its own), the panel's and the boxes to try (the page's hipóteses).
+bool outputs_or_page_option(std::string_view name) {
+  for (const char* o : {"-o", "--csv", "--csv-cortes", "--csv-degrau", "--caixa", "--potencia",
+                        "--ql", "--sd", "--xmax", "--pe", "--re", "--le", "--rs", "--passa-altas",
+                        "--linkwitz"})
+    if (name == o) return true;
+  return false;
+}
+
+void set_panel(LivePage& page, const std::string& name, const std::string& value) {
+  for (auto& [n, v] : page.panel)
+    if (n == name) v = value;
+}
+
+// The panel's values as the command line gave them (the last of an option
+// given twice), an option of several values split into its inputs.
+void fill_panel(LivePage& page, const CommandLine& cl) {
+  for (const char* name : live_panel_names()) page.panel.emplace_back(name, "");
+  for (const GivenOption& o : cl.given) {
+    const std::string name = o.name.substr(2);
+    if (name == "passa-altas") {
+      const std::size_t colon = o.value.find(':');
+      set_panel(page, "passa-altas", o.value.substr(0, colon));
+      set_panel(page, "passa-altas-ordem", colon == std::string::npos ? "" : o.value.substr(colon + 1));
+    } else if (name == "linkwitz") {
+      std::size_t start = 0;
+      for (const char* part : {"linkwitz-f0", "linkwitz-q0", "linkwitz-fp", "linkwitz-qp"}) {
+        const std::size_t colon = o.value.find(':', start);
+        set_panel(page, part, o.value.substr(start, colon == std::string::npos ? colon : colon - start));
+        start = colon == std::string::npos ? o.value.size() : colon + 1;
+      }
+    } else {
+      set_panel(page, name, o.value);
+    }
+  }
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+    if (n > 1) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kDigits[(v >> 18) & 63];
+    out += kDigits[(v >> 12) & 63];
+    out += n > 1 ? kDigits[(v >> 6) & 63] : '=';
+    out += n > 2 ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
+// A JSON string of UTF-8 text; "<" escaped so that no "</script" can end
+// the element that carries it.
+std::string json_string(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20 || c == '<') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string json_list(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + json_string(items[i]);
+  return out + "]";
+}
+
+}  // namespace
+
+LivePage live_page_for(const std::string& log_path, const CommandLine& cl, const RealData& data) {
+  LivePage page;
+  if (live_module_script().empty()) return page;
+  // The page carries the log: one too large for a page stays static.
+  const SmallFileResult log = read_small_file(log_path);
+  if (log.error != SmallFileError::none) return page;
+
+  std::vector<std::string> kept;
+  for (const GivenOption& o : cl.given) {
+    if (outputs_or_page_option(o.name)) continue;
+    kept.push_back(o.name);
+    if (find_option(o.name) && find_option(o.name)->argument) kept.push_back(o.value);
+  }
+  std::string files = "[{\"path\":" + json_string(log_path) + ",\"bytes\":\"" + base64(log.text) + "\"}";
+  for (const std::string* path : {&data.driver_path, &data.measurement_path}) {
+    if (path->empty()) continue;
+    const SmallFileResult f = read_small_file(*path);
+    if (f.error == SmallFileError::none)
+      files += ",{\"path\":" + json_string(*path) + ",\"bytes\":\"" + base64(f.text) + "\"}";
+  }
+  files += "]";
+  page.data_json = "{\"log\":" + json_string(log_path) + ",\"kept\":" + json_list(kept) +
+                   ",\"files\":" + files + "}";
+  fill_panel(page, cl);
+  page.module_script = live_module_script();
+  page.page_script = live_page_script();
+  return page;
+}
+
+}  // namespace curvas
