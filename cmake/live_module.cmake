@@ -78,6 +78,8 @@ elseif(CALCAIXA_WASM)
     DEPENDS ${wasm_objects}
     COMMENT "em++: the live module"
     VERBATIM)
+  # For a build that takes this module (the Windows one) to wait for it.
+  add_custom_target(calcaixa_live_module DEPENDS ${calcaixa_live_module_js})
 endif()
 
 # The texts the companion embeds: the module and the page's script, or

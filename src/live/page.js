@@ -25,6 +25,7 @@
   var module = null;
   var errors = [];
   var lastCsv = null;  // the CSV of the last download
+  var timing = null;  // the last redraw: the program's run and the page's, in ms
   var panelNames = Array.prototype.map.call(form.querySelectorAll('.campos input'), function (i) {
     return i.name;
   });
@@ -179,6 +180,7 @@
     showCommand(args);
     removeOutputs();
     errors = [];
+    var started = performance.now();
     try {
       module.callMain(args.concat(csv ? ['-o', OUT, '--csv', CSV] : ['-o', OUT]));
     } catch (e) {
@@ -197,7 +199,9 @@
       return false;
     }
     refusal.hidden = true;
+    var ran = performance.now();
     place(html, keep);
+    timing = { program: ran - started, page: performance.now() - ran };
     return true;
   }
 
@@ -294,6 +298,7 @@
       return false;
     }),
     command: function () { return commandLine.textContent; },
+    timing: function () { return timing; },
     csv: function () {
       var bytes = currentCsv();
       return bytes === null ? null : new TextDecoder().decode(bytes);
