@@ -333,8 +333,12 @@ TEST(CurvasCliSlow, HelpVersionAndAUsageError) {
   const Outcome version = RunCurvas(dir.path, {"--version"});
   EXPECT_EQ(version.status, 0);
   const std::vector<std::string> v = Lines(version.out);
-  ASSERT_EQ(v.size(), 2u) << version.out;
+  ASSERT_EQ(v.size(), 3u) << version.out;
   EXPECT_EQ(v[0], std::string("calcaixa-curvas ") + CALCAIXA_VERSION);
+  // The third line says which report this build writes.
+  EXPECT_EQ(v[2], CALCAIXA_LIVE_PAGE
+                      ? "Relatório vivo: o modelo do programa roda na própria página."
+                      : "Relatório estático: compilado sem o emscripten, a página não recalcula.");
 
   // A usage error: the message and the hint on the error stream, status 2,
   // nothing written (every message is checked in curvas_command_line_test).

@@ -20,32 +20,11 @@ bool outputs_or_page_option(std::string_view name) {
   return false;
 }
 
-void set_panel(LivePage& page, const std::string& name, const std::string& value) {
-  for (auto& [n, v] : page.panel)
-    if (n == name) v = value;
-}
+using Panel = std::vector<std::pair<std::string, std::string>>;
 
-// The panel's values as the command line gave them (the last of an option
-// given twice), an option of several values split into its inputs.
-void fill_panel(LivePage& page, const CommandLine& cl) {
-  for (const char* name : live_panel_names()) page.panel.emplace_back(name, "");
-  for (const GivenOption& o : cl.given) {
-    const std::string name = o.name.substr(2);
-    if (name == "passa-altas") {
-      const std::size_t colon = o.value.find(':');
-      set_panel(page, "passa-altas", o.value.substr(0, colon));
-      set_panel(page, "passa-altas-ordem", colon == std::string::npos ? "" : o.value.substr(colon + 1));
-    } else if (name == "linkwitz") {
-      std::size_t start = 0;
-      for (const char* part : {"linkwitz-f0", "linkwitz-q0", "linkwitz-fp", "linkwitz-qp"}) {
-        const std::size_t colon = o.value.find(':', start);
-        set_panel(page, part, o.value.substr(start, colon == std::string::npos ? colon : colon - start));
-        start = colon == std::string::npos ? o.value.size() : colon + 1;
-      }
-    } else {
-      set_panel(page, name, o.value);
-    }
-  }
+void set_panel(Panel& panel, const std::string& name, const std::string& value) {
+  for (auto& [n, v] : panel)
+    if (n == name) v = value;
 }
 
 std::string base64(std::string_view bytes) {
@@ -94,6 +73,39 @@ std::string json_list(const std::vector<std::string>& items) {
 
 }  // namespace
 
+std::vector<std::string> kept_arguments(const CommandLine& cl) {
+  std::vector<std::string> kept;
+  for (const GivenOption& o : cl.given) {
+    if (outputs_or_page_option(o.name)) continue;
+    kept.push_back(o.name);
+    if (const Option* option = find_option(o.name); option && option->argument) kept.push_back(o.value);
+  }
+  return kept;
+}
+
+Panel panel_values(const CommandLine& cl) {
+  Panel panel;
+  for (const char* name : live_panel_names()) panel.emplace_back(name, "");
+  for (const GivenOption& o : cl.given) {
+    const std::string name = o.name.substr(2);
+    if (name == "passa-altas") {
+      const std::size_t colon = o.value.find(':');
+      set_panel(panel, "passa-altas", o.value.substr(0, colon));
+      set_panel(panel, "passa-altas-ordem", colon == std::string::npos ? "" : o.value.substr(colon + 1));
+    } else if (name == "linkwitz") {
+      std::size_t start = 0;
+      for (const char* part : {"linkwitz-f0", "linkwitz-q0", "linkwitz-fp", "linkwitz-qp"}) {
+        const std::size_t colon = o.value.find(':', start);
+        set_panel(panel, part, o.value.substr(start, colon == std::string::npos ? colon : colon - start));
+        start = colon == std::string::npos ? o.value.size() : colon + 1;
+      }
+    } else {
+      set_panel(panel, name, o.value);
+    }
+  }
+  return panel;
+}
+
 LivePage live_page_for(const std::string& log_path, const CommandLine& cl, const RealData& data) {
   LivePage page;
   if (live_module_script().empty()) return page;
@@ -101,12 +113,6 @@ LivePage live_page_for(const std::string& log_path, const CommandLine& cl, const
   const SmallFileResult log = read_small_file(log_path);
   if (log.error != SmallFileError::none) return page;
 
-  std::vector<std::string> kept;
-  for (const GivenOption& o : cl.given) {
-    if (outputs_or_page_option(o.name)) continue;
-    kept.push_back(o.name);
-    if (find_option(o.name) && find_option(o.name)->argument) kept.push_back(o.value);
-  }
   std::string files = "[{\"path\":" + json_string(log_path) + ",\"bytes\":\"" + base64(log.text) + "\"}";
   for (const std::string* path : {&data.driver_path, &data.measurement_path}) {
     if (path->empty()) continue;
@@ -115,9 +121,9 @@ LivePage live_page_for(const std::string& log_path, const CommandLine& cl, const
       files += ",{\"path\":" + json_string(*path) + ",\"bytes\":\"" + base64(f.text) + "\"}";
   }
   files += "]";
-  page.data_json = "{\"log\":" + json_string(log_path) + ",\"kept\":" + json_list(kept) +
+  page.data_json = "{\"log\":" + json_string(log_path) + ",\"kept\":" + json_list(kept_arguments(cl)) +
                    ",\"files\":" + files + "}";
-  fill_panel(page, cl);
+  page.panel = panel_values(cl);
   page.module_script = live_module_script();
   page.page_script = live_page_script();
   return page;
