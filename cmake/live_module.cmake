@@ -34,7 +34,11 @@ elseif(CALCAIXA_WASM)
   # that stand in for what emscripten's C++ library lacks or what the module
   # must not have (the module writes static reports: it does not embed
   # itself).
-  set(wasm_sources)
+  set(wasm_sources
+    # Emscripten's C++ library has no floating-point charconv: the C
+    # library's, behind the same grammar.
+    ${CMAKE_SOURCE_DIR}/src/numchars/number_chars_c.cc
+    ${CMAKE_SOURCE_DIR}/src/numchars/c_number_chars.cc)
   foreach(layer charset textio model datafile logformat logread analysis report curvas)
     file(GLOB layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cc)
     list(APPEND wasm_sources ${layer_sources})
@@ -43,11 +47,6 @@ elseif(CALCAIXA_WASM)
     ${CMAKE_SOURCE_DIR}/src/platform/platform_posix.cc
     ${CMAKE_SOURCE_DIR}/src/platform/path.cc
     ${CMAKE_SOURCE_DIR}/src/live/static_build.cc)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/src/numchars)
-    list(APPEND wasm_sources
-      ${CMAKE_SOURCE_DIR}/src/numchars/number_chars_c.cc
-      ${CMAKE_SOURCE_DIR}/src/numchars/c_number_chars.cc)
-  endif()
 
   set(wasm_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
   # The native build's floating-point rules: no contraction, no fast math.

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "numchars/number_chars.h"
+
 namespace curvas {
 
 std::optional<double> plain_number(std::string_view s) {
   if (s.empty() || s.front() == '+') return std::nullopt;
   double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  const auto [end, ec] = numchars::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

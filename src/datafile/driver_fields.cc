@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "datafile/text_scan.h"
+#include "numchars/number_chars.h"
 
 namespace driver_fields {
 
@@ -106,7 +107,7 @@ double scaled(std::string_view text, bool decimal_comma, double v, double factor
   }
   t += "e" + std::to_string(e + p);
   double out = 0;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+  const auto [end, ec] = numchars::from_chars(t.data(), t.data() + t.size(), out);
   if (ec != std::errc() || end != t.data() + t.size()) return v * factor;
   return out;
 }

@@ -1,8 +1,9 @@
 #include "datafile/text_scan.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "numchars/number_chars.h"
 
 namespace text_scan {
 
@@ -72,7 +73,7 @@ bool leading_number(std::string_view s, double& value, std::size_t& used, bool d
     for (char& c : copy)
       if (c == ',') c = '.';
   double v = 0;
-  const auto r = std::from_chars(copy.data(), copy.data() + copy.size(), v);
+  const auto r = numchars::from_chars(copy.data(), copy.data() + copy.size(), v);
   if (r.ec != std::errc() || r.ptr != copy.data() + copy.size() || !std::isfinite(v)) return false;
   value = v;
   used = i;

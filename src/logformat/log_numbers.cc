@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "numchars/number_chars.h"
+
 namespace {
 
 // An infinity or a not-a-number, sign included, as render_real spells it:
@@ -44,7 +46,7 @@ std::optional<double> parse_real(std::string_view s) {
     return std::nullopt;
   }
   double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  const auto [end, ec] = numchars::from_chars(s.data(), s.data() + s.size(), v);
   if (end != s.data() + s.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     // Beyond the range of a double, which only an edited file can hold: a

@@ -1,13 +1,15 @@
 #include "report/number_text.h"
 
-#include <charconv>
 #include <cmath>
+#include <system_error>
+
+#include "numchars/number_chars.h"
 
 std::string fixed_text(double v, int decimals) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  auto [end, ec] = numchars::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   if (ec != std::errc()) return "nan";
   std::string s(buf, end);
   // A value that rounds to zero shows without its sign.
@@ -19,7 +21,7 @@ std::string exact_text(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = numchars::to_chars(buf, buf + sizeof buf, v);
   if (ec != std::errc()) return "nan";
   return std::string(buf, end);
 }
@@ -28,7 +30,7 @@ std::string scientific_text(double v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
+  auto [end, ec] = numchars::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 2);
   if (ec != std::errc()) return "nan";
   return std::string(buf, end);
 }

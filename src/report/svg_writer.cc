@@ -1,7 +1,9 @@
 #include "report/svg_writer.h"
 
-#include <charconv>
 #include <cmath>
+#include <system_error>
+
+#include "numchars/number_chars.h"
 
 std::string xml_escape(std::string_view text) {
   std::string out;
@@ -27,7 +29,7 @@ std::string xml_escape(std::string_view text) {
 std::string svg_number(double v) {
   if (!std::isfinite(v)) return "0";
   char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  auto [end, ec] = numchars::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
   if (ec != std::errc()) return "0";
   std::string s(buf, end);
   while (s.back() == '0') s.pop_back();

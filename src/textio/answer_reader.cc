@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numchars/number_chars.h"
 #include "textio/in_stream.h"
 
 namespace {
@@ -64,7 +65,7 @@ double decimal_to_double(const char* digits, int n, std::int64_t exponent) {
   *end++ = 'e';
   end = std::to_chars(end, text + sizeof text, exponent).ptr;
   double v = 0.0;
-  auto [ptr, ec] = std::from_chars(text, end, v, std::chars_format::scientific);
+  auto [ptr, ec] = numchars::from_chars(text, end, v, std::chars_format::scientific);
   if (ec == std::errc::result_out_of_range) {
     return exponent + n > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }

@@ -232,7 +232,9 @@ std::size_t render_real(float value, char* out) {
   *p++ = minus ? '-' : ' ';
   const float mag = minus ? -value : value;
 
-  const u32 bits = std::bit_cast<u32>(mag);
+  // The float's bits; memcpy, since not every C++ library has std::bit_cast.
+  u32 bits;
+  std::memcpy(&bits, &mag, sizeof bits);
   const u32 field = (bits >> 23) & 0xFF;
   const u32 frac = bits & 0x7FFFFF;
 
