@@ -314,7 +314,19 @@ TEST_F(CurvasFiles, NamesAreShownInUtf8) {
   const Outcome r = Curvas({cp850_log});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.out.ends_with("\nRelatório: p\xC3\xA3o     .html\n")) << r.out;
-  EXPECT_TRUE(Holds(dir.path / "p\xC6o     .html", report));
+  // The page is the other name's, but for the name a live page carries
+  // (the page's text is UTF-8: the name's characters in UTF-8).
+  const auto page_data = [](const std::string& page) {
+    const std::size_t start = page.find("<script type=\"application/json\" id=\"dados-vivos\">");
+    return start == std::string::npos ? std::string() : page.substr(start, page.find("</script>", start) - start);
+  };
+  const std::string page = ReadFile(dir.path / "p\xC6o     .html");
+  std::string expected = report;
+  if (!page_data(report).empty()) {
+    EXPECT_NE(page_data(page).find("\"log\":\"p\xC3\xA3o     .rtf\""), std::string::npos);
+    expected.replace(expected.find(page_data(report)), page_data(report).size(), page_data(page));
+  }
+  EXPECT_TRUE(page == expected) << "the pages differ beyond the name they carry";
 
   struct Case {
     std::string name;   // a log that does not exist

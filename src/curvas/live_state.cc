@@ -1,8 +1,11 @@
 #include "curvas/live_state.h"
 
+#include <cstdint>
 #include <string_view>
 
+#include "charset/utf8.h"
 #include "curvas/option_table.h"
+#include "curvas/output_file.h"
 #include "datafile/small_file.h"
 #include "live/live_module.h"
 
@@ -25,6 +28,17 @@ using Panel = std::vector<std::pair<std::string, std::string>>;
 void set_panel(Panel& panel, const std::string& name, const std::string& value) {
   for (auto& [n, v] : panel)
     if (n == name) v = value;
+}
+
+// The name the page gives a file, for the module and for the command line
+// it shows: the path itself when it is UTF-8, as the page's text must be;
+// any other (a code page 850 name the dialogue made) as the console shows
+// it, its characters in UTF-8.
+std::string page_path(const std::string& path) {
+  std::uint32_t cp = 0;
+  for (std::size_t i = 0, len = 0; i < path.size(); i += len)
+    if ((len = utf8_sequence(path, i, cp)) == 0) return display_name(path);
+  return path;
 }
 
 std::string base64(std::string_view bytes) {
@@ -113,15 +127,17 @@ LivePage live_page_for(const std::string& log_path, const CommandLine& cl, const
   const SmallFileResult log = read_small_file(log_path);
   if (log.error != SmallFileError::none) return page;
 
-  std::string files = "[{\"path\":" + json_string(log_path) + ",\"bytes\":\"" + base64(log.text) + "\"}";
+  std::vector<std::string> page_kept = kept_arguments(cl);
+  for (std::string& a : page_kept) a = page_path(a);
+  std::string files = "[{\"path\":" + json_string(page_path(log_path)) + ",\"bytes\":\"" + base64(log.text) + "\"}";
   for (const std::string* path : {&data.driver_path, &data.measurement_path}) {
     if (path->empty()) continue;
     const SmallFileResult f = read_small_file(*path);
     if (f.error == SmallFileError::none)
-      files += ",{\"path\":" + json_string(*path) + ",\"bytes\":\"" + base64(f.text) + "\"}";
+      files += ",{\"path\":" + json_string(page_path(*path)) + ",\"bytes\":\"" + base64(f.text) + "\"}";
   }
   files += "]";
-  page.data_json = "{\"log\":" + json_string(log_path) + ",\"kept\":" + json_list(kept_arguments(cl)) +
+  page.data_json = "{\"log\":" + json_string(page_path(log_path)) + ",\"kept\":" + json_list(page_kept) +
                    ",\"files\":" + files + "}";
   page.panel = panel_values(cl);
   page.module_script = live_module_script();

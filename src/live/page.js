@@ -137,16 +137,19 @@
   }
 
   // The new report in place of the old, the hipóteses' editors kept as
-  // they are (with the focus and what is being typed) when `keep`.
-  function morph(oldParent, newParent) {
+  // they are (with the focus and what is being typed) when `keep`, and
+  // every part that did not change left alone.
+  function morph(oldParent, newParent, keep) {
     var olds = Array.prototype.slice.call(oldParent.children);
     var news = Array.prototype.slice.call(newParent.children);
     for (var i = 0; i < news.length; i++) {
       var o = olds[i], n = news[i];
-      if (o && o.tagName === n.tagName && holdsEditor(o) && holdsEditor(n)) {
+      // What did not change stays, and the browser lays out only the rest.
+      if (o && o.isEqualNode(n)) continue;
+      if (keep && o && o.tagName === n.tagName && holdsEditor(o) && holdsEditor(n)) {
         if (o.matches('.editor')) continue;
         Array.prototype.forEach.call(n.attributes, function (a) { o.setAttribute(a.name, a.value); });
-        morph(o, n);
+        morph(o, n, keep);
       } else if (o) {
         oldParent.replaceChild(n, o);
       } else {
@@ -164,12 +167,10 @@
   function place(html, keep) {
     var t = document.createElement('template');
     t.innerHTML = reportBody(html);
-    if (keep) {
-      morph(main, t.content);
-    } else {
-      main.replaceChildren(t.content);
-    }
-    enable(main);
+    // Enabled before the comparison, so that an unchanged card compares
+    // equal to the one on the page.
+    enable(t.content);
+    morph(main, t.content, keep);
   }
 
   // Runs the program for the page's state and shows what it wrote (the

@@ -129,6 +129,9 @@ std::string live_style_sheet() {
          ".controle { display: none; }\n"
          "html.vivo .controle { display: block; }\n"
          "html.vivo p.controle { display: block; margin: 6px 0 0 0; }\n"
+         // A redraw lays out and paints only what is on the screen.
+         "html.vivo .grafico, html.vivo article.projeto { content-visibility: auto; "
+         "contain-intrinsic-size: auto 420px; }\n"
          "#controles { position: sticky; top: 0; z-index: 2; background: #f4f6f8; "
          "border-bottom: 1px solid #c8ccd0; padding: 6px 24px 8px 24px; }\n"
          "#controles h2 { font-size: 16px; margin: 0 0 4px 0; }\n"
