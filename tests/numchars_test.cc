@@ -183,6 +183,29 @@ TEST(CNumberChars, WritesEveryPowerOfTwoAsTheCppLibrary) {
 
 // Random bit patterns: every exponent, subnormals, infinities and
 // not-a-numbers included.
+// The figures of a page: a few decimals of values well inside the range,
+// written by exact integer arithmetic; binary fractions make exact ties,
+// which round to even.
+TEST(CNumberChars, WritesFixedFiguresAsTheCppLibrary) {
+  std::mt19937_64 random(14122026);
+  int faults = 0;
+  const double scales[] = {1, 0.5, 0.125, 1.0 / 64, 1.0 / 1024, 1.0 / (1 << 20), 1e-3, 0.1, 1e-7};
+  for (int i = 0; i < 60000 && faults < 10; ++i) {
+    const double k = static_cast<double>(static_cast<std::int64_t>(random() % 4000001) - 2000000);
+    const double v = k * scales[i % std::size(scales)];
+    std::string text;
+    if (!same_text(v, Form{false, std::chars_format::fixed, i % 8}, text)) ++faults;
+  }
+  // The edges of the exact path: about 2^40, values that round up to a
+  // new digit, zeros of both signs, the smallest numbers.
+  for (double v : {1099511627775.995, 1099511627776.0, 1099511627776.5, -1099511627775.5, 9.9999995,
+                   0.9999999, 999999.9999995, 0.0, -0.0, -0.004, 5e-324, -5e-324, 2.2250738585072014e-308})
+    for (int precision = 0; precision <= 7; ++precision) {
+      std::string text;
+      same_text(v, Form{false, std::chars_format::fixed, precision}, text);
+    }
+}
+
 TEST(CNumberCharsSlow, WritesRandomDoublesAsTheCppLibrary) {
   std::mt19937_64 random(20261214);
   int faults = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -89,6 +90,52 @@ std::to_chars_result put_printf(char* first, char* last, const char* format, int
   std::string large(static_cast<std::size_t>(n) + 1, '\0');
   std::snprintf(large.data(), large.size(), format, precision, v);
   return put(first, last, large.data(), static_cast<std::size_t>(n));
+}
+
+// Fixed notation with at most 6 decimals by exact integer arithmetic, for
+// the values a page is made of (a picture's coordinates, a table's
+// figures), which printf spends most of its time on. v = m 2^e exactly,
+// so v 10^p = m 5^p 2^(e+p): m 5^p fits in 67 bits; shifted right, what
+// falls off decides the rounding, to nearest with ties to even as printf
+// rounds. False when the result would not fit 64 bits (printf does it).
+bool put_fixed_exact(char* first, char* last, double v, int precision, std::to_chars_result& r) {
+  if (precision > 6) return false;
+  int e = 0;
+  const double fraction = std::frexp(std::fabs(v), &e);  // |v| = fraction 2^e, fraction in [0.5, 1)
+  if (e > 40) return false;
+  using Wide = unsigned __int128;
+  // m = fraction 2^53, an integer; |v| = m 2^(e-53).
+  const Wide m = static_cast<Wide>(static_cast<std::uint64_t>(std::ldexp(fraction, 53)));
+  std::uint64_t five = 1;
+  for (int i = 0; i < precision; ++i) five *= 5;
+  Wide n = m * five;
+  const int shift = e - 53 + precision;
+  std::uint64_t q = 0;
+  if (shift >= 0) {
+    n <<= shift;  // |v| < 2^40, so under 2^(40+20): no overflow
+    q = static_cast<std::uint64_t>(n);
+  } else if (shift > -120) {
+    const Wide kept = n >> -shift;
+    const Wide rest = n - (kept << -shift);
+    const Wide half = static_cast<Wide>(1) << (-shift - 1);
+    q = static_cast<std::uint64_t>(kept);
+    if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  }
+  // The digits, with the point `precision` places from the right.
+  char text[48];
+  char* p = text + sizeof text;
+  for (int i = 0; i < precision; ++i) {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  }
+  if (precision > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + q % 10);
+    q /= 10;
+  } while (q != 0);
+  if (std::signbit(v)) *--p = '-';
+  r = put(first, last, p, static_cast<std::size_t>(text + sizeof text - p));
+  return true;
 }
 
 // A decimal of `n` significant digits, d.ddd times 10^exponent.
@@ -267,7 +314,11 @@ std::to_chars_result c_to_chars(char* first, char* last, double v, std::chars_fo
   if (!std::isfinite(v)) return put_non_finite(first, last, v);
   if (precision < 0) precision = 6;
   switch (fmt) {
-    case std::chars_format::fixed: return put_printf(first, last, "%.*f", precision, v);
+    case std::chars_format::fixed: {
+      std::to_chars_result r;
+      if (put_fixed_exact(first, last, v, precision, r)) return r;
+      return put_printf(first, last, "%.*f", precision, v);
+    }
     case std::chars_format::scientific: return put_printf(first, last, "%.*e", precision, v);
     case std::chars_format::general: return put_printf(first, last, "%.*g", precision, v);
     case std::chars_format::hex: break;
