@@ -7,11 +7,14 @@ for figure, and the same CSV within 1e-9 relative.
     module_check.py CALCAIXA CALCAIXA_CURVAS MODULE_JS
 
 The module runs under node, as the page runs it: its files in memory,
-main called once per command line.
+main called once per command line. The pages must be the same bytes (the
+module's is the static page: the native one less the live page's panel
+and scripts).
 """
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -34,7 +37,8 @@ require(moduleJs)({noInitialRun: true, print: t => out.push(t), printErr: t => e
     m.FS.writeFile('/' + require('path').basename(logPath), fs.readFileSync(logPath));
     const status = m.callMain(JSON.parse(argsJson));
     process.stdout.write(JSON.stringify({status, out, err,
-      csv: new TextDecoder().decode(m.FS.readFile('/saida.csv'))}));
+      csv: new TextDecoder().decode(m.FS.readFile('/saida.csv')),
+      html: new TextDecoder().decode(m.FS.readFile('/saida.html'))}));
   });
 """
 
@@ -77,6 +81,13 @@ def main():
             if result["status"] != 0 or native_summary != module_summary:
                 failures.append(f"{options}: the summaries differ:\n  native {native_summary}\n"
                                 f"  module {module_summary}")
+            # The page the module writes is the static one: the native
+            # live page less its panel and scripts, byte for byte.
+            native_html = open(os.path.join(folder, "nativo.html"), encoding="utf-8").read()
+            native_html = re.sub(r'<form id="controles".*?</form>\n', "", native_html, flags=re.S)
+            native_html = re.sub(r"<script.*?</script>\n", "", native_html, flags=re.S)
+            if native_html != result["html"]:
+                failures.append(f"{options}: the pages differ")
             native_csv = open(os.path.join(folder, "nativo.csv"), encoding="utf-8", newline="").read()
             difference = same_csv(result["csv"], native_csv)
             if difference:
