@@ -39,8 +39,13 @@ std::string step_plot_svg(const std::string& title, const std::vector<double>& t
   for (int k = 0; k <= 10; ++k) {
     const double t = t_end * k / 10;
     svg_line(svg, {x_of(t), top}, {x_of(t), top + h}, grid);
+  }
+  svg_group_begin(svg, "eixo-f");
+  for (int k = 0; k <= 10; ++k) {
+    const double t = t_end * k / 10;
     svg_text(svg, {x_of(t), top + h + 16}, short_figure(t, 1), time_label);
   }
+  svg_group_end(svg);
   svg_group_begin(svg, "eixo-titulo");
   svg_text(svg, {left + w, top + h + 34}, time_axis_title(), SvgTextStyle{11, SvgAnchor::end, "#444444", false});
   svg_group_end(svg);
