@@ -705,7 +705,9 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   EXPECT_EQ(row[8], "✗" + nbsp + "excede");
   EXPECT_EQ(row[9], dash);
   EXPECT_EQ(row[10], "ok");
-  EXPECT_NE(html.find("<td class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
+  // The mark in red, each cell named by its column for a narrow page.
+  EXPECT_NE(html.find("<td class=\"alerta\" data-rotulo=\"Cone"), std::string::npos);
+  EXPECT_NE(html.find("\">✗" + nbsp + "excede</td>"), std::string::npos);
   row = ComparisonRow(html, 2);
   EXPECT_EQ(row[6], "toda a faixa");
   EXPECT_EQ(row[8], "ok");
@@ -726,7 +728,9 @@ TEST(DrawingText, WrapsOnlyAtSpaces) {
     std::string joined;
     for (const std::string& l : lines) {
       joined += (joined.empty() ? "" : " ") + l;
-      if (l.find(' ') != std::string::npos) EXPECT_LE(text_width(l, 10), width) << l;
+      if (l.find(' ') != std::string::npos) {
+        EXPECT_LE(text_width(l, 10), width) << l;
+      }
     }
     EXPECT_EQ(joined, text) << width;
   }
