@@ -706,8 +706,8 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   EXPECT_EQ(row[9], dash);
   EXPECT_EQ(row[10], "ok");
   // The mark in red, each cell named by its column for a narrow page.
-  EXPECT_NE(html.find("<td class=\"alerta\" data-rotulo=\"Cone"), std::string::npos);
-  EXPECT_NE(html.find("\">✗" + nbsp + "excede</td>"), std::string::npos);
+  EXPECT_NE(html.find("<td data-rotulo=\"Cone"), std::string::npos);
+  EXPECT_NE(html.find("class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
   row = ComparisonRow(html, 2);
   EXPECT_EQ(row[6], "toda a faixa");
   EXPECT_EQ(row[8], "ok");
