@@ -846,7 +846,14 @@ constexpr const char* kMeasureScript = R"js(
         if (meet(b, tbox(svg, ts[j]), 0.5)) say(what + "-overlap", label(t) + " " + label(ts[j]));
     });
   };
-  document.querySelectorAll(".legenda svg").forEach((s) => clearTexts("legend", s));
+  document.querySelectorAll(".legenda svg").forEach((svg) => {
+    clearTexts("legend", svg);
+    // Nor over another entry's swatch.
+    const lines = Array.from(svg.querySelectorAll("line"));
+    for (const t of texts(svg))
+      for (const l of lines)
+        if (meet(tbox(svg, t), box(l.getBBox()), 0.5)) say("legend-overlap", label(t));
+  });
   document.querySelectorAll("figure.defletor svg").forEach((svg) => {
     say("baffle", texts(svg).length);
     clearTexts("baffle", svg);
@@ -1059,6 +1066,32 @@ TEST(ReportBrowserSlow, APhonesWidthKeepsTheTableAndThePlotsReadable) {
   EXPECT_EQ(Found(m, "plot-overlap"), std::vector<std::string>{});
   EXPECT_EQ(Found(m, "plot-cut"), std::vector<std::string>{});
   EXPECT_EQ(FoundNumber(m, "words-broken"), 0) << testing::PrintToString(Found(m, "word-broken"));
+}
+
+// A driver whose vented alignment is C4 (QTS 0.5): its legend entry, the
+// longest the page writes ("... C4 (ondulação 0.07 dB), dutada, Vb 96.9 L,
+// Fb 30.5 Hz"), falls in the right-hand column after a logged sealed box
+// and the alignments; it ends with its "Hz" inside the picture.
+TEST(ReportBrowserSlow, EveryLegendEntryIsWhole) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir.path,
+                                      .input_bytes = "W8\n45\n0.5\n38\n0.55\n1\n0.707\n2\n2\n34\n5\n1\n1\n0\n",
+                                      .timeout = std::chrono::seconds(20)});
+  ASSERT_EQ(session.status, 0) << session.err;
+  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, "--alinhamentos", "W8        .rtf"},
+                                     .dir = dir.path,
+                                     .timeout = std::chrono::seconds(30)});
+  ASSERT_EQ(curvas.status, 0) << curvas.err;
+  const fs::path report = dir.path / "W8        .html";
+  const std::string html = ReadFile(report);
+  ASSERT_NE(html.find("C4 (ondulação"), std::string::npos);
+  const std::vector<std::string> m = Measure(dir.path, report, 1280);
+  EXPECT_EQ(Found(m, "legend-cut"), std::vector<std::string>{});
+  EXPECT_EQ(Found(m, "legend-overlap"), std::vector<std::string>{});
+  EXPECT_NE(html.find("Fb 30.5 Hz</text>"), std::string::npos);
 }
 
 }  // namespace
