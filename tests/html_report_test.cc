@@ -788,13 +788,19 @@ TEST(DrawingText, PieceLabelsFitAtAReadableSize) {
     EXPECT_LE(label[0].lines.size() * label[0].size * kSheetLineHeight, depth);
     for (const std::string& l : label[0].lines) EXPECT_LE(text_width(l, label[0].size), room) << l;
   }
-  SheetLayout layout = lay_out_sheets({{1, PanelKind::side, 320, 109, 18}, {1, PanelKind::front, 900, 600, 18}},
-                                      1830, 1220, 3);
-  // Laid out so small the 320 mm piece is 112 x 38 px... at this sheet's
-  // scale: its label fits, or it is numbered and the key says it whole.
-  const std::string svg = sheet_svg(layout, {{1, PanelKind::side, 320, 109, 18}, {1, PanelKind::front, 900, 600, 18}}, 0, "chapa");
-  EXPECT_NE(svg.find("PROJETO 1"), std::string::npos);
-  EXPECT_EQ(svg.find("font-size=\"4\""), std::string::npos);
+  // On a sheet drawn 640 px for 1830 mm, a 100 x 40 mm piece is 35 x 14
+  // px: it carries the number 1, and the key under the sheet names it.
+  const std::vector<SheetPiece> pieces = {{1, PanelKind::front, 900, 600, 18},
+                                          {1, PanelKind::side, 100, 40, 18}};
+  const SheetLayout layout = lay_out_sheets(pieces, 1830, 1220, 3);
+  ASSERT_EQ(layout.placed.size(), 2u);
+  const std::string svg = sheet_svg(layout, pieces, 0, "chapa");
+  EXPECT_NE(svg.find("font-weight=\"bold\">1</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">1: lateral · PROJETO 1, 100 × 40</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">frente · PROJETO 1</text>"), std::string::npos);
+  for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;
+       at = svg.find("font-size=\"", at + 1))
+    EXPECT_GE(std::strtod(svg.c_str() + at + 11, nullptr), kSheetLabelSize);
 }
 
 // Every label of a crowded baffle (a cut-out near the edges, two ducts
@@ -809,6 +815,7 @@ TEST(DrawingText, BaffleLabelsClearHolesAndEachOther) {
     ASSERT_FALSE(svg.empty());
     std::vector<DrawnHole> holes;
     std::vector<DrawnBox> labels;
+    std::vector<std::vector<double>> lines;  // the dimension lines' ends
     const auto attr = [](const std::string& tag, const std::string& name) {
       const std::size_t at = tag.find(" " + name + "=\"");
       return at == std::string::npos ? std::nan("") : std::strtod(tag.c_str() + at + name.size() + 3, nullptr);
@@ -821,6 +828,8 @@ TEST(DrawingText, BaffleLabelsClearHolesAndEachOther) {
       } else if (tag.rfind("<rect", 0) == 0 && tag.find("fill=\"#ffffff\"") != std::string::npos) {
         const double x = attr(tag, "x"), y = attr(tag, "y");
         holes.push_back({false, x, y, x + attr(tag, "width"), y + attr(tag, "height")});
+      } else if (tag.rfind("<line", 0) == 0 && tag.find("stroke-dasharray=\"2 2\"") != std::string::npos) {
+        lines.push_back({attr(tag, "x1"), attr(tag, "y1"), attr(tag, "x2"), attr(tag, "y2")});
       } else if (tag.rfind("<text", 0) == 0) {
         const std::size_t end = svg.find("</text>", at);
         const std::string text = svg.substr(svg.find('>', at) + 1, end - svg.find('>', at) - 1);
@@ -835,6 +844,17 @@ TEST(DrawingText, BaffleLabelsClearHolesAndEachOther) {
     }
     ASSERT_GE(holes.size(), 2u);
     ASSERT_GE(labels.size(), 5u);
+    // No dimension line through a hole: a point 1 px in from either end is
+    // in none, and so is every point between.
+    EXPECT_GE(lines.size(), 2u);
+    for (const auto& l : lines)
+      for (int k = 1; k < 20; ++k) {
+        const double x = l[0] + (l[2] - l[0]) * k / 20, y = l[1] + (l[3] - l[1]) * k / 20;
+        for (const DrawnHole& h : holes)
+          EXPECT_FALSE(box_meets_hole({x - 0.01, y - 0.01, x + 0.01, y + 0.01},
+                                      {h.round, h.x0 + 1, h.y0 + 1, h.x1 - 1, h.y1 - 1}))
+              << x << "," << y;
+      }
     for (std::size_t i = 0; i < labels.size(); ++i) {
       for (const DrawnHole& h : holes) EXPECT_FALSE(box_meets_hole(labels[i], h)) << i;
       for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes_meet(labels[i], labels[j])) << i << " " << j;

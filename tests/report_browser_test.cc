@@ -872,6 +872,20 @@ constexpr const char* kMeasureScript = R"js(
         if (hit) say("baffle-over-hole", label(t));
       }
     }
+    // Nor a dimension line through a hole: points along each, none inside.
+    for (const l of svg.querySelectorAll("line[stroke-dasharray='2 2']")) {
+      const x1 = l.x1.baseVal.value, y1 = l.y1.baseVal.value;
+      const x2 = l.x2.baseVal.value, y2 = l.y2.baseVal.value;
+      let through = false;
+      for (let k = 0; k <= 50; ++k) {
+        const x = x1 + (x2 - x1) * k / 50, y = y1 + (y2 - y1) * k / 50;
+        for (const h of holes)
+          if (h.tagName === "circle" &&
+              Math.hypot(x - h.cx.baseVal.value, y - h.cy.baseVal.value) < h.r.baseVal.value - 1)
+            through = true;
+      }
+      if (through) say("baffle-line-over-hole", [x1, y1, x2, y2].map((v) => v.toFixed(0)).join(","));
+    }
   });
   document.querySelectorAll("figure.chapa svg").forEach((svg) => {
     const k = scaleOf(svg);
@@ -1032,7 +1046,7 @@ TEST(ReportBrowserSlow, TheDrawingsAreReadableAsLaidOut) {
   // Seven baffles, no label over a hole or another label or out of the
   // picture.
   EXPECT_EQ(Found(m, "baffle").size(), 7u);
-  for (const char* k : {"baffle-over-hole", "baffle-overlap", "baffle-cut", "sheet-overlap",
+  for (const char* k : {"baffle-over-hole", "baffle-line-over-hole", "baffle-overlap", "baffle-cut", "sheet-overlap",
                         "sheet-cut", "plot-overlap", "plot-cut"})
     EXPECT_EQ(Found(m, k), std::vector<std::string>{}) << k;
   // The sheets' labels at 10 px or more.

@@ -46,11 +46,15 @@ DrawnBox text_box(const std::string& text, SvgPoint at, double size, SvgAnchor a
 
 struct Placer {
   DrawnBox bounds;
+  DrawnBox panel;  // a label is wholly on it or wholly off it, across no edge
   std::vector<DrawnHole> holes;
-  std::vector<DrawnBox> taken;
+  std::vector<DrawnBox> taken;  // the labels placed, and the dimension lines
 
   bool free(const DrawnBox& b) const {
     if (b.x0 < bounds.x0 || b.y0 < bounds.y0 || b.x1 > bounds.x1 || b.y1 > bounds.y1) return false;
+    const bool on = b.x0 >= panel.x0 + 2 && b.x1 <= panel.x1 - 2 && b.y0 >= panel.y0 + 2 &&
+                    b.y1 <= panel.y1 - 2;
+    if (!on && boxes_meet(b, {panel.x0 - 2, panel.y0 - 2, panel.x1 + 2, panel.y1 + 2})) return false;
     for (const DrawnHole& h : holes)
       if (box_meets_hole(b, h)) return false;
     for (const DrawnBox& t : taken)
@@ -111,6 +115,7 @@ std::string baffle_svg(const BaffleLayout& b, const std::string& title) {
   // no other label.
   Placer placer;
   placer.bounds = {1, 1, picture_w - 1, picture_h - 1};
+  placer.panel = {left, top, left + w, top + h};
   const SvgStroke dim_line{kDim, 0.8, "2 2"};
   struct Hole {
     const BaffleHole* hole;
@@ -137,13 +142,37 @@ std::string baffle_svg(const BaffleLayout& b, const std::string& title) {
     placer.holes.push_back({true, c.x - r, c.y - r, c.x + r, c.y + r});
     holes.push_back({&hole, c, r});
   }
-  // The dimension lines of the round holes: each one's distances to the
-  // left edge and to the nearer of the top and the bottom.
-  for (const Hole& k : holes) {
+  // The dimension lines of the round holes: each one's distance to the
+  // left edge, or to the right one where another hole stands in the way
+  // (none where both are blocked: the caption gives them all), and to the
+  // nearer of the top and the bottom.
+  const auto blocked = [&](const Hole& self, double x0, double x1, double y0, double y1) {
+    const DrawnBox band{std::min(x0, x1), std::min(y0, y1) - 1, std::max(x0, x1), std::max(y0, y1) + 1};
+    for (std::size_t i = 0; i < holes.size(); ++i)
+      if (&holes[i] != &self && box_meets_hole(band, placer.holes[i])) return true;
+    return false;
+  };
+  std::vector<int> side(holes.size(), 0);  // -1 left, +1 right, 0 none
+  std::vector<bool> upright_line(holes.size(), false);
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const Hole& k = holes[i];
     if (k.hole->kind == BaffleHoleKind::slot) continue;
-    svg_line(svg, {left, k.c.y}, {k.c.x - k.r, k.c.y}, dim_line);
+    if (!blocked(k, left, k.c.x - k.r, k.c.y, k.c.y)) {
+      side[i] = -1;
+      svg_line(svg, {left, k.c.y}, {k.c.x - k.r, k.c.y}, dim_line);
+      placer.taken.push_back({left, k.c.y - 0.5, k.c.x - k.r, k.c.y + 0.5});
+    } else if (!blocked(k, k.c.x + k.r, left + w, k.c.y, k.c.y)) {
+      side[i] = 1;
+      svg_line(svg, {k.c.x + k.r, k.c.y}, {left + w, k.c.y}, dim_line);
+      placer.taken.push_back({k.c.x + k.r, k.c.y - 0.5, left + w, k.c.y + 0.5});
+    }
     const bool up = k.hole->top_mm <= k.hole->bottom_mm;
-    svg_line(svg, {k.c.x, up ? top : top + h}, {k.c.x, up ? k.c.y - k.r : k.c.y + k.r}, dim_line);
+    const double edge_y = up ? top : top + h, hole_y = up ? k.c.y - k.r : k.c.y + k.r;
+    if (!blocked(k, k.c.x, k.c.x, edge_y, hole_y)) {
+      upright_line[i] = true;
+      svg_line(svg, {k.c.x, edge_y}, {k.c.x, hole_y}, dim_line);
+      placer.taken.push_back({k.c.x - 0.5, std::min(edge_y, hole_y), k.c.x + 0.5, std::max(edge_y, hole_y)});
+    }
   }
   // The panel's sides.
   const SvgTextStyle dim{kBaffleLabelSize, SvgAnchor::middle, kDim, false};
@@ -174,12 +203,18 @@ std::string baffle_svg(const BaffleLayout& b, const std::string& title) {
                   {c.x + r * 0.72 + 4, c.y + r * 0.72 + size},
                   {c.x + 5, c.y + r + size + 2},
                   {c.x + 5, c.y - r - 4}});
-    // The distance to the left edge over its line, or under it, or out
-    // beyond the edge.
-    const double mid_x = (left + c.x - r) / 2;
-    placer.place(svg, fixed_text(hole.left_mm, 0), dim,
-                 {{mid_x, c.y - 4}, {mid_x, c.y + size + 2}, {left - 16, c.y - 4},
-                  {left - 16, c.y + size + 2}});
+    // The distance to the left (or right) edge over its line, or under
+    // it, or out beyond the edge.
+    const std::size_t i = static_cast<std::size_t>(&k - holes.data());
+    if (side[i] != 0) {
+      const bool on_left = side[i] < 0;
+      const double mid_x = on_left ? (left + c.x - r) / 2 : (c.x + r + left + w) / 2;
+      const double out_x = on_left ? left - 16 : left + w + 16;
+      placer.place(svg, fixed_text(on_left ? hole.left_mm : hole.right_mm, 0), dim,
+                   {{mid_x, c.y - 4}, {mid_x, c.y + size + 2}, {out_x, c.y - 4},
+                    {out_x, c.y + size + 2}});
+    }
+    if (!upright_line[i]) continue;
     // The distance to the top or the bottom beside its line.
     const bool up = hole.top_mm <= hole.bottom_mm;
     const double edge_y = up ? top : top + h;
