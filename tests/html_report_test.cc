@@ -796,8 +796,11 @@ TEST(DrawingText, PieceLabelsFitAtAReadableSize) {
   ASSERT_EQ(layout.placed.size(), 2u);
   const std::string svg = sheet_svg(layout, pieces, 0, "chapa");
   EXPECT_NE(svg.find("font-weight=\"bold\">1</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">1: lateral · PROJETO 1, 100 × 40</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">frente · PROJETO 1</text>"), std::string::npos);
+  // The design's name and the size wrap as one word each (no-break spaces).
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_NE(svg.find(">1: lateral · PROJETO" + nbsp + "1, 100" + nbsp + "×" + nbsp + "40</text>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">frente · PROJETO" + nbsp + "1</text>"), std::string::npos);
   for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;
        at = svg.find("font-size=\"", at + 1))
     EXPECT_GE(std::strtod(svg.c_str() + at + 11, nullptr), kSheetLabelSize);

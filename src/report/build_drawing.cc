@@ -17,6 +17,13 @@ const std::string kDim = "#1f5f99";
 
 std::string mm_text(double v) { return fixed_text(v, 0) + " mm"; }
 
+// Its spaces made no-break spaces: wrapping keeps it on one line.
+std::string unbroken(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == ' ' ? std::string("\xC2\xA0") : std::string(1, c);
+  return out;
+}
+
 bool bad(const BaffleHole& h) { return h.outside || h.near_edge || h.near_hole; }
 
 }  // namespace
@@ -274,8 +281,13 @@ std::string sheet_svg(const SheetLayout& layout, const std::vector<SheetPiece>& 
     const SheetPiece& s = pieces[p.piece];
     Piece piece{{left + p.x_mm * scale, top + p.y_mm * scale}, p.along_mm * scale,
                 p.across_mm * scale, {}, ""};
-    const std::string name = panel_name(s.panel) + " · " + design_name(s.design);
-    const std::string size_text = piece_size_label(s.length_mm, s.width_mm, p.rotated);
+    // A label wraps between its parts, never inside the design's name or
+    // the size's "length × width".
+    const std::string name = panel_name(s.panel) + " · " + unbroken(design_name(s.design));
+    std::string size_text = piece_size_label(s.length_mm, s.width_mm, p.rotated);
+    const std::size_t times = size_text.find(" × ");
+    if (times != std::string::npos)
+      size_text = unbroken(size_text.substr(0, times + 4)) + size_text.substr(times + 4);
     piece.label = piece_labels(name, size_text, piece.width, piece.height);
     if (piece.label.empty()) {
       piece.key = std::to_string(++numbered);
