@@ -1080,6 +1080,17 @@ TEST(ReportBrowserSlow, APhonesWidthKeepsTheTableAndThePlotsReadable) {
   EXPECT_EQ(Found(m, "plot-overlap"), std::vector<std::string>{});
   EXPECT_EQ(Found(m, "plot-cut"), std::vector<std::string>{});
   EXPECT_EQ(FoundNumber(m, "words-broken"), 0) << testing::PrintToString(Found(m, "word-broken"));
+  // And at the widths between a phone's and the plots' own, where the
+  // labels grow in steps as the pictures shrink: each at the narrow end of
+  // its step.
+  for (int width : {461, 561, 761, 961}) {
+    SCOPED_TRACE(width);
+    const std::vector<std::string> w = Measure(dir.path, report, width);
+    EXPECT_GE(FoundNumber(w, "plot-smallest"), 10);
+    EXPECT_EQ(Found(w, "plot-overlap"), std::vector<std::string>{});
+    EXPECT_EQ(Found(w, "plot-cut"), std::vector<std::string>{});
+    EXPECT_EQ(FoundNumber(w, "too-wide-count"), 0);
+  }
 }
 
 // A driver whose vented alignment is C4 (QTS 0.5): its legend entry, the

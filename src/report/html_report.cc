@@ -493,9 +493,9 @@ std::string style_sheet() {
          "  figure { margin: 10px 0; }\n"
          "}\n"
          // A phone's width: the comparison a list of designs, each figure
-         // named by its column; the plots across the whole window, their
-         // labels large enough to read when the picture is scaled down that
-         // far, their titles and legends the page's own text.
+         // named by its column. Below the plots' own width their labels
+         // large enough to read when the picture is scaled down, their
+         // titles and legends the page's own text.
          "@media (max-width: 640px) {\n"
          "  .comparacao table, .comparacao tbody, .comparacao tr, .comparacao th, "
          ".comparacao td { display: block; width: auto; min-width: 0; }\n"
@@ -508,9 +508,9 @@ std::string style_sheet() {
          "font-style: italic; text-align: left; }\n"
          "  .comparacao tr > :last-child { border-bottom: 0; }\n"
          "}\n"
-         "@media (max-width: 460px) {\n"
-         "  .grafico svg text { font-size: 29px; }\n"
-         "  .grafico svg .eixo-f { transform: translateY(24px); }\n"
+         "@media screen and (max-width: 960px) {\n"
+         "  .grafico svg text { font-size: 14px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(5px); }\n"
          "  .grafico svg .titulo, .grafico svg .eixo-titulo, .grafico svg .faixas-legenda, "
          ".legenda svg { display: none; }\n"
          "  .titulo-estreito { display: block; font-weight: bold; margin: 12px 0 0 0; }\n"
@@ -519,6 +519,20 @@ std::string style_sheet() {
          "list-style: none; margin: 2px 0 6px 0; padding: 0; font-size: 12px; }\n"
          "  .legenda-impressa svg, .faixas-estreitas svg { display: inline-block; "
          "vertical-align: middle; width: 24px; height: auto; margin: 0 4px 0 0; }\n"
+         "}\n"
+         // The labels grow as the picture shrinks, in steps that keep them
+         // at 10 px or more down to a window 360 px wide.
+         "@media screen and (max-width: 760px) {\n"
+         "  .grafico svg text { font-size: 18px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(11px); }\n"
+         "}\n"
+         "@media screen and (max-width: 560px) {\n"
+         "  .grafico svg text { font-size: 22px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(14px); }\n"
+         "}\n"
+         "@media screen and (max-width: 460px) {\n"
+         "  .grafico svg text { font-size: 29px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(24px); }\n"
          "}\n"
          "@media print {\n"
          "  @page { size: A4 portrait; margin: 12mm; }\n"
