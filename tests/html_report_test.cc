@@ -19,6 +19,8 @@
 #include "report/plot_layout.h"
 #include "report/plot_palette.h"
 #include "report/svg_writer.h"
+#include "report/build_drawing.h"
+#include "report/text_width.h"
 #include "reference_woofer.h"
 
 namespace {
@@ -703,7 +705,9 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   EXPECT_EQ(row[8], "✗" + nbsp + "excede");
   EXPECT_EQ(row[9], dash);
   EXPECT_EQ(row[10], "ok");
-  EXPECT_NE(html.find("<td class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
+  // The mark in red, each cell named by its column for a narrow page.
+  EXPECT_NE(html.find("<td data-rotulo=\"Cone"), std::string::npos);
+  EXPECT_NE(html.find("class=\"alerta\">✗" + nbsp + "excede</td>"), std::string::npos);
   row = ComparisonRow(html, 2);
   EXPECT_EQ(row[6], "toda a faixa");
   EXPECT_EQ(row[8], "ok");
@@ -713,6 +717,152 @@ TEST(HtmlReport, ComparisonTableHasARowPerDesignLinkingToItsCard) {
   EXPECT_EQ(ComparisonRow(html, 1)[10], "✗" + nbsp + "excede");
   EXPECT_EQ(ComparisonRow(html, 2)[10], "✗" + nbsp + "excede");
   EXPECT_EQ(ComparisonRow(html, 3)[10], dash);
+}
+
+// Labels wrap only at spaces: the lines hold the words whole and in order,
+// each within the width unless one word alone is wider.
+TEST(DrawingText, WrapsOnlyAtSpaces) {
+  const std::string text = "frente · PROJETO 12 — hipótese, dutada, Vb 60.0 L, Fb 33.9 Hz";
+  for (double width : {20.0, 60.0, 120.0, 400.0}) {
+    const std::vector<std::string> lines = wrap_at_spaces(text, 10, width);
+    std::string joined;
+    for (const std::string& l : lines) {
+      joined += (joined.empty() ? "" : " ") + l;
+      if (l.find(' ') != std::string::npos) {
+        EXPECT_LE(text_width(l, 10), width) << l;
+      }
+    }
+    EXPECT_EQ(joined, text) << width;
+  }
+  EXPECT_EQ(wrap_at_spaces(text, 10, 1000).size(), 1u);
+  // Wider glyphs measure wider; the estimate grows with the size.
+  EXPECT_GT(text_width("MMMM", 12), text_width("iiii", 12) * 3);
+  EXPECT_DOUBLE_EQ(text_width("Fb 33.9 Hz", 26), 2 * text_width("Fb 33.9 Hz", 13));
+}
+
+// A legend entry too long for half the picture puts the entries one to a
+// row (the vented design's label keeps its "Hz"); a note too long for the
+// picture is wrapped, every line within it.
+TEST(DrawingText, LegendEntriesAndNotesFitTheirRoom) {
+  std::vector<LegendEntry> short_ones = {{"PROJETO 1 — selada, QTC 0.71, Vb 16.2 L", design_style(0)},
+                                         {"PROJETO 2 — dutada, Vb 30.0 L, Fb 31.7 Hz", design_style(1)}};
+  EXPECT_EQ(legend_layout(short_ones, {}).columns, 2);
+  std::vector<LegendEntry> long_ones = short_ones;
+  long_ones.push_back(
+      {"PROJETO 10 — hipótese de caixa para comparar, dutada, Vb 60.0 L, Fb 33.9 Hz", design_style(2)});
+  const std::string note(40, 'x');
+  std::string notes;
+  for (int i = 0; i < 6; ++i) notes += (i ? " " : "") + note;
+  const LegendLayout layout = legend_layout(long_ones, {notes});
+  EXPECT_EQ(layout.columns, 1);
+  ASSERT_EQ(layout.note_lines.size(), 1u);
+  EXPECT_GT(layout.note_lines[0].size(), 1u);
+  for (const std::string& l : layout.note_lines[0])
+    EXPECT_LE(text_width(l, kLegendTextSize), kReportSvgWidth - 2 * kLegendSwatchLeft);
+  EXPECT_EQ(layout.height, legend_height(3, static_cast<int>(layout.note_lines[0].size()), 1));
+  const std::string svg = legend_svg(long_ones, {notes});
+  EXPECT_NE(svg.find("height=\"" + std::to_string(layout.height) + "\""), std::string::npos);
+  EXPECT_NE(svg.find("Fb 33.9 Hz</text>"), std::string::npos);
+  for (const LegendEntry& e : long_ones)
+    EXPECT_LE(text_width(e.text, kLegendTextSize), kReportSvgWidth - kLegendTextLeft);
+}
+
+// A piece's label: whole words, at 10 px or more, inside the piece (turned
+// upright in a tall narrow one); none in a piece too small, which the sheet
+// numbers and names in its key.
+TEST(DrawingText, PieceLabelsFitAtAReadableSize) {
+  const std::string name = "lateral · PROJETO 3", size = "320 × 109 (girada)";
+  struct Case {
+    double w, h;
+    bool fits, upright;
+  };
+  for (const Case& c : {Case{240, 80, true, false}, Case{70, 60, true, false},
+                        Case{40, 200, true, true}, Case{38, 61, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const std::vector<PieceLabel> label = piece_labels(name, size, c.w, c.h);
+    ASSERT_EQ(label.size(), c.fits ? 1u : 0u);
+    if (!c.fits) continue;
+    EXPECT_EQ(label[0].upright, c.upright);
+    EXPECT_GE(label[0].size, 10);
+    const double room = (c.upright ? c.h : c.w) - 6, depth = (c.upright ? c.w : c.h) - 4;
+    EXPECT_LE(label[0].lines.size() * label[0].size * kSheetLineHeight, depth);
+    for (const std::string& l : label[0].lines) EXPECT_LE(text_width(l, label[0].size), room) << l;
+  }
+  // On a sheet drawn 640 px for 1830 mm, a 100 x 40 mm piece is 35 x 14
+  // px: it carries the number 1, and the key under the sheet names it.
+  const std::vector<SheetPiece> pieces = {{1, PanelKind::front, 900, 600, 18},
+                                          {1, PanelKind::side, 100, 40, 18}};
+  const SheetLayout layout = lay_out_sheets(pieces, 1830, 1220, 3);
+  ASSERT_EQ(layout.placed.size(), 2u);
+  const std::string svg = sheet_svg(layout, pieces, 0, "chapa");
+  EXPECT_NE(svg.find("font-weight=\"bold\">1</text>"), std::string::npos);
+  // The design's name and the size wrap as one word each (no-break spaces).
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_NE(svg.find(">1: lateral · PROJETO" + nbsp + "1, 100" + nbsp + "×" + nbsp + "40</text>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">frente · PROJETO" + nbsp + "1</text>"), std::string::npos);
+  for (std::size_t at = svg.find("font-size=\""); at != std::string::npos;
+       at = svg.find("font-size=\"", at + 1))
+    EXPECT_GE(std::strtod(svg.c_str() + at + 11, nullptr), kSheetLabelSize);
+}
+
+// Every label of a crowded baffle (a cut-out near the edges, two ducts
+// under it) clear of the holes and of the other labels, as the text's
+// measure gives their boxes.
+TEST(DrawingText, BaffleLabelsClearHolesAndEachOther) {
+  for (const BaffleInput& in : {BaffleInput{220, 330, 18, 185, NAN, 2, 50, NAN, NAN},
+                                BaffleInput{300, 470, 18, 185, NAN, 1, 75, NAN, NAN},
+                                BaffleInput{250, 400, 18, 185, NAN, 0, NAN, 200, 40}}) {
+    const BaffleLayout b = baffle_layout(in);
+    const std::string svg = baffle_svg(b, "defletor");
+    ASSERT_FALSE(svg.empty());
+    std::vector<DrawnHole> holes;
+    std::vector<DrawnBox> labels;
+    std::vector<std::vector<double>> lines;  // the dimension lines' ends
+    const auto attr = [](const std::string& tag, const std::string& name) {
+      const std::size_t at = tag.find(" " + name + "=\"");
+      return at == std::string::npos ? std::nan("") : std::strtod(tag.c_str() + at + name.size() + 3, nullptr);
+    };
+    for (std::size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
+      const std::string tag = svg.substr(at, svg.find('>', at) - at);
+      if (tag.rfind("<circle", 0) == 0) {
+        const double cx = attr(tag, "cx"), cy = attr(tag, "cy"), r = attr(tag, "r");
+        holes.push_back({true, cx - r, cy - r, cx + r, cy + r});
+      } else if (tag.rfind("<rect", 0) == 0 && tag.find("fill=\"#ffffff\"") != std::string::npos) {
+        const double x = attr(tag, "x"), y = attr(tag, "y");
+        holes.push_back({false, x, y, x + attr(tag, "width"), y + attr(tag, "height")});
+      } else if (tag.rfind("<line", 0) == 0 && tag.find("stroke-dasharray=\"2 2\"") != std::string::npos) {
+        lines.push_back({attr(tag, "x1"), attr(tag, "y1"), attr(tag, "x2"), attr(tag, "y2")});
+      } else if (tag.rfind("<text", 0) == 0) {
+        const std::size_t end = svg.find("</text>", at);
+        const std::string text = svg.substr(svg.find('>', at) + 1, end - svg.find('>', at) - 1);
+        const double size = attr(tag, "font-size"), x = attr(tag, "x"), y = attr(tag, "y");
+        const double w = text_width(text, size);
+        const double x0 = tag.find("text-anchor=\"middle\"") != std::string::npos ? x - w / 2
+                          : tag.find("text-anchor=\"end\"") != std::string::npos ? x - w
+                                                                                   : x;
+        EXPECT_GE(size, kBaffleLabelSize) << text;
+        labels.push_back({x0, y - 0.8 * size, x0 + w, y + 0.25 * size});
+      }
+    }
+    ASSERT_GE(holes.size(), 2u);
+    ASSERT_GE(labels.size(), 5u);
+    // No dimension line through a hole: a point 1 px in from either end is
+    // in none, and so is every point between.
+    EXPECT_GE(lines.size(), 2u);
+    for (const auto& l : lines)
+      for (int k = 1; k < 20; ++k) {
+        const double x = l[0] + (l[2] - l[0]) * k / 20, y = l[1] + (l[3] - l[1]) * k / 20;
+        for (const DrawnHole& h : holes)
+          EXPECT_FALSE(box_meets_hole({x - 0.01, y - 0.01, x + 0.01, y + 0.01},
+                                      {h.round, h.x0 + 1, h.y0 + 1, h.x1 - 1, h.y1 - 1}))
+              << x << "," << y;
+      }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (const DrawnHole& h : holes) EXPECT_FALSE(box_meets_hole(labels[i], h)) << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(boxes_meet(labels[i], labels[j])) << i << " " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -811,4 +811,312 @@ TEST(ReportBrowserSlow, ChoosingAndTuningReachTheRenderedPage) {
     EXPECT_NE(page.find(name), std::string::npos) << name;
 }
 
+// The drawings and the page measured as the browser lays them out: a
+// script added to the report measures it (getBoundingClientRect, the
+// computed font sizes times each picture's scale, the boxes of the labels
+// and the holes) and posts one line per finding to the page holding the
+// report in a frame of the window's width (headless Chromium's own window
+// is never narrower than 500 px), which --dump-dom then prints.
+constexpr const char* kMeasureScript = R"js(
+(function () {
+  const out = [];
+  const say = (k, v) => out.push(k + " " + v);
+  const vw = document.documentElement.clientWidth;
+  say("width", vw);
+  const box = (b) => ({x0: b.x, y0: b.y, x1: b.x + b.width, y1: b.y + b.height});
+  const meet = (a, b, m) => a.x0 < b.x1 - m && b.x0 < a.x1 - m && a.y0 < b.y1 - m && b.y0 < a.y1 - m;
+  const shown = (e) => e.getClientRects().length > 0;
+  const scaleOf = (svg) => svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+  // A text's box in its picture's units, turned as drawn.
+  const tbox = (svg, t) => {
+    const k = scaleOf(svg), r = t.getBoundingClientRect(), o = svg.getBoundingClientRect();
+    return {x0: (r.left - o.left) / k, y0: (r.top - o.top) / k, x1: (r.right - o.left) / k, y1: (r.bottom - o.top) / k};
+  };
+  const texts = (svg) => Array.from(svg.querySelectorAll("text")).filter(shown);
+  const label = (t) => JSON.stringify(t.textContent);
+  // Texts outside their picture, or over one another.
+  const clearTexts = (what, svg) => {
+    const vb = svg.viewBox.baseVal;
+    const ts = texts(svg);
+    ts.forEach((t, i) => {
+      const b = tbox(svg, t);
+      if (b.x0 < -0.5 || b.x1 > vb.width + 0.5 || b.y0 < -0.5 || b.y1 > vb.height + 0.5)
+        say(what + "-cut", label(t));
+      for (let j = 0; j < i; ++j)
+        if (meet(b, tbox(svg, ts[j]), 0.5)) say(what + "-overlap", label(t) + " " + label(ts[j]));
+    });
+  };
+  document.querySelectorAll(".legenda svg").forEach((svg) => {
+    clearTexts("legend", svg);
+    // Nor over another entry's swatch.
+    const lines = Array.from(svg.querySelectorAll("line"));
+    for (const t of texts(svg))
+      for (const l of lines)
+        if (meet(tbox(svg, t), box(l.getBBox()), 0.5)) say("legend-overlap", label(t));
+  });
+  document.querySelectorAll("figure.defletor svg").forEach((svg) => {
+    say("baffle", texts(svg).length);
+    clearTexts("baffle", svg);
+    const holes = Array.from(svg.querySelectorAll("circle, rect[fill='#ffffff']"));
+    for (const t of texts(svg)) {
+      const b = tbox(svg, t);
+      for (const h of holes) {
+        let hit;
+        if (h.tagName === "circle") {
+          const cx = h.cx.baseVal.value, cy = h.cy.baseVal.value, r = h.r.baseVal.value;
+          const nx = Math.min(Math.max(cx, b.x0), b.x1), ny = Math.min(Math.max(cy, b.y0), b.y1);
+          hit = Math.hypot(nx - cx, ny - cy) < r - 0.5;
+        } else {
+          hit = meet(b, box(h.getBBox()), 0.5);
+        }
+        if (hit) say("baffle-over-hole", label(t));
+      }
+    }
+    // Nor a dimension line through a hole: points along each, none inside.
+    for (const l of svg.querySelectorAll("line[stroke-dasharray='2 2']")) {
+      const x1 = l.x1.baseVal.value, y1 = l.y1.baseVal.value;
+      const x2 = l.x2.baseVal.value, y2 = l.y2.baseVal.value;
+      let through = false;
+      for (let k = 0; k <= 50; ++k) {
+        const x = x1 + (x2 - x1) * k / 50, y = y1 + (y2 - y1) * k / 50;
+        for (const h of holes)
+          if (h.tagName === "circle" &&
+              Math.hypot(x - h.cx.baseVal.value, y - h.cy.baseVal.value) < h.r.baseVal.value - 1)
+            through = true;
+      }
+      if (through) say("baffle-line-over-hole", [x1, y1, x2, y2].map((v) => v.toFixed(0)).join(","));
+    }
+  });
+  document.querySelectorAll("figure.chapa svg").forEach((svg) => {
+    const k = scaleOf(svg);
+    clearTexts("sheet", svg);
+    for (const t of texts(svg)) {
+      const px = parseFloat(getComputedStyle(t).fontSize) * k;
+      say("sheet-px", px.toFixed(2));
+      const b = t.getBBox();
+      // inside its piece: the smallest wood rect holding its centre
+    }
+  });
+  // Every visible text of the plots, at its size as rendered.
+  let smallest = 1e9, count = 0;
+  document.querySelectorAll(".graficos svg").forEach((svg) => {
+    const k = scaleOf(svg);
+    for (const t of texts(svg)) {
+      const px = parseFloat(getComputedStyle(t).fontSize) * k;
+      ++count;
+      if (px < smallest) smallest = px;
+      if (px < 9.95) say("plot-small", label(t) + " " + px.toFixed(2));
+    }
+    clearTexts("plot", svg);
+  });
+  say("plot-texts", count);
+  say("plot-smallest", smallest.toFixed(2));
+  // The strips' causes: distinct patterns, the same in the row naming them.
+  document.querySelectorAll(".faixas-de-limite").forEach((g) => {
+    const fills = new Set(Array.from(g.querySelectorAll("rect")).filter((r) => !r.closest("pattern")).map((r) => r.getAttribute("fill")));
+    say("strip-fills", Array.from(fills).sort().join(","));
+    const kinds = new Set();
+    g.ownerSVGElement.querySelectorAll("pattern").forEach((p) => kinds.add(p.innerHTML.replace(/fill="#[0-9a-f]+"/g, "")));
+    say("strip-pattern-kinds", kinds.size);
+  });
+  // Words cut over two lines anywhere in the page's text.
+  const walker = document.createTreeWalker(document.querySelector("main"), NodeFilter.SHOW_TEXT);
+  let broken = 0;
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    if (!n.parentElement || !shown(n.parentElement) || n.parentElement.closest("svg")) continue;
+    const re = /[^\s-]+-?/g;
+    let m;
+    while ((m = re.exec(n.data))) {
+      const r = document.createRange();
+      r.setStart(n, m.index);
+      r.setEnd(n, m.index + m[0].length);
+      const tops = new Set(Array.from(r.getClientRects()).filter((q) => q.width > 0).map((q) => Math.round(q.top)));
+      if (tops.size > 1) { ++broken; if (broken < 6) say("word-broken", JSON.stringify(m[0]) + " in " + n.parentElement.tagName + " " + JSON.stringify(n.data.slice(0, 40))); }
+    }
+  }
+  say("words-broken", broken);
+  // Elements reaching past the window, unless a box that scrolls holds them.
+  let wide = 0;
+  for (const e of document.querySelectorAll("main *")) {
+    if (!shown(e)) continue;
+    const r = e.getBoundingClientRect();
+    if (r.right <= vw + 0.5 && r.left >= -0.5) continue;
+    let held = false;
+    for (let a = e.parentElement; a && !held; a = a.parentElement) {
+      const ox = getComputedStyle(a).overflowX;
+      held = (ox === "auto" || ox === "scroll" || ox === "hidden") && a.getBoundingClientRect().right <= vw + 0.5;
+    }
+    if (!held) { ++wide; if (wide < 6) say("too-wide", e.tagName + "." + e.className.baseVal + e.className + " " + r.right.toFixed(1)); }
+  }
+  say("too-wide-count", wide);
+  const table = document.querySelector(".comparacao table");
+  const heading = document.querySelector(".comparacao h2");
+  if (table) {
+    const row = table.querySelector("tbody tr").getBoundingClientRect();
+    say("table-right", table.getBoundingClientRect().right.toFixed(1));
+    say("table-scroll", (table.parentElement.scrollWidth - table.parentElement.clientWidth));
+    say("table-gap", (row.top - heading.getBoundingClientRect().bottom).toFixed(1));
+  }
+  parent.postMessage(out.join("\n"), "*");
+})();
+)js";
+
+// What the script finds on `report` laid out `width` px wide: its lines.
+std::vector<std::string> Measure(const fs::path& dir, const fs::path& report, int width) {
+  std::string html = ReadFile(report);
+  const std::size_t end = html.rfind("</body>");
+  EXPECT_NE(end, std::string::npos);
+  html.insert(end, std::string("<script>") + kMeasureScript + "</script>");
+  WriteFile(dir / "medido.html", html);
+  WriteFile(dir / "moldura.html",
+            "<!DOCTYPE html><html><body style=\"margin:0\"><iframe src=\"medido.html\" "
+            "style=\"border:0;width:" + std::to_string(width) +
+            "px;height:3000px\"></iframe><pre id=\"medidas\"></pre><script>"
+            "addEventListener('message', e => { document.getElementById('medidas')"
+            ".textContent = e.data; });</script></body></html>");
+  const Outcome dom = RunProgram(
+      {.argv = {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--user-data-dir=" + (dir / "profile").string(), "--hide-scrollbars",
+                "--force-device-scale-factor=1", "--window-size=1280,3000",
+                "--virtual-time-budget=10000", "--dump-dom", FileUrl(dir / "moldura.html")},
+       .dir = dir,
+       .timeout = std::chrono::seconds(90)});
+  EXPECT_EQ(dom.status, 0) << dom.err;
+  const std::size_t from = dom.out.find("<pre id=\"medidas\">");
+  const std::size_t to = dom.out.find("</pre>", from);
+  std::vector<std::string> lines;
+  if (from == std::string::npos || to == std::string::npos) {
+    ADD_FAILURE() << "no measurements";
+    return lines;
+  }
+  std::string text = dom.out.substr(from + 18, to - from - 18), line;
+  for (char c : text + "\n") {
+    if (c != '\n') {
+      line += c;
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  return lines;
+}
+
+// The lines of kind `key` ("key value..."), and the value of the first.
+std::vector<std::string> Found(const std::vector<std::string>& lines, const std::string& key) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.compare(0, key.size() + 1, key + " ") == 0) out.push_back(l.substr(key.size() + 1));
+  return out;
+}
+double FoundNumber(const std::vector<std::string>& lines, const std::string& key) {
+  const std::vector<std::string> v = Found(lines, key);
+  return v.empty() ? std::nan("") : std::strtod(v.front().c_str(), nullptr);
+}
+
+// The five designs and two vented boxes to try (one with two 5 cm ducts),
+// the cut-out given, laid out on sheets: every drawing the page makes.
+fs::path MakeBuildReport(const fs::path& dir) {
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir,
+                                      .input = fs::path(CALCAIXA_TESTDATA) / "curvas" / "five_designs.keys",
+                                      .timeout = std::chrono::seconds(20)});
+  EXPECT_EQ(session.status, 0) << session.err;
+  const Outcome curvas = RunProgram(
+      {.argv = {CALCAIXA_CURVAS_BINARY, "--xmax", "5", "--sd", "220", "--potencia", "100", "--pe",
+                "100", "--caixa", "dutada:40:30:2x5", "--caixa", "dutada:60:33.9", "--chapa",
+                "1830x1220", "--recorte", "185", "-o", "caixas.html", "WOOF8     .rtf"},
+       .dir = dir,
+       .timeout = std::chrono::seconds(30)});
+  EXPECT_EQ(curvas.status, 0) << curvas.err;
+  return dir / "caixas.html";
+}
+
+TEST(ReportBrowserSlow, TheDrawingsAreReadableAsLaidOut) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const fs::path report = MakeBuildReport(dir.path);
+  ASSERT_TRUE(fs::exists(report));
+  const std::vector<std::string> m = Measure(dir.path, report, 1280);
+  ASSERT_EQ(FoundNumber(m, "width"), 1280);
+  // Every legend entry inside its picture, over no other.
+  EXPECT_EQ(Found(m, "legend-cut"), std::vector<std::string>{});
+  EXPECT_EQ(Found(m, "legend-overlap"), std::vector<std::string>{});
+  // Seven baffles, no label over a hole or another label or out of the
+  // picture.
+  EXPECT_EQ(Found(m, "baffle").size(), 7u);
+  for (const char* k : {"baffle-over-hole", "baffle-line-over-hole", "baffle-overlap", "baffle-cut", "sheet-overlap",
+                        "sheet-cut", "plot-overlap", "plot-cut"})
+    EXPECT_EQ(Found(m, k), std::vector<std::string>{}) << k;
+  // The sheets' labels at 10 px or more.
+  const std::vector<std::string> sheet = Found(m, "sheet-px");
+  ASSERT_GT(sheet.size(), 20u);
+  for (const std::string& px : sheet) EXPECT_GE(std::strtod(px.c_str(), nullptr), 9.99);
+  // No word cut between lines.
+  EXPECT_EQ(FoundNumber(m, "words-broken"), 0) << testing::PrintToString(Found(m, "word-broken"));
+  // The limit strip's three causes each under a pattern of its own.
+  EXPECT_EQ(Found(m, "strip-fills"),
+            std::vector<std::string>{"url(#hachura-0),url(#hachura-1),url(#hachura-2)"});
+  EXPECT_EQ(FoundNumber(m, "strip-pattern-kinds"), 3);
+}
+
+TEST(ReportBrowserSlow, APhonesWidthKeepsTheTableAndThePlotsReadable) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const fs::path report = MakeBuildReport(dir.path);
+  ASSERT_TRUE(fs::exists(report));
+  const std::vector<std::string> m = Measure(dir.path, report, 360);
+  ASSERT_EQ(FoundNumber(m, "width"), 360);
+  // Nothing reaches past the window; the comparison inside it, right under
+  // its heading.
+  EXPECT_EQ(FoundNumber(m, "too-wide-count"), 0) << testing::PrintToString(Found(m, "too-wide"));
+  EXPECT_LE(FoundNumber(m, "table-right"), 360);
+  EXPECT_LE(FoundNumber(m, "table-gap"), 24);
+  // Every text of the plots shown at 10 px or more, over no other.
+  EXPECT_GT(FoundNumber(m, "plot-texts"), 100);
+  EXPECT_GE(FoundNumber(m, "plot-smallest"), 10) << testing::PrintToString(Found(m, "plot-small"));
+  EXPECT_EQ(Found(m, "plot-overlap"), std::vector<std::string>{});
+  EXPECT_EQ(Found(m, "plot-cut"), std::vector<std::string>{});
+  EXPECT_EQ(FoundNumber(m, "words-broken"), 0) << testing::PrintToString(Found(m, "word-broken"));
+  // And at the widths between a phone's and the plots' own, where the
+  // labels grow in steps as the pictures shrink: each at the narrow end of
+  // its step.
+  for (int width : {461, 561, 761, 961}) {
+    SCOPED_TRACE(width);
+    const std::vector<std::string> w = Measure(dir.path, report, width);
+    EXPECT_GE(FoundNumber(w, "plot-smallest"), 10);
+    EXPECT_EQ(Found(w, "plot-overlap"), std::vector<std::string>{});
+    EXPECT_EQ(Found(w, "plot-cut"), std::vector<std::string>{});
+    EXPECT_EQ(FoundNumber(w, "too-wide-count"), 0);
+  }
+}
+
+// A driver whose vented alignment is C4 (QTS 0.5): its legend entry, the
+// longest the page writes ("... C4 (ondulação 0.07 dB), dutada, Vb 96.9 L,
+// Fb 30.5 Hz"), falls in the right-hand column after a logged sealed box
+// and the alignments; it ends with its "Hz" inside the picture.
+TEST(ReportBrowserSlow, EveryLegendEntryIsWhole) {
+  if (!fs::exists(kChromium)) GTEST_SKIP() << kChromium << " is missing";
+  TempDir dir;
+  ASSERT_FALSE(dir.path.empty());
+  const Outcome session = RunProgram({.argv = {CALCAIXA_BINARY},
+                                      .dir = dir.path,
+                                      .input_bytes = "W8\n45\n0.5\n38\n0.55\n1\n0.707\n2\n2\n34\n5\n1\n1\n0\n",
+                                      .timeout = std::chrono::seconds(20)});
+  ASSERT_EQ(session.status, 0) << session.err;
+  const Outcome curvas = RunProgram({.argv = {CALCAIXA_CURVAS_BINARY, "--alinhamentos", "W8        .rtf"},
+                                     .dir = dir.path,
+                                     .timeout = std::chrono::seconds(30)});
+  ASSERT_EQ(curvas.status, 0) << curvas.err;
+  const fs::path report = dir.path / "W8        .html";
+  const std::string html = ReadFile(report);
+  ASSERT_NE(html.find("C4 (ondulação"), std::string::npos);
+  const std::vector<std::string> m = Measure(dir.path, report, 1280);
+  EXPECT_EQ(Found(m, "legend-cut"), std::vector<std::string>{});
+  EXPECT_EQ(Found(m, "legend-overlap"), std::vector<std::string>{});
+  EXPECT_NE(html.find("Fb 30.5 Hz</text>"), std::string::npos);
+}
+
 }  // namespace

@@ -87,10 +87,16 @@ std::vector<LegendEntry> legend_entries(const std::vector<const DesignAnalysis*>
   return legend;
 }
 
+// A plot's title as the page's text, shown instead of the picture's own
+// where the picture is scaled down too far for it.
+std::string narrow_title_html(const std::string& title) {
+  return "<p class=\"titulo-estreito\">" + xml_escape(title) + "</p>\n";
+}
+
 std::string plot_block(const Plot& plot, const std::vector<LegendEntry>& legend) {
   return "<div class=\"grafico\" data-eixo-min=\"" + exact_text(plot.axis.lo) +
-         "\" data-eixo-max=\"" + exact_text(plot.axis.hi) + "\">\n" + plot_svg(plot) +
-         print_legend_html(plot, legend) + "</div>\n";
+         "\" data-eixo-max=\"" + exact_text(plot.axis.hi) + "\">\n" + narrow_title_html(plot.title) +
+         plot_svg(plot) + strip_legend_html(plot) + print_legend_html(plot, legend) + "</div>\n";
 }
 
 // One row of a design's table: what, the logged value, the model's value.
@@ -289,6 +295,26 @@ std::string limit_cell(bool known, bool exceeded) {
   return "<td>" + xml_escape(limit_kept_text()) + "</td>";
 }
 
+// Each body cell of the table so far named by its column's heading, which
+// a narrow page shows beside the figure when it lays each row out as a
+// list.
+std::string label_cells(const std::string& html, const std::vector<std::string>& headings) {
+  std::string out;
+  std::size_t column = 0, from = 0;
+  const std::size_t body = html.find("<tbody>");
+  for (std::size_t at = html.find("<t", body); at != std::string::npos; at = html.find("<t", at + 1)) {
+    if (html.compare(at, 4, "<tr>") == 0 || html.compare(at, 4, "<tr ") == 0) column = 0;
+    const bool td = html.compare(at, 4, "<td>") == 0 || html.compare(at, 4, "<td ") == 0;
+    if (html.compare(at, 4, "<th>") == 0) ++column;
+    if (!td) continue;
+    out += html.substr(from, at + 3 - from);
+    if (column < headings.size()) out += " data-rotulo=\"" + xml_escape(headings[column]) + "\"";
+    ++column;
+    from = at + 3;
+  }
+  return out + html.substr(from);
+}
+
 // The designs side by side, one row each, each linking to its card; a
 // figure that needs what was not given (the cone area above all) is a dash.
 std::string comparison_html(const LogAnalysis& a) {
@@ -335,6 +361,7 @@ std::string comparison_html(const LogAnalysis& a) {
     out += limit_cell(drawn && std::isfinite(o.driver.pe_w), o.play.power_w > o.driver.pe_w);
     out += "</tr>\n";
   }
+  out = label_cells(out, comparison_headings(o.play.power_w));
   out += "</tbody>\n</table>\n</div>\n";
   if (!std::isfinite(o.driver.sd_cm2))
     out += "<p class=\"nota\">" + xml_escape(comparison_needs_sd_text()) + "</p>\n";
@@ -445,7 +472,7 @@ std::string style_sheet() {
          // words and figures wrap, a table too wide for its card scrolls
          // inside it, the cards go one to a row.
          "svg { max-width: 100%; height: auto; }\n"
-         "h1, h2, h3, p, li, th, td, footer { overflow-wrap: anywhere; }\n"
+         "h1, h2, h3, p, li, th, td, footer { overflow-wrap: break-word; }\n"
          "main > *, section, article, .grafico { min-width: 0; max-width: 100%; }\n"
          "article, .rolagem { overflow-x: auto; }\n"
          ".comparacao table { width: auto; min-width: 100%; }\n"
@@ -457,13 +484,56 @@ std::string style_sheet() {
          "width: 28px; max-width: none; height: auto; }\n"
          ".comparacao tr.problema th a { color: #a40000; }\n"
          "a { color: inherit; }\n"
-         ".legenda-impressa { display: none; }\n"
+         ".legenda-impressa, .titulo-estreito, .nota-estreita, .faixas-estreitas { display: none; }\n"
          "@media (max-width: 760px) {\n"
          "  main { padding: 0 10px 16px 10px; }\n"
          "  h1 { font-size: 20px; line-height: 26px; }\n"
          "  .lista-projetos { grid-template-columns: minmax(0, 1fr); }\n"
          "  table { font-size: 12px; }\n"
          "  .comparacao thead th { min-width: 7em; }\n"
+         "  figure { margin: 10px 0; }\n"
+         "}\n"
+         // A phone's width: the comparison a list of designs, each figure
+         // named by its column. Below the plots' own width their labels
+         // large enough to read when the picture is scaled down, their
+         // titles and legends the page's own text.
+         "@media (max-width: 640px) {\n"
+         "  .comparacao table, .comparacao tbody, .comparacao tr, .comparacao th, "
+         ".comparacao td { display: block; width: auto; min-width: 0; }\n"
+         "  .comparacao thead { display: none; }\n"
+         "  .comparacao tbody td { width: auto; }\n"
+         "  .comparacao tr { border: 1px solid #d0d0d0; margin: 0 0 8px 0; padding: 2px 6px; }\n"
+         "  .comparacao td { display: flex; justify-content: space-between; gap: 10px; "
+         "white-space: normal; text-align: right; }\n"
+         "  .comparacao td::before { content: attr(data-rotulo); color: #555555; "
+         "font-style: italic; text-align: left; }\n"
+         "  .comparacao tr > :last-child { border-bottom: 0; }\n"
+         "}\n"
+         "@media screen and (max-width: 960px) {\n"
+         "  .grafico svg text { font-size: 14px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(5px); }\n"
+         "  .grafico svg .titulo, .grafico svg .eixo-titulo, .grafico svg .faixas-legenda, "
+         ".legenda svg { display: none; }\n"
+         "  .titulo-estreito { display: block; font-weight: bold; margin: 12px 0 0 0; }\n"
+         "  .nota-estreita { display: block; color: #8b1a1a; margin: 4px 0; }\n"
+         "  .legenda-impressa, .faixas-estreitas { display: flex; flex-wrap: wrap; gap: 2px 14px; "
+         "list-style: none; margin: 2px 0 6px 0; padding: 0; font-size: 12px; }\n"
+         "  .legenda-impressa svg, .faixas-estreitas svg { display: inline-block; "
+         "vertical-align: middle; width: 24px; height: auto; margin: 0 4px 0 0; }\n"
+         "}\n"
+         // The labels grow as the picture shrinks, in steps that keep them
+         // at 10 px or more down to a window 360 px wide.
+         "@media screen and (max-width: 760px) {\n"
+         "  .grafico svg text { font-size: 18px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(11px); }\n"
+         "}\n"
+         "@media screen and (max-width: 560px) {\n"
+         "  .grafico svg text { font-size: 22px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(14px); }\n"
+         "}\n"
+         "@media screen and (max-width: 460px) {\n"
+         "  .grafico svg text { font-size: 29px; }\n"
+         "  .grafico svg .eixo-f { transform: translateY(24px); }\n"
          "}\n"
          "@media print {\n"
          "  @page { size: A4 portrait; margin: 12mm; }\n"
@@ -583,6 +653,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
 
   std::string out = "<section class=\"graficos\">\n<div class=\"legenda\">\n";
   out += legend_svg(legend, notes);
+  for (const std::string& n : notes) out += "<p class=\"nota-estreita\">" + xml_escape(n) + "</p>\n";
   out += "</div>\n";
   if (drawn.empty()) {
     out += "<p class=\"nota\">" + xml_escape(none_drawn_text()) + "</p>\n";
@@ -642,7 +713,7 @@ std::string plots_html(const LogAnalysis& a, const std::vector<const DesignAnaly
     if (any_number(drawn[i]->step))
       steps.push_back({drawn[i]->step, design_style(static_cast<int>(i))});
   if (!steps.empty())
-    out += "<div class=\"grafico degrau\">\n" +
+    out += "<div class=\"grafico degrau\">\n" + narrow_title_html(step_plot_title()) +
            step_plot_svg(step_plot_title(), a.step_t_ms, steps) +
            "</div>\n";
   return out + "</section>\n";

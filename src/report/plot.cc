@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "report/number_text.h"
 #include "report/plot_layout.h"
+#include "report/text_width.h"
 #include "report/wording.h"
 
 namespace {
@@ -35,12 +37,29 @@ std::string label_text(double v, int decimals) {
   return s;
 }
 
+// A "#rrggbb" colour darker than mid grey.
+bool is_dark(const std::string& colour) {
+  if (colour.size() != 7 || colour[0] != '#') return false;
+  const unsigned long v = std::strtoul(colour.c_str() + 1, nullptr, 16);
+  return ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255) < 3 * 128;
+}
+
 void flush(std::vector<SvgPoint>& current, std::vector<std::vector<SvgPoint>>& out) {
   if (current.size() >= 2) out.push_back(current);
   current.clear();
 }
 
 }  // namespace
+
+std::string strip_pattern_id(int category) { return "hachura-" + std::to_string(category); }
+
+SvgHatch strip_hatch(int category) {
+  switch (((category % 3) + 3) % 3) {
+    case 0: return SvgHatch::diagonal;
+    case 1: return SvgHatch::cross;
+    default: return SvgHatch::dots;
+  }
+}
 
 PlotAxis nice_axis(double lo, double hi) {
   if (!std::isfinite(lo)) lo = 0;
@@ -174,11 +193,15 @@ void draw_axis_labels(Svg& svg, const PlotAxis& axis) {
   style.size = 12;
   style.colour = "#333333";
   style.anchor = SvgAnchor::middle;
+  svg_group_begin(svg, "eixo-f");
   for (double f : kLabelledHz)
     svg_text(svg, {frequency_x(f), bottom + 17}, f < 1000 ? fixed_text(f, 0) : "1k", style);
+  svg_group_end(svg);
   SvgTextStyle caption = style;
   caption.size = 13;
+  svg_group_begin(svg, "eixo-titulo");
   svg_text(svg, {left + kPlotFrameWidth / 2.0, bottom + 38}, frequency_axis_title(), caption);
+  svg_group_end(svg);
   style.anchor = SvgAnchor::end;
   for (int k = 0; k <= step_count(axis); ++k) {
     const double v = axis.lo + k * axis.step;
@@ -195,6 +218,16 @@ void draw_strips(Svg& svg, const Plot& plot) {
   const std::vector<double>& f = plot.frequencies_hz;
   const double left = kPlotFrameLeft, right = left + kPlotFrameWidth;
   svg_group_begin(svg, "faixas-de-limite");
+  // Each category's grey under a hatch of its own, so that the causes are
+  // told apart on paper and without colour too.
+  std::vector<std::string> fills;
+  for (std::size_t c = 0; c < plot.strip_categories.size(); ++c) {
+    const std::string id = strip_pattern_id(static_cast<int>(c));
+    const std::string& ground = plot.strip_categories[c].colour;
+    svg_hatch_pattern(svg, id, strip_hatch(static_cast<int>(c)), ground,
+                      is_dark(ground) ? "#ffffff" : "#1a1a1a", 6);
+    fills.push_back("url(#" + id + ")");
+  }
   for (std::size_t k = 0; k < plot.strips.size(); ++k) {
     const PlotStrip& strip = plot.strips[k];
     const double y = kStripTop + static_cast<double>(k) * kStripRowHeight;
@@ -208,19 +241,22 @@ void draw_strips(Svg& svg, const Plot& plot) {
       while (j + 1 < n && strip.category[j + 1] == c) ++j;
       const double x0 = i == 0 ? left : (frequency_x(f[i - 1]) + frequency_x(f[i])) / 2;
       const double x1 = j + 1 == n ? right : (frequency_x(f[j]) + frequency_x(f[j + 1])) / 2;
-      if (c >= 0 && c < static_cast<int>(plot.strip_categories.size()) && std::isfinite(x0) &&
+      if (c >= 0 && c < static_cast<int>(fills.size()) && std::isfinite(x0) &&
           std::isfinite(x1) && x1 > x0)
-        svg_rect(svg, {x0, y}, x1 - x0, kStripHeight, plot.strip_categories[c].colour, nullptr);
+        svg_rect(svg, {x0, y}, x1 - x0, kStripHeight, fills[c], nullptr);
       i = j + 1;
     }
   }
+  svg_group_end(svg);
+  svg_group_begin(svg, "faixas-legenda");
   SvgTextStyle text;
   text.size = 12;
   double x = left;
   const double y = kStripTop + static_cast<double>(plot.strips.size()) * kStripRowHeight + 6;
-  for (const StripCategory& c : plot.strip_categories) {
-    svg_rect(svg, {x, y}, 18, kStripHeight + 2, c.colour, nullptr);
-    svg_text(svg, {x + 24, y + 9}, c.label, text);
+  const SvgStroke swatch_edge{"#555555", 0.8, ""};
+  for (std::size_t c = 0; c < plot.strip_categories.size(); ++c) {
+    svg_rect(svg, {x, y - 1}, 24, kStripHeight + 4, fills[c], &swatch_edge);
+    svg_text(svg, {x + 30, y + 9}, plot.strip_categories[c].label, text);
     x += 220;
   }
   svg_group_end(svg);
@@ -236,7 +272,9 @@ std::string plot_svg(const Plot& plot) {
   SvgTextStyle title_style;
   title_style.size = 15;
   title_style.bold = true;
+  svg_group_begin(svg, "titulo");
   svg_text(svg, {left, 22}, plot.title, title_style);
+  svg_group_end(svg);
 
   draw_grid(svg, plot.axis);
   svg_group_begin(svg, "faixas");
@@ -274,31 +312,60 @@ std::string plot_svg(const Plot& plot) {
   return svg_end(svg);
 }
 
+LegendLayout legend_layout(const std::vector<LegendEntry>& drawn,
+                           const std::vector<std::string>& not_drawn) {
+  LegendLayout layout;
+  for (const LegendEntry& e : drawn)
+    if (text_width(e.text, kLegendTextSize) > kLegendTextRoom) layout.columns = 1;
+  for (const std::string& note : not_drawn)
+    layout.note_lines.push_back(
+        wrap_at_spaces(note, kLegendTextSize, kReportSvgWidth - 2 * kLegendSwatchLeft));
+  int lines = 0;
+  for (const auto& l : layout.note_lines) lines += static_cast<int>(l.size());
+  layout.height = legend_height(static_cast<int>(drawn.size()), lines, layout.columns);
+  return layout;
+}
+
 std::string legend_svg(const std::vector<LegendEntry>& drawn,
                        const std::vector<std::string>& not_drawn) {
   const int drawn_count = static_cast<int>(drawn.size());
-  const int height = legend_height(drawn_count, static_cast<int>(not_drawn.size()));
+  const LegendLayout layout = legend_layout(drawn, not_drawn);
+  const int height = layout.height;
   Svg svg = svg_begin(kReportSvgWidth, height, legend_title());
   svg_rect(svg, {0, 0}, kReportSvgWidth, height, "#ffffff", nullptr);
   SvgTextStyle text_style;
-  text_style.size = 13;
+  text_style.size = kLegendTextSize;
   for (int i = 0; i < drawn_count; ++i) {
-    const double x = legend_swatch_x(i);
-    const double y = legend_swatch_y(i);
+    const double x = legend_swatch_x(i, layout.columns);
+    const double y = legend_swatch_y(i, layout.columns);
     const double mid = y + kLegendRowHeight / 2.0;
     svg_line(svg, {x + 2, mid}, {x + kLegendSwatchWidth - 2, mid},
              {drawn[i].style.colour, 4, drawn[i].style.dash});
-    svg_text(svg, {x + kLegendSwatchWidth + 8, mid + 4.5}, drawn[i].text, text_style);
+    svg_text(svg, {x - kLegendSwatchLeft + kLegendTextLeft, mid + 4.5}, drawn[i].text,
+             text_style);
   }
   SvgTextStyle note_style = text_style;
   note_style.colour = "#8b1a1a";
-  const int first_row = legend_row_count(drawn_count, 0);
-  for (std::size_t k = 0; k < not_drawn.size(); ++k) {
-    const double y = kLegendPadding + (first_row + static_cast<int>(k)) * kLegendRowHeight;
-    svg_text(svg, {static_cast<double>(kLegendSwatchLeft), y + kLegendRowHeight / 2.0 + 4.5},
-             not_drawn[k], note_style);
-  }
+  int row = legend_row_count(drawn_count, 0, layout.columns);
+  for (const auto& lines : layout.note_lines)
+    for (const std::string& line : lines) {
+      const double y = kLegendPadding + row++ * kLegendRowHeight;
+      svg_text(svg, {static_cast<double>(kLegendSwatchLeft), y + kLegendRowHeight / 2.0 + 4.5},
+               line, note_style);
+    }
   SvgStroke border{"#cccccc", 1, ""};
   svg_rect(svg, {0.5, 0.5}, kReportSvgWidth - 1, height - 1, "none", &border);
   return svg_end(svg);
+}
+
+std::string strip_legend_html(const Plot& plot) {
+  if (plot.strips.empty()) return "";
+  std::string out = "<ul class=\"faixas-estreitas\">";
+  for (std::size_t c = 0; c < plot.strip_categories.size(); ++c) {
+    Svg svg = svg_begin(24, 12, plot.strip_categories[c].label);
+    const SvgStroke edge{"#555555", 0.8, ""};
+    svg_rect(svg, {0.5, 0.5}, 23, 11, "url(#" + strip_pattern_id(static_cast<int>(c)) + ")", &edge);
+    out += "<li>" + svg_end(svg) + xml_escape(plot.strip_categories[c].label) + "</li>";
+  }
+  return out + "</ul>\n";
 }

@@ -47,6 +47,12 @@ struct PlotStrip {
   DesignStyle style;  // the design's swatch at the strip's left
 };
 
+// The strips' categories are told apart by a hatch as well as by their
+// colour: category k's pattern (defined once in the plot's picture, and
+// used by its strips and by its swatch in the row naming them).
+std::string strip_pattern_id(int category);
+SvgHatch strip_hatch(int category);
+
 struct StripCategory {
   std::string colour;
   std::string label;  // UTF-8
@@ -79,14 +85,32 @@ std::vector<std::vector<SvgPoint>> band_polygons(const std::vector<double>& freq
                                                  const std::vector<double>& high,
                                                  const PlotAxis& axis);
 
-// The picture: kReportSvgWidth by plot_svg_height(strips).
+// The row naming the strips' categories as a list for the page, shown
+// where the picture is too small for its own (its swatches use the
+// picture's patterns); empty without strips.
+std::string strip_legend_html(const Plot& plot);
+
+// The picture: kReportSvgWidth by plot_svg_height(strips). Its title, its
+// frequency axis' caption and its strips' row of names are groups of their
+// own (classes titulo, eixo-titulo, faixas-legenda) that a narrow page
+// leaves out for the text it shows instead.
 std::string plot_svg(const Plot& plot);
 
-// The legend: the drawn designs with their swatches, two to a row, then a
-// row for each design that is not drawn. kReportSvgWidth by legend_height().
+// The legend: the drawn designs with their swatches, two to a row (one
+// when a label would not fit in half the width), then the notes on the
+// designs that are not drawn, each wrapped at its spaces.
+// kReportSvgWidth by LegendLayout::height.
 struct LegendEntry {
   std::string text;  // UTF-8
   DesignStyle style;
 };
+inline constexpr double kLegendTextSize = 13;
+struct LegendLayout {
+  int columns = 2;
+  std::vector<std::vector<std::string>> note_lines;  // each note's lines
+  int height = 0;
+};
+LegendLayout legend_layout(const std::vector<LegendEntry>& drawn,
+                           const std::vector<std::string>& not_drawn);
 std::string legend_svg(const std::vector<LegendEntry>& drawn,
                        const std::vector<std::string>& not_drawn);

@@ -38,23 +38,35 @@ inline constexpr double kMagnitudeMinDb = -30;
 inline constexpr double kMagnitudeMaxDb = 10;
 
 // The legend: drawn designs two to a row (a colour swatch, then the label),
-// then one full row for each design that is not drawn.
+// or one to a row when a label is too long for half the width, then one
+// full row for each line of the notes on the designs that are not drawn.
 inline constexpr int kLegendPadding = 8;
 inline constexpr int kLegendRowHeight = 22;
 inline constexpr int kLegendColumnWidth = kReportSvgWidth / 2;
 inline constexpr int kLegendSwatchLeft = 6;
 inline constexpr int kLegendSwatchWidth = 36;
 
-constexpr int legend_row_count(int drawn, int not_drawn) { return (drawn + 1) / 2 + not_drawn; }
+// Where an entry's label starts, from its column's left edge, and the room
+// it has up to the column's right edge.
+inline constexpr int kLegendTextLeft = kLegendSwatchLeft + kLegendSwatchWidth + 8;
+inline constexpr int kLegendTextRoom = kLegendColumnWidth - kLegendTextLeft - 6;
 
-constexpr int legend_height(int drawn, int not_drawn) {
-  return 2 * kLegendPadding + kLegendRowHeight * legend_row_count(drawn, not_drawn);
+constexpr int legend_row_count(int drawn, int note_lines, int columns = 2) {
+  return (drawn + columns - 1) / columns + note_lines;
+}
+
+constexpr int legend_height(int drawn, int note_lines, int columns = 2) {
+  return 2 * kLegendPadding + kLegendRowHeight * legend_row_count(drawn, note_lines, columns);
 }
 
 // Top-left corner of drawn design i's swatch box (kLegendSwatchWidth by
 // kLegendRowHeight) inside the legend picture.
-constexpr int legend_swatch_x(int i) { return kLegendSwatchLeft + (i % 2) * kLegendColumnWidth; }
-constexpr int legend_swatch_y(int i) { return kLegendPadding + (i / 2) * kLegendRowHeight; }
+constexpr int legend_swatch_x(int i, int columns = 2) {
+  return kLegendSwatchLeft + (i % columns) * kLegendColumnWidth;
+}
+constexpr int legend_swatch_y(int i, int columns = 2) {
+  return kLegendPadding + (i / columns) * kLegendRowHeight;
+}
 
 // Page position of the magnitude plot, given the legend's (the plots are
 // only there when at least one design is drawn).

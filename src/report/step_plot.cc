@@ -26,7 +26,9 @@ std::string step_plot_svg(const std::string& title, const std::vector<double>& t
     return std::clamp(y, top, top + h);
   };
   Svg svg = svg_begin(kReportSvgWidth, kPlotSvgHeight, title);
+  svg_group_begin(svg, "titulo");
   svg_text(svg, {left, top - 14}, title, SvgTextStyle{14, SvgAnchor::start, "#222222", true});
+  svg_group_end(svg);
   const SvgStroke grid{"#dddddd", 1, ""};
   const SvgTextStyle label{11, SvgAnchor::end, "#444444", false};
   for (double v = axis.lo; v <= axis.hi + 1e-9 * axis.step; v += axis.step) {
@@ -37,9 +39,16 @@ std::string step_plot_svg(const std::string& title, const std::vector<double>& t
   for (int k = 0; k <= 10; ++k) {
     const double t = t_end * k / 10;
     svg_line(svg, {x_of(t), top}, {x_of(t), top + h}, grid);
+  }
+  svg_group_begin(svg, "eixo-f");
+  for (int k = 0; k <= 10; ++k) {
+    const double t = t_end * k / 10;
     svg_text(svg, {x_of(t), top + h + 16}, short_figure(t, 1), time_label);
   }
+  svg_group_end(svg);
+  svg_group_begin(svg, "eixo-titulo");
   svg_text(svg, {left + w, top + h + 34}, time_axis_title(), SvgTextStyle{11, SvgAnchor::end, "#444444", false});
+  svg_group_end(svg);
   svg_rect(svg, {left, top}, w, h, "none", &grid);
   for (const StepPlotCurve& c : curves) {
     std::vector<SvgPoint> points;

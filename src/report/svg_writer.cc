@@ -136,7 +136,34 @@ void svg_text(Svg& svg, SvgPoint at, std::string_view text, const SvgTextStyle& 
   if (style.anchor != SvgAnchor::start)
     svg.text += std::string(" text-anchor=\"") + anchor_name(style.anchor) + "\"";
   if (style.bold) svg.text += " font-weight=\"bold\"";
+  if (style.rotate != 0)
+    svg.text += " transform=\"rotate(" + svg_number(style.rotate) + " " + svg_number(at.x) + " " +
+                svg_number(at.y) + ")\"";
   svg.text += ">" + xml_escape(text) + "</text>\n";
+}
+
+void svg_hatch_pattern(Svg& svg, std::string_view id, SvgHatch hatch, std::string_view ground,
+                       std::string_view ink, double pitch) {
+  const std::string p = svg_number(pitch), ink_text = xml_escape(ink);
+  svg.text += "<defs><pattern id=\"" + xml_escape(id) +
+              "\" patternUnits=\"userSpaceOnUse\" width=\"" + p + "\" height=\"" + p +
+              "\"><rect width=\"" + p + "\" height=\"" + p + "\" fill=\"" + xml_escape(ground) +
+              "\"/>";
+  switch (hatch) {
+    case SvgHatch::diagonal:
+      svg.text += "<path d=\"M0 " + p + "L" + p + " 0\" stroke=\"" + ink_text +
+                  "\" stroke-width=\"1.5\"/>";
+      break;
+    case SvgHatch::cross:
+      svg.text += "<path d=\"M0 0L" + p + " " + p + "M0 " + p + "L" + p + " 0\" stroke=\"" +
+                  ink_text + "\" stroke-width=\"1\"/>";
+      break;
+    case SvgHatch::dots:
+      svg.text += "<circle cx=\"" + svg_number(pitch / 2) + "\" cy=\"" + svg_number(pitch / 2) +
+                  "\" r=\"" + svg_number(pitch / 4) + "\" fill=\"" + ink_text + "\"/>";
+      break;
+  }
+  svg.text += "</pattern></defs>\n";
 }
 
 std::string svg_end(Svg& svg) {

@@ -26,6 +26,7 @@ struct SvgTextStyle {
   SvgAnchor anchor = SvgAnchor::start;
   std::string colour = "#222222";
   bool bold = false;
+  double rotate = 0;  // degrees, about the text's anchor point
 };
 
 // The document so far. Begin with svg_begin, end with svg_end.
@@ -59,5 +60,12 @@ void svg_polygon(Svg& svg, const std::vector<SvgPoint>& points, std::string_view
                  double opacity);
 // `text` is UTF-8 and escaped here.
 void svg_text(Svg& svg, SvgPoint at, std::string_view text, const SvgTextStyle& style);
+// How a hatch pattern marks its ground.
+enum class SvgHatch { diagonal, cross, dots };
+
+// A pattern `id` (unique in the page) that fills a shape with `ground` and
+// marks of `ink` every `pitch` px, used as the fill "url(#id)".
+void svg_hatch_pattern(Svg& svg, std::string_view id, SvgHatch hatch, std::string_view ground,
+                       std::string_view ink, double pitch);
 // Closes any open group and the document; returns its text.
 std::string svg_end(Svg& svg);
