@@ -149,7 +149,7 @@ def main():
             blocks = summary_blocks(result.stdout)
             number = max(blocks)
             card = page.evaluate(
-                f"document.querySelector('.editor[data-hipotese=\"1\"]').closest('article').innerText")
+                f"document.querySelector('.editor[data-hipotese=\"1\"]').closest('article').textContent")
             card = (card or "").replace("\u00a0", " ")
             wanted = figures_of(blocks[number])
             check(len(wanted) == 3, f"the summary of design {number} lacks a figure: {blocks[number]}")
@@ -158,7 +158,7 @@ def main():
             # And every logged design's card its own.
             for n in range(1, number):
                 shown = page.evaluate(f"(document.getElementById('projeto-{n}') || {{}}).closest"
-                                      f" ? document.getElementById('projeto-{n}').closest('article').innerText : ''")
+                                      f" ? document.getElementById('projeto-{n}').closest('article').textContent : ''")
                 shown = (shown or "").replace("\u00a0", " ")
                 for figure in figures_of(blocks.get(n, [])):
                     check(figure in shown, f"the card of design {n} does not show {figure}")
@@ -168,6 +168,10 @@ def main():
             phone = browser.open(url, 360, 740)
             phone.evaluate("calcaixaPagina.ready", await_promise=True)
             phone.type_into("input[name=potencia]", "80")
+            # Everything laid out, as it is once scrolled to (the page skips
+            # what is off the screen).
+            phone.evaluate("document.head.insertAdjacentHTML('beforeend', '<style>"
+                           "* { content-visibility: visible !important; }</style>')")
             widest = phone.evaluate(
                 "Math.max(...[...document.querySelectorAll('body *')].filter(e => e.offsetParent !== null"
                 " && !e.closest('.rolagem')).map(e => e.getBoundingClientRect().right))")
@@ -175,7 +179,8 @@ def main():
             check(phone.evaluate("document.scrollingElement.scrollWidth") <= 360,
                   "at 360 px the page scrolls sideways")
             smallest = phone.evaluate(
-                "Math.min(...[...document.querySelectorAll('.graficos svg text')].map(t => {"
+                "Math.min(...[...document.querySelectorAll('.graficos svg text')]"
+                ".filter(t => t.getClientRects().length > 0).map(t => {"
                 " const s = t.ownerSVGElement; const k = s.getBoundingClientRect().width / s.viewBox.baseVal.width;"
                 " return parseFloat(getComputedStyle(t).fontSize) * k; }))")
             check(smallest >= 10, f"at 360 px a plot's text is {smallest:.1f} px")
