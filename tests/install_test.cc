@@ -66,7 +66,8 @@ std::vector<std::string> Installed() {
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // Both programs found under `bin` answer --version with their name and the
-// project's version first, then one more line, and status 0 (one check per
+// project's version first, then one more line (the companion two: the
+// second says whether its reports are live), and status 0 (one check per
 // program, showing all three).
 void ExpectVersions(const fs::path& bin, const fs::path& side) {
   for (const std::string name : {"calcaixa", "calcaixa-curvas"}) {
@@ -74,7 +75,7 @@ void ExpectVersions(const fs::path& bin, const fs::path& side) {
     const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
     EXPECT_EQ(FirstLine(run.out) + " | status " + std::to_string(run.status) + " | lines " +
                   std::to_string(lines),
-              name + " " + kVersion + " | status 0 | lines 2")
+              name + " " + kVersion + " | status 0 | lines " + (name == "calcaixa" ? "2" : "3"))
         << (bin / name) << " said on standard error: " << run.err;
   }
 }
@@ -132,7 +133,8 @@ Session RunSession(const std::string& program, const fs::path& parent, const std
 }
 
 // Building just the two programs needs a C++ compiler and nothing else:
-// without the tests, GoogleTest and libpng are never looked for.
+// without the tests, GoogleTest and libpng are never looked for, and
+// without emscripten the companion writes the static report.
 TEST(BuildSlow, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
   TempDir build, side;
   ASSERT_FALSE(build.path.empty());
@@ -140,7 +142,9 @@ TEST(BuildSlow, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
       {.argv = {CALCAIXA_CMAKE_COMMAND, "-S", CALCAIXA_SOURCE_DIR, "-B", build.path.string(), "-G",
                 "Ninja", "-DBUILD_TESTING=OFF", "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
                 "-DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
-                "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"},
+                "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON",
+                // As with a C++ compiler alone: no emscripten, no live module.
+                "-DCALCAIXA_WASM=OFF"},
        .dir = side.path,
        .timeout = std::chrono::seconds(120)});
   ASSERT_EQ(configure.status, 0) << configure.out << configure.err;
@@ -149,6 +153,13 @@ TEST(BuildSlow, TheProgramsAloneNeedNeitherGoogleTestNorLibpng) {
                                    .timeout = std::chrono::seconds(600)});
   ASSERT_EQ(make.status, 0) << make.out << make.err;
   ExpectVersions(build.path, side.path);
+  // Such a build writes the static report, and says so.
+  const Outcome version = RunProgram(
+      {.argv = {(build.path / "calcaixa-curvas").string(), "--version"}, .dir = side.path});
+  EXPECT_TRUE(version.out.ends_with(
+      "\nRelatório estático: compilado sem o emscripten, a página não recalcula.\n"))
+      << version.out;
+  EXPECT_FALSE(fs::exists(build.path / "live" / "calcaixa-curvas-live.js"));
   EXPECT_FALSE(fs::exists(build.path / "tests"));
   EXPECT_FALSE(fs::exists(build.path / "fuzz"));
   EXPECT_FALSE(fs::exists(build.path / "calcaixa_bench"));

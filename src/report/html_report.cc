@@ -407,6 +407,8 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
   out += xml_escape(style ? legend_text(d)
                           : design_name(d.logged) + " " + kDash + " " + kind_name(d.logged.kind));
   out += "</h3>\n";
+  // Under the heading, so that what a hipótese's editor changes is in view.
+  out += live_card_controls_html(d, what_if_index);
   const Row line{log_line_label(),
                  d.logged.line > 0 ? std::to_string(d.logged.line) : added_design_line_text(), "",
                  false};
@@ -426,7 +428,6 @@ std::string design_article(const DesignAnalysis& d, const LogAnalysis& a,
     for (const Finding& f : d.findings) out += "<li>" + xml_escape(finding_text(f)) + "</li>\n";
     out += "</ul>\n";
   }
-  out += live_card_controls_html(d, what_if_index);
   return out + "</article>\n";
 }
 
