@@ -92,8 +92,10 @@ void denominator(const Response& r, double x, Complex& dp, Complex& ddp) {
 // Magnitude in dB at the normalised frequency x > 0: |p|^n / |D(p)|, taken
 // as a difference of logarithms so that no power underflows.
 double level_db(const Response& r, double x) {
-  Complex dp, ddp;
-  denominator(r, x, dp, ddp);
+  // D(p) by the steps of denominator(), without the slope.
+  const Complex p(0.0, x);
+  Complex dp = r.c[r.order];
+  for (int k = r.order - 1; k >= 0; --k) dp = dp * p + r.c[k];
   return 20.0 * (r.order * std::log10(x) - std::log10(std::abs(dp)));
 }
 
@@ -126,20 +128,26 @@ double sealed_qtc(const Driver& d, double vb) {
   return std::isnan(a) ? kNaN : d.qts * std::sqrt(1.0 + a);
 }
 
-double response_db(const Driver& d, const Box& b, double ql, double f) {
-  const Response r = response_of(d, b, ql);
+double polynomial_response_db(const BoxPolynomial& r, double f) {
   if (r.order == 0 || !valid_frequency(f)) return kNaN;
   return level_db(r, f / r.f0);
 }
 
+double response_db(const Driver& d, const Box& b, double ql, double f) {
+  return polynomial_response_db(response_of(d, b, ql), f);
+}
+
 // -dphi/dw of p^n / D(p) at p = j w / w0: the numerator's phase is constant,
 // and d arg D(j w)/dw = Re(D'(p)/D(p)) / w0.
-double group_delay_ms(const Driver& d, const Box& b, double ql, double f) {
-  const Response r = response_of(d, b, ql);
+double polynomial_group_delay_ms(const BoxPolynomial& r, double f) {
   if (r.order == 0 || !valid_frequency(f)) return kNaN;
   Complex dp, ddp;
   denominator(r, f / r.f0, dp, ddp);
   return 1000.0 * std::real(ddp / dp) / (kTwoPi * r.f0);
+}
+
+double group_delay_ms(const Driver& d, const Box& b, double ql, double f) {
+  return polynomial_group_delay_ms(response_of(d, b, ql), f);
 }
 
 double mechanical_q(const Driver& d) {

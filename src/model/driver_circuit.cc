@@ -76,31 +76,60 @@ double sensitivity_2v83_db(const Driver& d, double re_ohm) {
   return finite_or_nan(sensitivity_db(d) + 10.0 * std::log10(2.83 * 2.83 / re_ohm));
 }
 
-CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
-                        double f_hz) {
-  const CircuitPoint none{kNaN, kNaN, kNaN};
-  const bool vented = b.kind == BoxKind::vented;
-  if (!driver_usable(d) || !positive(b.vb) || !positive(power_w) || !positive(f_hz)) return none;
-  if (vented && (!positive(b.fb) || !(ql > 0 && !std::isnan(ql)))) return none;
-  const bool has_sd = positive(sd_cm2);
-  const DriverMechanics m = driver_mechanics(d, has_sd ? sd_cm2 : kNominalSdCm2);
-  if (std::isnan(m.sd_m2)) return none;
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w) {
+  PreparedCircuit c;
+  c.vented = b.kind == BoxKind::vented;
+  if (!driver_usable(d) || !positive(b.vb) || !positive(power_w)) return c;
+  if (c.vented && (!positive(b.fb) || !(ql > 0 && !std::isnan(ql)))) return c;
+  c.has_sd = positive(sd_cm2);
+  c.m = driver_mechanics(d, c.has_sd ? sd_cm2 : kNominalSdCm2);
+  if (std::isnan(c.m.sd_m2)) return c;
 
   const InductanceUse le = inductance_use(d);
   if (le == InductanceUse::invalid || (le == InductanceUse::used && std::isnan(mechanical_q(d))))
-    return none;
+    return c;
+  c.inductance = le == InductanceUse::used;
+  c.le_mh = d.le_mh;
+  c.re_ohm = d.re_ohm;
 
-  const double c = sound_speed_m_per_s();
+  const double sound = sound_speed_m_per_s();
+  c.cab = b.vb * 1e-3 / (kAirDensity * sound * sound);
+  if (c.vented) {
+    const double wb = kTwoPi * b.fb;
+    c.map = 1.0 / (wb * wb * c.cab);
+    c.leaky = !std::isinf(ql);
+    if (c.leaky) c.leak = wb * c.cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
+  }
+  c.force = std::sqrt(c.m.bl2_over_re * power_w);  // RMS
+  c.valid = true;
+  return c;
+}
+
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w, const InputFilter& filter) {
+  if (!input_filter_valid(filter)) return PreparedCircuit{};
+  PreparedCircuit c = prepare_circuit(driver_through(d, filter), b, ql, sd_cm2, power_w);
+  c.filtered = true;
+  c.filter = prepare_filter(filter);
+  return c;
+}
+
+namespace {
+
+// The circuit without the filter's gain.
+CircuitPoint bare_circuit_at(const PreparedCircuit& c, double f_hz) {
+  const CircuitPoint none{kNaN, kNaN, kNaN};
+  if (!c.valid || !positive(f_hz)) return none;
+  const DriverMechanics& m = c.m;
+  const bool has_sd = c.has_sd, vented = c.vented;
+  const double cab = c.cab, map = c.map;
   const double w = kTwoPi * f_hz;
   const Complex s(0.0, w);
-  const double cab = b.vb * 1e-3 / (kAirDensity * c * c);
-  double map = kNaN;
   Complex y = s * cab;
   if (vented) {
-    const double wb = kTwoPi * b.fb;
-    map = 1.0 / (wb * wb * cab);
     y += 1.0 / (s * map);
-    if (!std::isinf(ql)) y += wb * cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
+    if (c.leaky) y += c.leak;
   }
   // The same steps for a real force (no inductance: the figures stay those
   // of the circuit without it, to the bit) and a complex one.
@@ -117,31 +146,42 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
     out.port_flow_m3s = vented ? finite_or_nan(std::sqrt(2.0) * std::abs(pb / (s * map))) : kNaN;
     return out;
   };
-  if (le == InductanceUse::none) {
-    const double force = std::sqrt(m.bl2_over_re * power_w);  // RMS
-    return solve(force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
-  }
+  if (!c.inductance) return solve(c.force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
   // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and damps
   // it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are what is
   // left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
-  const Complex ze = Complex(1.0, w * d.le_mh * 1e-3 / d.re_ohm);  // Ze/Re
-  const Complex force = std::sqrt(m.bl2_over_re * power_w) / ze;
+  const Complex ze = Complex(1.0, w * c.le_mh * 1e-3 / c.re_ohm);  // Ze/Re
+  const Complex force = c.force / ze;
   const double rms = m.rmt - m.bl2_over_re;
   return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
 }
 
-CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
-                        double f_hz, const InputFilter& filter) {
+}  // namespace
+
+// The driver through the filter's series resistance, then the drive
+// voltage times H(f): the level moves by 20 log10|H| + series_level_db
+// (with the damping of Rs in the response), the excursion and the port
+// flow by |H| times the drive's fall.
+CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz) {
+  if (!c.filtered) return bare_circuit_at(c, f_hz);
   const CircuitPoint none{kNaN, kNaN, kNaN};
-  if (!input_filter_valid(filter)) return none;
-  CircuitPoint out = circuit_at(driver_through(d, filter), b, ql, sd_cm2, power_w, f_hz);
-  const double gain =
-      std::abs(filter_response(filter, f_hz)) * series_drive_factor(filter.series);
+  CircuitPoint out = bare_circuit_at(c, f_hz);
+  const double gain = std::abs(filter_response(c.filter, f_hz)) * c.filter.drive_factor;
   if (!positive(gain)) return none;
   out.spl_db = finite_or_nan(out.spl_db + 20.0 * std::log10(gain));
   out.excursion_mm = finite_or_nan(out.excursion_mm * gain);
   out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * gain);
   return out;
+}
+
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz) {
+  return circuit_at(prepare_circuit(d, b, ql, sd_cm2, power_w), f_hz);
+}
+
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz, const InputFilter& filter) {
+  return circuit_at(prepare_circuit(d, b, ql, sd_cm2, power_w, filter), f_hz);
 }
 
 double port_air_speed_ms(double port_flow_m3s, long long qt, double dport_cm) {

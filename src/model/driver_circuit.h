@@ -57,6 +57,32 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
                         double f_hz, const InputFilter& filter);
 
+// A design's circuit with what does not depend on the frequency worked out
+// once (the driver's mechanics, the box's compliance and port mass, the
+// drive force, the filter's coefficients), for curves of many points:
+// circuit_at(prepared, f) gives the very bits of the circuit_at it was
+// prepared for.
+struct PreparedCircuit {
+  bool valid = false;  // false: every point NaN
+  bool vented = false;
+  bool has_sd = false;
+  bool inductance = false;  // the coil's inductance counts
+  DriverMechanics m{kNaN, kNaN, kNaN, kNaN, kNaN};
+  double cab = kNaN;        // box compliance, m^5/N
+  double map = kNaN;        // port mass (vented), kg/m^4
+  bool leaky = false;       // vented with a finite QL
+  double leak = kNaN;       // 1/R_AL when leaky
+  double force = kNaN;      // sqrt(Bl^2/Re P), N RMS
+  double le_mh = 0, re_ohm = kNaN;  // the driver's as the circuit sees it
+  bool filtered = false;    // prepared with an InputFilter
+  PreparedFilter filter;
+};
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w);
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w, const InputFilter& filter);
+CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz);
+
 // Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
 // unless qt > 0, dport_cm is positive and finite and the flow is finite and
 // not negative.

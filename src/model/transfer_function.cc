@@ -26,6 +26,13 @@ void evaluate(const double* c, int order, Complex p, Complex& value, Complex& sl
   }
 }
 
+// P(p) alone, by the same steps.
+Complex value_at(const double* c, int order, Complex p) {
+  Complex value = c[order];
+  for (int k = order - 1; k >= 0; --k) value = value * p + c[k];
+  return value;
+}
+
 }  // namespace
 
 std::vector<RationalSection> design_sections(const Driver& d, const Box& b, double ql,
@@ -71,23 +78,22 @@ Complex sections_response(const std::vector<RationalSection>& sections, double f
   Complex h = 1.0;
   for (const RationalSection& s : sections) {
     const Complex p(0.0, f_hz / s.f0_hz);
-    Complex n, dn, d, dd;
-    evaluate(s.num, s.order, p, n, dn);
-    evaluate(s.den, s.order, p, d, dd);
-    h *= n / d;
+    h *= value_at(s.num, s.order, p) / value_at(s.den, s.order, p);
   }
   return h;
 }
 
-double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,
-                          double f_hz) {
-  const double m = std::abs(sections_response(design_sections(d, b, ql, filter), f_hz));
+double sections_response_db(const std::vector<RationalSection>& sections, double f_hz) {
+  const double m = std::abs(sections_response(sections, f_hz));
   return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
 }
 
-double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
-                             double f_hz) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                          double f_hz) {
+  return sections_response_db(design_sections(d, b, ql, filter), f_hz);
+}
+
+double sections_group_delay_ms(const std::vector<RationalSection>& sections, double f_hz) {
   if (sections.empty() || !positive(f_hz)) return kNaN;
   double tau = 0;
   for (const RationalSection& s : sections) {
@@ -98,6 +104,11 @@ double design_group_delay_ms(const Driver& d, const Box& b, double ql, const Inp
     tau += std::real(dd / dv - dn / n) / (kTwoPi * s.f0_hz);
   }
   return std::isfinite(tau) ? 1000.0 * tau : kNaN;
+}
+
+double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                             double f_hz) {
+  return sections_group_delay_ms(design_sections(d, b, ql, filter), f_hz);
 }
 
 namespace {
@@ -115,24 +126,24 @@ bool frequency_span(const std::vector<RationalSection>& sections, double& lo, do
 
 }  // namespace
 
-double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+double sections_f3_hz(const std::vector<RationalSection>& sections) {
   double lo = 0, hi = 0;
   if (!frequency_span(sections, lo, hi)) return kNaN;
-  const auto level = [&](double f) {
-    const double m = std::abs(sections_response(sections, f));
-    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
-  };
+  const auto level = [&](double f) { return sections_response_db(sections, f); };
   return f3_search(level, 1e-3 * lo, 1e3 * hi);
 }
 
-Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
+  return sections_f3_hz(design_sections(d, b, ql, filter));
+}
+
+Peak sections_peak(const std::vector<RationalSection>& sections) {
   double lo = 0, hi = 0;
   if (!frequency_span(sections, lo, hi)) return Peak{false, kNaN, kNaN};
-  const auto level = [&](double f) {
-    const double m = std::abs(sections_response(sections, f));
-    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
-  };
+  const auto level = [&](double f) { return sections_response_db(sections, f); };
   return peak_search(level, 1e-3 * lo, 1e3 * hi);
+}
+
+Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
+  return sections_peak(design_sections(d, b, ql, filter));
 }

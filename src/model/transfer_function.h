@@ -37,6 +37,11 @@ double design_response_db(const Driver& d, const Box& b, double ql, const InputF
                           double f_hz);
 double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
                              double f_hz);
+// The same from the sections made once (design_sections), for curves of
+// many points: design_response_db(d, b, ql, filter, f) is
+// sections_response_db(design_sections(d, b, ql, filter), f), and so on.
+double sections_response_db(const std::vector<RationalSection>& sections, double f_hz);
+double sections_group_delay_ms(const std::vector<RationalSection>& sections, double f_hz);
 
 // The design's -3 dB frequency and its peak, with the filters: what
 // exact_f3 and response_peak give the box alone, searched over the
@@ -45,3 +50,5 @@ double design_group_delay_ms(const Driver& d, const Box& b, double ql, const Inp
 // or the inputs are not physical.
 double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter);
 Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter);
+double sections_f3_hz(const std::vector<RationalSection>& sections);
+Peak sections_peak(const std::vector<RationalSection>& sections);
