@@ -207,18 +207,41 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   }
 }
 
-// The normalised response in dB: the box's own, or with what stands in
-// front of the driver (the acoustic response, without the voice-coil
-// inductance, which the level, excursion and air speed take in).
-double response_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
-  return has_filter(o) ? design_response_db(d, b, o.model.ql, o.play.filter, f)
-                       : response_db(d, b, o.model.ql, f);
+// The normalised response of one driver in the box, made once for a curve:
+// the box's own, or with what stands in front of the driver (the acoustic
+// response, without the voice-coil inductance, which the level, excursion
+// and air speed take in).
+struct DesignResponse {
+  bool filtered = false;
+  std::vector<RationalSection> sections;  // filtered
+  BoxPolynomial box;                      // not filtered
+};
+
+DesignResponse design_response(const Driver& d, const Box& b, const CurveOptions& o) {
+  DesignResponse r;
+  r.filtered = has_filter(o);
+  if (r.filtered)
+    r.sections = design_sections(d, b, o.model.ql, o.play.filter);
+  else
+    r.box = box_polynomial(d, b, o.model.ql);
+  return r;
 }
 
-CircuitPoint circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
+// The response in dB and the group delay in ms at f.
+double response_at(const DesignResponse& r, double f) {
+  return r.filtered ? sections_response_db(r.sections, f) : polynomial_response_db(r.box, f);
+}
+
+double delay_at(const DesignResponse& r, double f) {
+  return r.filtered ? sections_group_delay_ms(r.sections, f) : polynomial_group_delay_ms(r.box, f);
+}
+
+// The circuit of one driver in the box at the amplifier's power, made once
+// for a curve.
+PreparedCircuit circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o) {
   return has_filter(o)
-             ? circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f, o.play.filter)
-             : circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f);
+             ? prepare_circuit(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, o.play.filter)
+             : prepare_circuit(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w);
 }
 
 // Largest finite value of `v` and where; NaN when there is none.
@@ -257,8 +280,12 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   w.vel_ms.assign(n, kNaN);
   w.spl_max_db.assign(n, kNaN);
   w.limit.assign(n, PowerLimit::none);
-  for (std::size_t i = 0; i < n; ++i)
-    w.spl_db[i] = finite_or_nan(circuit_with_filter(a.driver, a.box, opt, freqs[i]).spl_db);
+  const PreparedCircuit circuit = circuit_with_filter(a.driver, a.box, opt);
+  std::vector<CircuitPoint> points(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    points[i] = circuit_at(circuit, freqs[i]);
+    w.spl_db[i] = finite_or_nan(points[i].spl_db);
+  }
   if (!positive(opt.driver.sd_cm2)) return;
   w.limits_known = true;
   const LoggedDesign& g = a.logged;
@@ -267,7 +294,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   std::vector<double> limit_power(n, kNaN), cone_power(n, kNaN), duct_power(n, kNaN);
   double max_flow = kNaN;
   for (std::size_t i = 0; i < n; ++i) {
-    const CircuitPoint p = circuit_with_filter(a.driver, a.box, opt, freqs[i]);
+    const CircuitPoint& p = points[i];
     w.x_mm[i] = finite_or_nan(p.excursion_mm);
     if (port) {
       w.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
@@ -290,9 +317,10 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   const double tolerance = opt.model.tolerance_pct;
   const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
   for (int k = 0; k < spread; ++k) {
-    const Driver sd = spread_driver(a.driver, tolerance, k);
+    const PreparedCircuit spread_circuit =
+        circuit_with_filter(spread_driver(a.driver, tolerance, k), a.box, opt);
     for (std::size_t i = 0; i < n; ++i) {
-      const CircuitPoint p = circuit_with_filter(sd, a.box, opt, freqs[i]);
+      const CircuitPoint p = circuit_at(spread_circuit, freqs[i]);
       if (std::isfinite(p.excursion_mm) && !(w.x_spread_mm >= p.excursion_mm))
         w.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
@@ -336,14 +364,13 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   ResponseCurves& c = a.curves;
   for (std::vector<double>* curve : {&c.db, &c.db_min, &c.db_max, &c.delay_ms, &c.z})
     curve->assign(n, kNaN);
-  for (std::size_t i = 0; i < n; ++i) c.db[i] = finite_or_nan(response_with_filter(d, a.box, o, freqs[i]));
+  const DesignResponse r = design_response(d, a.box, o);
+  for (std::size_t i = 0; i < n; ++i) c.db[i] = finite_or_nan(response_at(r, freqs[i]));
   if (std::none_of(c.db.begin(), c.db.end(), [](double v) { return std::isfinite(v); })) {
     add(a.not_drawn, a, FindingKind::no_finite_response);
     return false;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    c.delay_ms[i] = finite_or_nan(has_filter(o) ? design_group_delay_ms(d, a.box, ql, o.play.filter, freqs[i])
-                                                : group_delay_ms(d, a.box, ql, freqs[i]));
+  for (std::size_t i = 0; i < n; ++i) c.delay_ms[i] = finite_or_nan(delay_at(r, freqs[i]));
   if (std::isfinite(d.qes) && d.qes > d.qts) {
     for (std::size_t i = 0; i < n; ++i) c.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
   } else {
@@ -358,16 +385,16 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
 // front of the driver), and the box's own F3 against what the log says.
 // The sealed box's fc and QTC are those of the driver as the series
 // resistance leaves it.
-double f3_of(const Driver& d, const Box& b, const CurveOptions& o) {
-  return has_filter(o) ? design_f3_hz(d, b, o.model.ql, o.play.filter) : exact_f3(d, b, o.model.ql);
+double f3_of(const Driver& d, const Box& b, const CurveOptions& o, const DesignResponse& r) {
+  return r.filtered ? sections_f3_hz(r.sections) : exact_f3(d, b, o.model.ql);
 }
 
 void exact_figures(DesignAnalysis& a, const CurveOptions& o) {
   const double ql = o.model.ql;
   DesignFigures& x = a.figures;
-  x.f3 = finite_or_nan(f3_of(a.driver, a.box, o));
-  x.peak = has_filter(o) ? design_peak(a.driver, a.box, ql, o.play.filter)
-                         : response_peak(a.driver, a.box, ql);
+  const DesignResponse r = design_response(a.driver, a.box, o);
+  x.f3 = finite_or_nan(f3_of(a.driver, a.box, o, r));
+  x.peak = r.filtered ? sections_peak(r.sections) : response_peak(a.driver, a.box, ql);
   x.peak.db = finite_or_nan(x.peak.db);
   x.peak.f = finite_or_nan(x.peak.f);
   if (x.peak.present && (std::isnan(x.peak.db) || std::isnan(x.peak.f) || x.peak.db < kPeakShownDb)) {
@@ -404,13 +431,14 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   DesignFigures& x = a.figures;
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, tolerance, k);
+    const DesignResponse r = design_response(sd, a.box, opt);
     for (std::size_t i = 0; i < freqs.size(); ++i) {
-      const double v = response_with_filter(sd, a.box, opt, freqs[i]);
+      const double v = response_at(r, freqs[i]);
       if (!std::isfinite(v)) continue;
       if (!(c.db_min[i] <= v)) c.db_min[i] = v;
       if (!(c.db_max[i] >= v)) c.db_max[i] = v;
     }
-    const double f3 = f3_of(sd, a.box, opt);
+    const double f3 = f3_of(sd, a.box, opt, r);
     if (std::isfinite(f3)) {
       if (!(x.f3_min <= f3)) x.f3_min = f3;
       if (!(x.f3_max >= f3)) x.f3_max = f3;
