@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
+#include <vector>
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
@@ -280,10 +282,14 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   w.vel_ms.assign(n, kNaN);
   w.spl_max_db.assign(n, kNaN);
   w.limit.assign(n, PowerLimit::none);
+  // The box's admittance and the filter's gain at each frequency are the
+  // same for every driver of the spread.
   const PreparedCircuit circuit = circuit_with_filter(a.driver, a.box, opt);
+  std::vector<CircuitFrequency> at(n);
   std::vector<CircuitPoint> points(n);
   for (std::size_t i = 0; i < n; ++i) {
-    points[i] = circuit_at(circuit, freqs[i]);
+    at[i] = circuit_frequency(circuit, freqs[i]);
+    points[i] = circuit_at(circuit, at[i]);
     w.spl_db[i] = finite_or_nan(points[i].spl_db);
   }
   if (!positive(opt.driver.sd_cm2)) return;
@@ -320,7 +326,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
     const PreparedCircuit spread_circuit =
         circuit_with_filter(spread_driver(a.driver, tolerance, k), a.box, opt);
     for (std::size_t i = 0; i < n; ++i) {
-      const CircuitPoint p = circuit_at(spread_circuit, freqs[i]);
+      const CircuitPoint p = circuit_at(spread_circuit, at[i], false);
       if (std::isfinite(p.excursion_mm) && !(w.x_spread_mm >= p.excursion_mm))
         w.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
@@ -429,11 +435,27 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
   ResponseCurves& c = a.curves;
   DesignFigures& x = a.figures;
+  const std::size_t n = freqs.size();
+  // The filters' sections (all but the box's) are the same for every
+  // driver: their quotients at each frequency, once.
+  const DesignResponse own = design_response(a.driver, a.box, opt);
+  const std::size_t count = own.sections.size();
+  std::vector<std::complex<double>> quotients(n * count);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 1; j < count; ++j)
+      quotients[i * count + j] = section_quotient(own.sections[j], freqs[i]);
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, tolerance, k);
     const DesignResponse r = design_response(sd, a.box, opt);
-    for (std::size_t i = 0; i < freqs.size(); ++i) {
-      const double v = response_at(r, freqs[i]);
+    const bool shared = r.filtered && count > 0 && r.sections.size() == count;
+    for (std::size_t i = 0; i < n; ++i) {
+      double v;
+      if (shared && positive(freqs[i])) {
+        quotients[i * count] = section_quotient(r.sections.front(), freqs[i]);
+        v = quotients_response_db(&quotients[i * count], count);
+      } else {
+        v = response_at(r, freqs[i]);
+      }
       if (!std::isfinite(v)) continue;
       if (!(c.db_min[i] <= v)) c.db_min[i] = v;
       if (!(c.db_max[i] >= v)) c.db_max[i] = v;

@@ -80,8 +80,18 @@ PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double
                                 double power_w) {
   PreparedCircuit c;
   c.vented = b.kind == BoxKind::vented;
-  if (!driver_usable(d) || !positive(b.vb) || !positive(power_w)) return c;
-  if (c.vented && (!positive(b.fb) || !(ql > 0 && !std::isnan(ql)))) return c;
+  c.box_valid = positive(b.vb) && (!c.vented || (positive(b.fb) && ql > 0 && !std::isnan(ql)));
+  if (c.box_valid) {
+    const double sound = sound_speed_m_per_s();
+    c.cab = b.vb * 1e-3 / (kAirDensity * sound * sound);
+    if (c.vented) {
+      const double wb = kTwoPi * b.fb;
+      c.map = 1.0 / (wb * wb * c.cab);
+      c.leaky = !std::isinf(ql);
+      if (c.leaky) c.leak = wb * c.cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
+    }
+  }
+  if (!driver_usable(d) || !c.box_valid || !positive(power_w)) return c;
   c.has_sd = positive(sd_cm2);
   c.m = driver_mechanics(d, c.has_sd ? sd_cm2 : kNominalSdCm2);
   if (std::isnan(c.m.sd_m2)) return c;
@@ -92,15 +102,6 @@ PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double
   c.inductance = le == InductanceUse::used;
   c.le_mh = d.le_mh;
   c.re_ohm = d.re_ohm;
-
-  const double sound = sound_speed_m_per_s();
-  c.cab = b.vb * 1e-3 / (kAirDensity * sound * sound);
-  if (c.vented) {
-    const double wb = kTwoPi * b.fb;
-    c.map = 1.0 / (wb * wb * c.cab);
-    c.leaky = !std::isinf(ql);
-    if (c.leaky) c.leak = wb * c.cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
-  }
   c.force = std::sqrt(c.m.bl2_over_re * power_w);  // RMS
   c.valid = true;
   return c;
@@ -115,63 +116,75 @@ PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double
   return c;
 }
 
-namespace {
+CircuitFrequency circuit_frequency(const PreparedCircuit& c, double f_hz) {
+  CircuitFrequency at;
+  if (!c.box_valid || !positive(f_hz)) return at;
+  at.valid = true;
+  at.w = kTwoPi * f_hz;
+  at.s = Complex(0.0, at.w);
+  at.y = at.s * c.cab;
+  if (c.vented) {
+    at.y += 1.0 / (at.s * c.map);
+    if (c.leaky) at.y += c.leak;
+  }
+  if (c.filtered) {
+    at.gain = std::abs(filter_response(c.filter, f_hz)) * c.filter.drive_factor;
+    if (positive(at.gain)) at.gain_db = 20.0 * std::log10(at.gain);
+  }
+  return at;
+}
 
-// The circuit without the filter's gain.
-CircuitPoint bare_circuit_at(const PreparedCircuit& c, double f_hz) {
+// The driver through the filter's series resistance, then the drive
+// voltage times H(f): the level moves by 20 log10|H| + series_level_db
+// (with the damping of Rs in the response), the excursion and the port
+// flow by |H| times the drive's fall.
+CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bool level) {
   const CircuitPoint none{kNaN, kNaN, kNaN};
-  if (!c.valid || !positive(f_hz)) return none;
+  if (!c.valid || !at.valid) return none;
+  if (c.filtered && !positive(at.gain)) return none;
   const DriverMechanics& m = c.m;
   const bool has_sd = c.has_sd, vented = c.vented;
   const double cab = c.cab, map = c.map;
-  const double w = kTwoPi * f_hz;
-  const Complex s(0.0, w);
-  Complex y = s * cab;
-  if (vented) {
-    y += 1.0 / (s * map);
-    if (c.leaky) y += c.leak;
-  }
+  const double w = at.w;
+  const Complex s = at.s;
+  const Complex y = at.y;
   // The same steps for a real force (no inductance: the figures stay those
   // of the circuit without it, to the bit) and a complex one.
   const auto solve = [&](auto force, Complex zd) {
     const Complex den = zd * y + m.sd_m2 * m.sd_m2;
     const Complex u = force * y / den;            // cone velocity, RMS
     const Complex pb = m.sd_m2 * force / den;     // box pressure, RMS
-    const Complex u0 = pb * s * cab;              // Ud - Up - UL
-    const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
-
     CircuitPoint out;
-    out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
+    out.spl_db = kNaN;
+    if (level) {
+      const Complex u0 = pb * s * cab;            // Ud - Up - UL
+      const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
+      out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
+    }
     out.excursion_mm = has_sd ? finite_or_nan(std::sqrt(2.0) * std::abs(u) / w * 1000.0) : kNaN;
     out.port_flow_m3s = vented ? finite_or_nan(std::sqrt(2.0) * std::abs(pb / (s * map))) : kNaN;
     return out;
   };
-  if (!c.inductance) return solve(c.force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
-  // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and damps
-  // it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are what is
-  // left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
-  const Complex ze = Complex(1.0, w * c.le_mh * 1e-3 / c.re_ohm);  // Ze/Re
-  const Complex force = c.force / ze;
-  const double rms = m.rmt - m.bl2_over_re;
-  return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
+  const auto bare = [&]() {
+    if (!c.inductance) return solve(c.force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
+    // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and
+    // damps it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are
+    // what is left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
+    const Complex ze = Complex(1.0, w * c.le_mh * 1e-3 / c.re_ohm);  // Ze/Re
+    const Complex force = c.force / ze;
+    const double rms = m.rmt - m.bl2_over_re;
+    return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
+  };
+  CircuitPoint out = bare();
+  if (!c.filtered) return out;
+  if (level) out.spl_db = finite_or_nan(out.spl_db + at.gain_db);
+  out.excursion_mm = finite_or_nan(out.excursion_mm * at.gain);
+  out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * at.gain);
+  return out;
 }
 
-}  // namespace
-
-// The driver through the filter's series resistance, then the drive
-// voltage times H(f): the level moves by 20 log10|H| + series_level_db
-// (with the damping of Rs in the response), the excursion and the port
-// flow by |H| times the drive's fall.
 CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz) {
-  if (!c.filtered) return bare_circuit_at(c, f_hz);
-  const CircuitPoint none{kNaN, kNaN, kNaN};
-  CircuitPoint out = bare_circuit_at(c, f_hz);
-  const double gain = std::abs(filter_response(c.filter, f_hz)) * c.filter.drive_factor;
-  if (!positive(gain)) return none;
-  out.spl_db = finite_or_nan(out.spl_db + 20.0 * std::log10(gain));
-  out.excursion_mm = finite_or_nan(out.excursion_mm * gain);
-  out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * gain);
-  return out;
+  return circuit_at(c, circuit_frequency(c, f_hz));
 }
 
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,

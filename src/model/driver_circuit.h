@@ -64,6 +64,7 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
 // prepared for.
 struct PreparedCircuit {
   bool valid = false;  // false: every point NaN
+  bool box_valid = false;  // the box's part below is known (whatever the driver)
   bool vented = false;
   bool has_sd = false;
   bool inductance = false;  // the coil's inductance counts
@@ -82,6 +83,21 @@ PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double
 PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
                                 double power_w, const InputFilter& filter);
 CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz);
+
+// What the circuits of every driver in one box behind one filter share at
+// one frequency: the box's admittance and the filter's gain. Made from
+// any of those circuits (its driver need not be valid).
+struct CircuitFrequency {
+  bool valid = false;  // the box is valid and f positive and finite
+  double w = kNaN;     // rad/s
+  std::complex<double> s, y;  // j w; the box's admittance Y_AB
+  double gain = kNaN, gain_db = kNaN;  // the filter's |H| times the drive's fall (filtered)
+};
+CircuitFrequency circuit_frequency(const PreparedCircuit& c, double f_hz);
+// circuit_at(c, f) from `at` = circuit_frequency(c', f) for a circuit c'
+// of the same box, QL and filter; without the level (spl_db NaN, the rest
+// to the bit) when `level` is false.
+CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bool level = true);
 
 // Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
 // unless qt > 0, dport_cm is positive and finite and the flow is finite and

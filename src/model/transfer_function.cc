@@ -73,19 +73,36 @@ std::vector<RationalSection> design_sections(const Driver& d, const Box& b, doub
   return out;
 }
 
+Complex section_quotient(const RationalSection& section, double f_hz) {
+  const Complex p(0.0, f_hz / section.f0_hz);
+  return value_at(section.num, section.order, p) / value_at(section.den, section.order, p);
+}
+
 Complex sections_response(const std::vector<RationalSection>& sections, double f_hz) {
   if (sections.empty() || !positive(f_hz)) return Complex(kNaN, kNaN);
   Complex h = 1.0;
-  for (const RationalSection& s : sections) {
-    const Complex p(0.0, f_hz / s.f0_hz);
-    h *= value_at(s.num, s.order, p) / value_at(s.den, s.order, p);
-  }
+  for (const RationalSection& s : sections) h *= section_quotient(s, f_hz);
   return h;
 }
 
-double sections_response_db(const std::vector<RationalSection>& sections, double f_hz) {
-  const double m = std::abs(sections_response(sections, f_hz));
+namespace {
+
+double magnitude_db(Complex h) {
+  const double m = std::abs(h);
   return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+}
+
+}  // namespace
+
+double quotients_response_db(const Complex* quotients, std::size_t count) {
+  if (count == 0) return kNaN;
+  Complex h = 1.0;
+  for (std::size_t k = 0; k < count; ++k) h *= quotients[k];
+  return magnitude_db(h);
+}
+
+double sections_response_db(const std::vector<RationalSection>& sections, double f_hz) {
+  return magnitude_db(sections_response(sections, f_hz));
 }
 
 double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,

@@ -30,6 +30,14 @@ std::vector<RationalSection> design_sections(const Driver& d, const Box& b, doub
 // is not positive and finite.
 std::complex<double> sections_response(const std::vector<RationalSection>& sections, double f_hz);
 
+// One section's N/D at f_hz (f_hz positive and finite): sections_response
+// is the product of these, taken from 1 in the sections' order.
+std::complex<double> section_quotient(const RationalSection& section, double f_hz);
+// 20 log10 of the product (from 1, in order) of `count` quotients, NaN
+// where it is 0 or not finite: sections_response_db(sections, f) from
+// each section's section_quotient at f.
+double quotients_response_db(const std::complex<double>* quotients, std::size_t count);
+
 // The design's normalised response in dB (0 dB at high frequency) and its
 // group delay in ms, -d arg H / dw, summed exactly over the sections as
 // Re(D'/D - N'/N)/w0. NaN as design_sections and sections_response.
