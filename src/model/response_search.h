@@ -27,20 +27,29 @@ inline constexpr double kPeakEpsilonDb = 1e-6;
 // log frequency) between it and the point above it. The highest x where
 // the level is -3 dB; NaN when it is not above -3 dB at hi or never falls
 // to it down to lo.
-template <class Level>
-double f3_search(Level level, double lo, double hi) {
+//
+// quick(x) may spare the level's evaluation: +1 when the level at x is
+// certainly above -3 dB, -1 when it certainly is not (or is NaN), 0 when
+// only level(x) can tell. Quick answers that are right change nothing of
+// the result.
+template <class Level, class Quick>
+double f3_search(Level level, double lo, double hi, Quick quick) {
   if (!positive(hi) || !positive(lo)) return kNaN;
+  const auto over = [&](double x) {
+    const int q = quick(x);
+    return q != 0 ? q > 0 : level(x) > kF3Db;
+  };
   const double step = std::pow(10.0, -1.0 / kScanPerDecade);
   double above = hi;
-  if (!(level(above) > kF3Db)) return kNaN;
+  if (!over(above)) return kNaN;
   const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
   for (int i = 1; i <= points; ++i) {
     const double x = hi * std::pow(step, i);
-    if (!(level(x) > kF3Db)) {
+    if (!over(x)) {
       double below = x;
       for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
         const double mid = std::sqrt(above * below);
-        if (level(mid) > kF3Db)
+        if (over(mid))
           above = mid;
         else
           below = mid;
@@ -50,6 +59,11 @@ double f3_search(Level level, double lo, double hi) {
     above = x;
   }
   return kNaN;
+}
+
+template <class Level>
+double f3_search(Level level, double lo, double hi) {
+  return f3_search(level, lo, hi, [](double) { return 0; });
 }
 
 // Scan lo..hi for the largest level, then refine it by golden-section

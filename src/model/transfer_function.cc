@@ -143,11 +143,54 @@ bool frequency_span(const std::vector<RationalSection>& sections, double& lo, do
 
 }  // namespace
 
+namespace {
+
+// |P(j y)|^2 of a real polynomial of degree 4 at most, summed term by
+// term in real arithmetic. Both it and the complex Horner evaluation of P
+// are within some 20 eps S/|P| of the true value, S the sum of the
+// terms' magnitudes; false unless S/|P| is below 1e4 (both then within
+// 1e-11) and |P|^2 is far from overflow and underflow.
+bool squared_magnitude(const double c[5], double y, double& m2) {
+  const double y2 = y * y;
+  const double re = c[0] - c[2] * y2 + c[4] * (y2 * y2);
+  const double im = y * (c[1] - c[3] * y2);
+  const double sum = std::fabs(c[0]) + std::fabs(c[2]) * y2 + std::fabs(c[4]) * (y2 * y2) +
+                     std::fabs(y) * (std::fabs(c[1]) + std::fabs(c[3]) * y2);
+  m2 = re * re + im * im;
+  return m2 > 1e-200 && m2 < 1e200 && sum * sum < 1e8 * m2;
+}
+
+// Whether the sections' |H|^2 at f_hz is certainly above `threshold_m2`
+// (+1), certainly not (-1), or too close to tell from the sums above (0):
+// the margin holds their errors and those of the exact evaluation and of
+// its logarithm many times over.
+int level_side(const std::vector<RationalSection>& sections, double f_hz, double threshold_m2) {
+  double h2 = 1.0;
+  for (const RationalSection& s : sections) {
+    const double y = f_hz / s.f0_hz;
+    double n2, d2;
+    if (!squared_magnitude(s.num, y, n2) || !squared_magnitude(s.den, y, d2)) return 0;
+    h2 *= n2 / d2;
+    if (!(h2 > 1e-290 && h2 < 1e290)) return 0;  // kept clear of subnormals
+  }
+  constexpr double kMargin = 1e-8;
+  if (h2 > threshold_m2 * (1.0 + kMargin)) return 1;
+  if (h2 < threshold_m2 * (1.0 - kMargin)) return -1;
+  return 0;
+}
+
+}  // namespace
+
 double sections_f3_hz(const std::vector<RationalSection>& sections) {
   double lo = 0, hi = 0;
   if (!frequency_span(sections, lo, hi)) return kNaN;
   const auto level = [&](double f) { return sections_response_db(sections, f); };
-  return f3_search(level, 1e-3 * lo, 1e3 * hi);
+  // |H|^2 at -3 dB.
+  const double threshold = std::pow(10.0, kF3Db / 10.0);
+  const auto quick = [&](double f) {
+    return positive(f) ? level_side(sections, f, threshold) : 0;
+  };
+  return f3_search(level, 1e-3 * lo, 1e3 * hi, quick);
 }
 
 double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
