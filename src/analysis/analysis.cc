@@ -441,25 +441,76 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const DesignResponse own = design_response(a.driver, a.box, opt);
   const std::size_t count = own.sections.size();
   std::vector<std::complex<double>> quotients(n * count);
-  for (std::size_t i = 0; i < n; ++i)
+  // The filters' part of each frequency's quick |H|^2 (NaN: of no use).
+  std::vector<double> filters_h2(n, kNaN);
+  for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 1; j < count; ++j)
       quotients[i * count + j] = section_quotient(own.sections[j], freqs[i]);
+    double h2 = 1.0;
+    bool usable = count > 0 && positive(freqs[i]);
+    for (std::size_t j = 1; usable && j < count; ++j)
+      usable = multiply_squared_quotient(own.sections[j], freqs[i], h2);
+    if (usable) filters_h2[i] = h2;
+  }
+  std::vector<DesignResponse> responses;
+  for (int k = 0; k < spread; ++k)
+    responses.push_back(design_response(spread_driver(a.driver, tolerance, k), a.box, opt));
+  const auto shared = [&](const DesignResponse& r) {
+    return r.filtered && count > 0 && r.sections.size() == count;
+  };
+  // The band is the lowest and the highest level over the drivers, in
+  // whatever order they are taken: at each frequency first the two the
+  // quick |H|^2 says are lowest and highest, then only those it cannot
+  // place well inside the band so far.
+  std::vector<double> quick(spread);
+  std::vector<char> done(spread);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double f = freqs[i];
+    const auto exact = [&](const DesignResponse& r) {
+      if (!shared(r) || !positive(f)) return response_at(r, f);
+      quotients[i * count] = section_quotient(r.sections.front(), f);
+      return quotients_response_db(&quotients[i * count], count);
+    };
+    double min_h2 = kNaN, max_h2 = kNaN;
+    const auto take = [&](double v) {
+      if (!std::isfinite(v)) return;
+      if (!(c.db_min[i] <= v)) {
+        c.db_min[i] = v;
+        min_h2 = std::pow(10.0, v / 10.0);
+      }
+      if (!(c.db_max[i] >= v)) {
+        c.db_max[i] = v;
+        max_h2 = std::pow(10.0, v / 10.0);
+      }
+    };
+    int lowest = -1, highest = -1;
+    for (int k = 0; k < spread; ++k) {
+      done[k] = 0;
+      double h2 = filters_h2[i];
+      quick[k] = shared(responses[k]) && !std::isnan(h2) &&
+                         multiply_squared_quotient(responses[k].sections.front(), f, h2)
+                     ? h2
+                     : kNaN;
+      if (std::isnan(quick[k])) continue;
+      if (lowest < 0 || quick[k] < quick[lowest]) lowest = k;
+      if (highest < 0 || quick[k] > quick[highest]) highest = k;
+    }
+    for (int k : {lowest, highest}) {
+      if (k < 0 || done[k]) continue;
+      take(exact(responses[k]));
+      done[k] = 1;
+    }
+    for (int k = 0; k < spread; ++k) {
+      if (done[k]) continue;
+      if (quick[k] > min_h2 * (1.0 + kSquaredQuotientMargin) &&
+          quick[k] < max_h2 * (1.0 - kSquaredQuotientMargin))
+        continue;  // well inside the band: changes nothing
+      take(exact(responses[k]));
+    }
+  }
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, tolerance, k);
-    const DesignResponse r = design_response(sd, a.box, opt);
-    const bool shared = r.filtered && count > 0 && r.sections.size() == count;
-    for (std::size_t i = 0; i < n; ++i) {
-      double v;
-      if (shared && positive(freqs[i])) {
-        quotients[i * count] = section_quotient(r.sections.front(), freqs[i]);
-        v = quotients_response_db(&quotients[i * count], count);
-      } else {
-        v = response_at(r, freqs[i]);
-      }
-      if (!std::isfinite(v)) continue;
-      if (!(c.db_min[i] <= v)) c.db_min[i] = v;
-      if (!(c.db_max[i] >= v)) c.db_max[i] = v;
-    }
+    const DesignResponse& r = responses[k];
     const double f3 = f3_of(sd, a.box, opt, r);
     if (std::isfinite(f3)) {
       if (!(x.f3_min <= f3)) x.f3_min = f3;

@@ -160,22 +160,29 @@ bool squared_magnitude(const double c[5], double y, double& m2) {
   return m2 > 1e-200 && m2 < 1e200 && sum * sum < 1e8 * m2;
 }
 
+}  // namespace
+
+bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2) {
+  const double y = f_hz / section.f0_hz;
+  double n2, d2;
+  if (!squared_magnitude(section.num, y, n2) || !squared_magnitude(section.den, y, d2))
+    return false;
+  h2 *= n2 / d2;
+  return h2 > 1e-290 && h2 < 1e290;  // kept clear of subnormals
+}
+
+namespace {
+
 // Whether the sections' |H|^2 at f_hz is certainly above `threshold_m2`
 // (+1), certainly not (-1), or too close to tell from the sums above (0):
 // the margin holds their errors and those of the exact evaluation and of
 // its logarithm many times over.
 int level_side(const std::vector<RationalSection>& sections, double f_hz, double threshold_m2) {
   double h2 = 1.0;
-  for (const RationalSection& s : sections) {
-    const double y = f_hz / s.f0_hz;
-    double n2, d2;
-    if (!squared_magnitude(s.num, y, n2) || !squared_magnitude(s.den, y, d2)) return 0;
-    h2 *= n2 / d2;
-    if (!(h2 > 1e-290 && h2 < 1e290)) return 0;  // kept clear of subnormals
-  }
-  constexpr double kMargin = 1e-8;
-  if (h2 > threshold_m2 * (1.0 + kMargin)) return 1;
-  if (h2 < threshold_m2 * (1.0 - kMargin)) return -1;
+  for (const RationalSection& s : sections)
+    if (!multiply_squared_quotient(s, f_hz, h2)) return 0;
+  if (h2 > threshold_m2 * (1.0 + kSquaredQuotientMargin)) return 1;
+  if (h2 < threshold_m2 * (1.0 - kSquaredQuotientMargin)) return -1;
   return 0;
 }
 

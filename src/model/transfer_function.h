@@ -38,6 +38,15 @@ std::complex<double> section_quotient(const RationalSection& section, double f_h
 // each section's section_quotient at f.
 double quotients_response_db(const std::complex<double>* quotients, std::size_t count);
 
+// A quick |N/D|^2 for the sections' searches and bands: h2 times the
+// section's |N/D|^2 at f_hz summed in real arithmetic, into h2. False (h2
+// then of no use) when the sum cannot be trusted: otherwise every factor
+// is within 1e-9 (relative) of the square of |section_quotient|, and a
+// product of up to three within kSquaredQuotientMargin of the square of
+// what quotients_response_db takes the logarithm of, with room to spare.
+bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2);
+inline constexpr double kSquaredQuotientMargin = 1e-8;
+
 // The design's normalised response in dB (0 dB at high frequency) and its
 // group delay in ms, -d arg H / dw, summed exactly over the sections as
 // Re(D'/D - N'/N)/w0. NaN as design_sections and sections_response.
