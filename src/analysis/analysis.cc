@@ -322,17 +322,36 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   // The spread: the same box with every driver of the tolerance.
   const double tolerance = opt.model.tolerance_pct;
   const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
-  for (int k = 0; k < spread; ++k) {
-    const PreparedCircuit spread_circuit =
-        circuit_with_filter(spread_driver(a.driver, tolerance, k), a.box, opt);
+  // Only the largest excursion and air speed are kept, whatever the order
+  // of the points: the quick figures of every point first, then the exact
+  // ones only near the top (or where there is no quick one). The air speed
+  // grows with the flow.
+  std::vector<PreparedCircuit> spread_circuits;
+  for (int k = 0; k < spread; ++k)
+    spread_circuits.push_back(circuit_with_filter(spread_driver(a.driver, tolerance, k), a.box, opt));
+  const std::size_t points_count = spread_circuits.size() * n;
+  std::vector<double> quick_x(points_count, kNaN), quick_flow(points_count, kNaN);
+  double top_x = kNaN, top_flow = kNaN;
+  for (std::size_t k = 0; k < spread_circuits.size(); ++k)
     for (std::size_t i = 0; i < n; ++i) {
-      const CircuitPoint p = circuit_at(spread_circuit, at[i], false);
+      double x = kNaN, flow = kNaN;
+      if (!quick_circuit(spread_circuits[k], at[i], x, flow)) continue;
+      quick_x[k * n + i] = x;
+      quick_flow[k * n + i] = flow;
+      if (!(top_x >= x)) top_x = x;
+      if (std::isfinite(flow) && !(top_flow >= flow)) top_flow = flow;
+    }
+  const double below = 1.0 - kQuickCircuitMargin;
+  for (std::size_t k = 0; k < spread_circuits.size(); ++k)
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = k * n + i;
+      if (quick_x[j] < top_x * below && (!port || quick_flow[j] < top_flow * below)) continue;
+      const CircuitPoint p = circuit_at(spread_circuits[k], at[i], false);
       if (std::isfinite(p.excursion_mm) && !(w.x_spread_mm >= p.excursion_mm))
         w.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
       if (std::isfinite(v) && !(w.vel_spread_ms >= v)) w.vel_spread_ms = v;
     }
-  }
 
   if (positive(xmax)) {
     // The search's band is the curves' own grid.

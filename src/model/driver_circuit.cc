@@ -183,6 +183,40 @@ CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bo
   return out;
 }
 
+// |zd y + Sd^2| from the parts of zd = Rmt + j (w Mms - 1/(w Cms)): both
+// this and circuit_at's complex steps stay within some 8 eps of the true
+// value per term's magnitude (the sum `scale` below), so they differ by
+// less than 16 eps scale; asked below 1e-11 |den|, with the divisions,
+// square roots and products after it (a few eps each) the results differ
+// by far less than kQuickCircuitMargin/8.
+bool quick_circuit(const PreparedCircuit& c, const CircuitFrequency& at, double& excursion_mm,
+                   double& port_flow_m3s) {
+  if (!c.valid || !at.valid || c.inductance || !c.has_sd) return false;
+  if (c.filtered && !positive(at.gain)) return false;
+  const DriverMechanics& m = c.m;
+  const double w = at.w;
+  const double stiffness = 1.0 / (w * m.cms);
+  const double zr = m.rmt, zi = w * m.mms - stiffness;
+  const double yr = at.y.real(), yi = at.y.imag();
+  const double sd2 = m.sd_m2 * m.sd_m2;
+  const double dr = zr * yr - zi * yi + sd2;
+  const double di = zr * yi + zi * yr;
+  const double den2 = dr * dr + di * di;
+  const double scale = (zr + w * m.mms + stiffness) * (std::fabs(yr) + std::fabs(yi)) + sd2;
+  const double limit = 1e-11 / (16.0 * std::numeric_limits<double>::epsilon());
+  if (!(den2 > 1e-250 && den2 < 1e250 && std::isfinite(scale) && scale * scale < limit * limit * den2))
+    return false;
+  const double den = std::sqrt(den2);
+  const double y_abs = std::sqrt(yr * yr + yi * yi);
+  const double gain = c.filtered ? at.gain : 1.0;
+  excursion_mm = std::sqrt(2.0) * (c.force * y_abs / den) / w * 1000.0 * gain;
+  port_flow_m3s = c.vented ? std::sqrt(2.0) * (m.sd_m2 * c.force / den) / (w * c.map) * gain : kNaN;
+  if (!(std::isfinite(excursion_mm) && excursion_mm > 1e-250 && excursion_mm < 1e250)) return false;
+  if (c.vented && !(std::isfinite(port_flow_m3s) && port_flow_m3s > 1e-250 && port_flow_m3s < 1e250))
+    return false;
+  return true;
+}
+
 CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz) {
   return circuit_at(c, circuit_frequency(c, f_hz));
 }

@@ -99,6 +99,17 @@ CircuitFrequency circuit_frequency(const PreparedCircuit& c, double f_hz);
 // to the bit) when `level` is false.
 CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bool level = true);
 
+// A quick excursion (mm) and port flow (m^3/s) for circuit_at(c, at):
+// the magnitudes summed in real arithmetic, with the errors of both ways
+// bounded. True only when each is then within kQuickCircuitMargin/8
+// (relative) of what circuit_at gives, so that a search for the largest
+// over many points needs circuit_at only for the points near the top.
+// False (nothing to use) with the coil's inductance, without a cone area,
+// or where the bound does not hold.
+inline constexpr double kQuickCircuitMargin = 1e-8;
+bool quick_circuit(const PreparedCircuit& c, const CircuitFrequency& at, double& excursion_mm,
+                   double& port_flow_m3s);
+
 // Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
 // unless qt > 0, dport_cm is positive and finite and the flow is finite and
 // not negative.
