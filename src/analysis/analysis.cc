@@ -460,7 +460,8 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const DesignResponse own = design_response(a.driver, a.box, opt);
   const std::size_t count = own.sections.size();
   std::vector<std::complex<double>> quotients(n * count);
-  // The filters' part of each frequency's quick |H|^2 (NaN: of no use).
+  // The filters' part of each frequency's quick |H|^2 (NaN: of no use);
+  // the box alone has its own quick |G|^2.
   std::vector<double> filters_h2(n, kNaN);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = 1; j < count; ++j)
@@ -505,11 +506,13 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
     int lowest = -1, highest = -1;
     for (int k = 0; k < spread; ++k) {
       done[k] = 0;
-      double h2 = filters_h2[i];
-      quick[k] = shared(responses[k]) && !std::isnan(h2) &&
-                         multiply_squared_quotient(responses[k].sections.front(), f, h2)
-                     ? h2
-                     : kNaN;
+      const DesignResponse& r = responses[k];
+      double h2 = r.filtered ? filters_h2[i] : 1.0;
+      const bool usable =
+          r.filtered ? shared(r) && !std::isnan(h2) &&
+                           multiply_squared_quotient(r.sections.front(), f, h2)
+                     : multiply_quick_response(r.box, f, h2);
+      quick[k] = usable ? h2 : kNaN;
       if (std::isnan(quick[k])) continue;
       if (lowest < 0 || quick[k] < quick[lowest]) lowest = k;
       if (highest < 0 || quick[k] > quick[highest]) highest = k;

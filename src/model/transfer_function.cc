@@ -143,29 +143,10 @@ bool frequency_span(const std::vector<RationalSection>& sections, double& lo, do
 
 }  // namespace
 
-namespace {
-
-// |P(j y)|^2 of a real polynomial of degree 4 at most, summed term by
-// term in real arithmetic. Both it and the complex Horner evaluation of P
-// are within some 20 eps S/|P| of the true value, S the sum of the
-// terms' magnitudes; false unless S/|P| is below 1e4 (both then within
-// 1e-11) and |P|^2 is far from overflow and underflow.
-bool squared_magnitude(const double c[5], double y, double& m2) {
-  const double y2 = y * y;
-  const double re = c[0] - c[2] * y2 + c[4] * (y2 * y2);
-  const double im = y * (c[1] - c[3] * y2);
-  const double sum = std::fabs(c[0]) + std::fabs(c[2]) * y2 + std::fabs(c[4]) * (y2 * y2) +
-                     std::fabs(y) * (std::fabs(c[1]) + std::fabs(c[3]) * y2);
-  m2 = re * re + im * im;
-  return m2 > 1e-200 && m2 < 1e200 && sum * sum < 1e8 * m2;
-}
-
-}  // namespace
-
 bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2) {
   const double y = f_hz / section.f0_hz;
   double n2, d2;
-  if (!squared_magnitude(section.num, y, n2) || !squared_magnitude(section.den, y, d2))
+  if (!quick_squared_magnitude(section.num, y, n2) || !quick_squared_magnitude(section.den, y, d2))
     return false;
   h2 *= n2 / d2;
   return h2 > 1e-290 && h2 < 1e290;  // kept clear of subnormals
@@ -181,9 +162,7 @@ int level_side(const std::vector<RationalSection>& sections, double f_hz, double
   double h2 = 1.0;
   for (const RationalSection& s : sections)
     if (!multiply_squared_quotient(s, f_hz, h2)) return 0;
-  if (h2 > threshold_m2 * (1.0 + kSquaredQuotientMargin)) return 1;
-  if (h2 < threshold_m2 * (1.0 - kSquaredQuotientMargin)) return -1;
-  return 0;
+  return quick_side(h2, threshold_m2);
 }
 
 }  // namespace

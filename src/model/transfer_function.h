@@ -9,6 +9,7 @@
 
 #include "model/box_model.h"
 #include "model/input_filter.h"
+#include "model/response_search.h"
 
 // N(p)/D(p) with p = s/(2 pi f0_hz); num and den hold the coefficients of
 // p^0 .. p^order, both of degree `order` with a leading coefficient of 1
@@ -45,7 +46,7 @@ double quotients_response_db(const std::complex<double>* quotients, std::size_t 
 // product of up to three within kSquaredQuotientMargin of the square of
 // what quotients_response_db takes the logarithm of, with room to spare.
 bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2);
-inline constexpr double kSquaredQuotientMargin = 1e-8;
+inline constexpr double kSquaredQuotientMargin = kQuickSquaredMargin;
 
 // The design's normalised response in dB (0 dB at high frequency) and its
 // group delay in ms, -d arg H / dw, summed exactly over the sections as
