@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "box_closed_forms.h"
+#include "model/driver_circuit.h"
+#include "model/transfer_function.h"
 #include "report/curves_csv.h"
 #include "report/html_report.h"
 #include "report/number_text.h"
@@ -597,3 +600,53 @@ TEST(Analysis, TheSafePowerLineSaysTheConeWasNotCheckedWithoutXmax) {
 }
 
 }  // namespace
+
+// The spread's band and its largest excursion, which the analysis takes
+// in whatever order is cheapest, are those of every driver of the spread
+// taken one by one, to the bit.
+TEST(Analysis, SpreadBandAndPeakAreThoseOfEveryDriver) {
+  const DesignLogRead log = WorkedExample();
+  std::vector<CurveOptions> options(4);
+  options[1].driver.sd_cm2 = 220;
+  options[1].play.power_w = 100;
+  options[1].play.filter.highpass = ButterworthHighPass{2, 20.0};
+  options[2].driver.sd_cm2 = 150;
+  options[2].play.filter.linkwitz = LinkwitzTransform{true, 45.0, 0.9, 25.0, 0.7};
+  options[2].play.filter.series = SeriesResistance{6.0, 0.5};
+  options[3].driver.sd_cm2 = 220;
+  options[3].model.ql = kInf;
+  const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (std::size_t oi = 0; oi < options.size(); ++oi) {
+    const CurveOptions& o = options[oi];
+    const LogAnalysis a = analyse_log(log, o);
+    for (const DesignAnalysis& d : a.designs) {
+      ASSERT_EQ(Problem(d), "");
+      std::vector<double> lo(a.frequencies_hz.size(), kNaN), hi = lo;
+      double x_spread = kNaN;
+      for (int k = 0; k < 27; ++k) {
+        const Driver sd = spread_driver(d.driver, o.model.tolerance_pct, k);
+        for (std::size_t i = 0; i < a.frequencies_hz.size(); ++i) {
+          const double f = a.frequencies_hz[i];
+          const double v = has_filter(o) ? design_response_db(sd, d.box, o.model.ql, o.play.filter, f)
+                                         : response_db(sd, d.box, o.model.ql, f);
+          if (std::isfinite(v)) {
+            if (!(lo[i] <= v)) lo[i] = v;
+            if (!(hi[i] >= v)) hi[i] = v;
+          }
+          const double x = has_filter(o) ? circuit_at(sd, d.box, o.model.ql, o.driver.sd_cm2,
+                                                      o.play.power_w, f, o.play.filter).excursion_mm
+                                         : circuit_at(sd, d.box, o.model.ql, o.driver.sd_cm2,
+                                                      o.play.power_w, f).excursion_mm;
+          if (std::isfinite(x) && !(x_spread >= x)) x_spread = x;
+        }
+      }
+      for (std::size_t i = 0; i < lo.size(); ++i)
+        ASSERT_TRUE(same(d.curves.db_min[i], lo[i]) && same(d.curves.db_max[i], hi[i]))
+            << "options " << oi << " at " << a.frequencies_hz[i];
+      if (std::isfinite(o.driver.sd_cm2)) {
+        ASSERT_TRUE(std::isfinite(x_spread));
+        EXPECT_TRUE(same(d.power.x_spread_mm, x_spread)) << "options " << oi;
+      }
+    }
+  }
+}

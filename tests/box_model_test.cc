@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -413,3 +414,39 @@ TEST(BoxModel, SpreadDrivers) {
 }
 
 }  // namespace
+
+// The quick |G|^2 stays within its margin of the level where it is given
+// (most of a curve), and the F3 search that leans on it finds the very F3
+// of the search that evaluates every point.
+TEST(BoxModel, QuickResponseLeavesTheF3Unchanged) {
+  const Driver woofers[] = {{30.0, 0.38, 40.0, 0.42}, {35.0, 0.4, 40.0, 0.5}, {22.0, 0.55, 120.0, 0.7}};
+  const Box boxes[] = {{BoxKind::sealed, 20.0, 0.0}, {BoxKind::sealed, 80.0, 0.0},
+                       {BoxKind::vented, 30.0, 31.7}, {BoxKind::vented, 20.0, 60.0}};
+  int asked = 0, given = 0;
+  for (const Driver& woofer : woofers)
+    for (const Box& b : boxes)
+      for (double ql : {3.0, 7.0, kInf})
+        for (int k = 0; k < 27; k += 2) {
+          const Driver d = spread_driver(woofer, 15.0, k);
+          const BoxPolynomial r = box_polynomial(d, b, ql);
+          ASSERT_GT(r.order, 0);
+          for (double f = 1.0; f < 20000.0; f *= 1.1) {
+            double h2 = 1.0;
+            ++asked;
+            if (!multiply_quick_response(r, f, h2)) continue;
+            ++given;
+            ASSERT_NEAR(h2 / std::pow(10.0, polynomial_response_db(r, f) / 10.0), 1.0, 1e-9) << f;
+          }
+          BoxPolynomial unit = r;
+          unit.f0 = 1.0;
+          double bound = 0;
+          for (int i = 0; i <= r.order; ++i) bound = std::max(bound, std::abs(r.c[i]));
+          bound += 1.0;
+          const auto level = [&](double x) { return polynomial_response_db(unit, x); };
+          const double want = r.f0 * f3_search(level, 0.01 / bound, 100.0 * bound);
+          ASSERT_TRUE(std::isfinite(want));
+          const double got = exact_f3(d, b, ql);
+          ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        }
+  EXPECT_GT(given, asked * 9 / 10);
+}

@@ -356,3 +356,100 @@ TEST(DriverCircuit, WithoutInductanceEveryFigureIsUnchangedToTheBit) {
   EXPECT_EQ(spread.re_ohm, 5.6);
   EXPECT_EQ(spread.le_mh, 0.9);
 }
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The filters the prepared circuits are checked behind.
+std::vector<InputFilter> test_filters() {
+  std::vector<InputFilter> out(4);
+  out[1].highpass = ButterworthHighPass{2, 20.0};
+  out[2].highpass = ButterworthHighPass{4, 35.0};
+  out[2].linkwitz = LinkwitzTransform{true, 45.0, 0.9, 25.0, 0.7};
+  out[3].highpass = ButterworthHighPass{1, 15.0};
+  out[3].series = SeriesResistance{6.0, 0.5};
+  return out;
+}
+
+}  // namespace
+
+// What the spread's curves take from one circuit (the box's admittance and
+// the filter's gain at each frequency) gives every driver's points to the
+// bit; without the level only the level is left out.
+TEST(DriverCircuit, SharedFrequencyGivesEveryDriversPointsToTheBit) {
+  std::vector<double> freqs = {0.0, -5.0, kNaN};
+  for (double f = 10.0; f <= 1000.0; f *= 1.047) freqs.push_back(f);
+  for (const Design& c : designs()) {
+    const std::vector<InputFilter> filters = test_filters();
+    for (std::size_t fi = 0; fi <= filters.size(); ++fi) {
+      const bool filtered = fi < filters.size();
+      for (double sd : {220.0, kNaN}) {
+        const auto prepare = [&](const Driver& d) {
+          return filtered ? prepare_circuit(d, c.box, c.ql, sd, 50.0, filters[fi])
+                          : prepare_circuit(d, c.box, c.ql, sd, 50.0);
+        };
+        const PreparedCircuit own = prepare(c.driver);
+        for (int k : {0, 13, 26}) {
+          for (const Driver& d : {spread_driver(c.driver, 15.0, k),
+                                  with_coil(spread_driver(c.driver, 15.0, k), 6.0, 0.8)}) {
+            const PreparedCircuit circuit = prepare(d);
+            for (double f : freqs) {
+              const CircuitPoint want =
+                  filtered ? circuit_at(d, c.box, c.ql, sd, 50.0, f, filters[fi])
+                           : circuit_at(d, c.box, c.ql, sd, 50.0, f);
+              const CircuitFrequency at = circuit_frequency(own, f);
+              const CircuitPoint got = circuit_at(circuit, at);
+              const CircuitPoint bare = circuit_at(circuit, at, false);
+              ASSERT_TRUE(same_bits(got.spl_db, want.spl_db) &&
+                          same_bits(got.excursion_mm, want.excursion_mm) &&
+                          same_bits(got.port_flow_m3s, want.port_flow_m3s) &&
+                          std::isnan(bare.spl_db) &&
+                          same_bits(bare.excursion_mm, want.excursion_mm) &&
+                          same_bits(bare.port_flow_m3s, want.port_flow_m3s))
+                  << c.name << ", filter " << fi << ", sd " << sd << ", driver " << k << " at "
+                  << f;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The quick excursion and flow stay within their margin of the circuit's,
+// and are there for most points of a curve.
+TEST(DriverCircuit, QuickFiguresStayWithinTheirMargin) {
+  int asked = 0, given = 0;
+  for (const Design& c : designs()) {
+    for (const InputFilter& filter : test_filters()) {
+      for (int k = 0; k < 27; k += 4) {
+        const Driver d = spread_driver(c.driver, 15.0, k);
+        const PreparedCircuit circuit = prepare_circuit(d, c.box, c.ql, 220.0, 100.0, filter);
+        for (double f = 10.0; f <= 1000.0; f *= 1.047) {
+          const CircuitFrequency at = circuit_frequency(circuit, f);
+          const CircuitPoint exact = circuit_at(circuit, at);
+          double x = kNaN, flow = kNaN;
+          ++asked;
+          if (!quick_circuit(circuit, at, x, flow)) continue;
+          ++given;
+          ASSERT_NEAR(x / exact.excursion_mm, 1.0, kQuickCircuitMargin / 8) << c.name << " " << f;
+          if (c.box.kind == BoxKind::vented) {
+            ASSERT_NEAR(flow / exact.port_flow_m3s, 1.0, kQuickCircuitMargin / 8) << c.name << " " << f;
+          } else {
+            ASSERT_TRUE(std::isnan(flow));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(given, asked * 9 / 10);
+  // None with the coil's inductance or without a cone area.
+  const std::vector<Design> all = designs();
+  const Design& c = all[2];
+  double x = 0, flow = 0;
+  const PreparedCircuit coil = prepare_circuit(with_coil(c.driver, 6.0, 0.8), c.box, c.ql, 220.0, 100.0);
+  EXPECT_FALSE(quick_circuit(coil, circuit_frequency(coil, 40.0), x, flow));
+  const PreparedCircuit no_sd = prepare_circuit(c.driver, c.box, c.ql, kNaN, 100.0);
+  EXPECT_FALSE(quick_circuit(no_sd, circuit_frequency(no_sd, 40.0), x, flow));
+}

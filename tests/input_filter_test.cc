@@ -4,14 +4,18 @@
 // series resistance worked out on the mechanical circuit by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "model/box_model.h"
 #include "model/driver_circuit.h"
 #include "model/input_filter.h"
+#include "model/response_search.h"
 #include "model/transfer_function.h"
 #include "reference_woofer.h"
 
@@ -262,3 +266,93 @@ TEST(InputFilter, TheF3AndPeakAreThoseOfTheFilteredResponse) {
 }
 
 }  // namespace
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct FilterCase {
+  const char* what;
+  Box box;
+  double ql;
+  InputFilter filter;
+};
+
+std::vector<FilterCase> filter_cases() {
+  InputFilter lt;
+  lt.linkwitz = {true, 63.2, 0.6, 30.0, 0.7};
+  InputFilter all = highpass(4, 18.0);
+  all.linkwitz = {true, 45.0, 0.9, 25.0, 1.2};
+  all.series = {6.0, 0.5};
+  InputFilter rs;
+  rs.series = {1.0, 6.0};
+  return {
+      {"sealed, high-pass 30 Hz order 2", kSealed, kInf, highpass(2, 30.0)},
+      {"vented, high-pass 25 Hz order 4", kVented, 7.0, highpass(4, 25.0)},
+      {"vented lossless, high-pass 20 Hz order 1", kVented, kInf, highpass(1, 20.0)},
+      {"sealed, Linkwitz", kSealed, 7.0, lt},
+      {"vented, all three", kVented, 3.0, all},
+      {"vented, series resistance", kVented, 7.0, rs},
+  };
+}
+
+}  // namespace
+
+// The prepared filter's response is that of the two filters multiplied, to
+// the bit, and so is a response put together from each section's quotient.
+TEST(InputFilter, PreparedFilterAndQuotientsGiveTheSameBits) {
+  for (const FilterCase& c : filter_cases()) {
+    SCOPED_TRACE(c.what);
+    const PreparedFilter prepared = prepare_filter(c.filter);
+    for (int k = 0; k < 27; k += 2) {
+      const Driver d = spread_driver(kWoof8, 15.0, k);
+      const std::vector<RationalSection> sections = design_sections(d, c.box, c.ql, c.filter);
+      ASSERT_FALSE(sections.empty());
+      for (double f = 1.0; f < 20000.0; f *= 1.031) {
+        const std::complex<double> want =
+            highpass_response(c.filter.highpass, f) * linkwitz_response(c.filter.linkwitz, f);
+        const std::complex<double> got = filter_response(prepared, f);
+        ASSERT_TRUE(same_bits(got.real(), want.real()) && same_bits(got.imag(), want.imag())) << f;
+        std::vector<std::complex<double>> q;
+        for (const RationalSection& s : sections) q.push_back(section_quotient(s, f));
+        ASSERT_TRUE(same_bits(quotients_response_db(q.data(), q.size()),
+                              design_response_db(d, c.box, c.ql, c.filter, f))) << f;
+      }
+    }
+  }
+  EXPECT_TRUE(std::isnan(quotients_response_db(nullptr, 0)));
+}
+
+// The quick |N/D|^2 of every section stays within 1e-9 of the exact one
+// where it is given (most of a curve), and the F3 search that leans on it
+// finds the very F3 of the search that evaluates every point.
+TEST(InputFilter, QuickSquaredQuotientsLeaveTheF3Unchanged) {
+  int asked = 0, given = 0;
+  for (const FilterCase& c : filter_cases()) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 27; ++k) {
+      const Driver d = spread_driver(kWoof8, 15.0, k);
+      const std::vector<RationalSection> sections = design_sections(d, c.box, c.ql, c.filter);
+      for (const RationalSection& s : sections)
+        for (double f = 1.0; f < 20000.0; f *= 1.1) {
+          double h2 = 1.0;
+          ++asked;
+          if (!multiply_squared_quotient(s, f, h2)) continue;
+          ++given;
+          const double m = std::abs(section_quotient(s, f));
+          ASSERT_NEAR(h2 / (m * m), 1.0, 1e-9) << f;
+        }
+      double lo = sections.front().f0_hz, hi = lo;
+      for (const RationalSection& s : sections) {
+        lo = std::min(lo, s.f0_hz);
+        hi = std::max(hi, s.f0_hz);
+      }
+      const auto level = [&](double f) { return sections_response_db(sections, f); };
+      const double want = f3_search(level, 1e-3 * lo, 1e3 * hi);
+      ASSERT_TRUE(std::isfinite(want));
+      ASSERT_TRUE(same_bits(sections_f3_hz(sections), want)) << k;
+      ASSERT_TRUE(same_bits(design_f3_hz(d, c.box, c.ql, c.filter), want)) << k;
+    }
+  }
+  EXPECT_GT(given, asked * 9 / 10);
+}

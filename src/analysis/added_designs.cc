@@ -76,8 +76,10 @@ void fit_quiet_duct(LoggedDesign& g, const Driver& driver, const CurveOptions& o
   b.fb = g.fb;
   // At a fixed tuning the flow does not depend on the duct's size.
   double max_flow = kNaN;
+  const PreparedCircuit circuit =
+      prepare_circuit(driver, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, o.play.filter);
   for (double f : freqs) {
-    const double flow = circuit_at(driver, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f, o.play.filter).port_flow_m3s;
+    const double flow = circuit_at(circuit, circuit_frequency(circuit, f), false).port_flow_m3s;
     if (std::isfinite(flow) && !(max_flow >= flow)) max_flow = flow;
   }
   const QuietDuct q = smallest_quiet_duct(max_flow, 1, o.play.vmax_ms, g.fb, g.vb);

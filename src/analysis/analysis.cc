@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
+#include <vector>
 
 #include "charset/cp850.h"
 #include "model/driver_circuit.h"
@@ -207,18 +209,41 @@ void build_checks(DesignAnalysis& a, const CurveOptions& opt) {
   }
 }
 
-// The normalised response in dB: the box's own, or with what stands in
-// front of the driver (the acoustic response, without the voice-coil
-// inductance, which the level, excursion and air speed take in).
-double response_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
-  return has_filter(o) ? design_response_db(d, b, o.model.ql, o.play.filter, f)
-                       : response_db(d, b, o.model.ql, f);
+// The normalised response of one driver in the box, made once for a curve:
+// the box's own, or with what stands in front of the driver (the acoustic
+// response, without the voice-coil inductance, which the level, excursion
+// and air speed take in).
+struct DesignResponse {
+  bool filtered = false;
+  std::vector<RationalSection> sections;  // filtered
+  BoxPolynomial box;                      // not filtered
+};
+
+DesignResponse design_response(const Driver& d, const Box& b, const CurveOptions& o) {
+  DesignResponse r;
+  r.filtered = has_filter(o);
+  if (r.filtered)
+    r.sections = design_sections(d, b, o.model.ql, o.play.filter);
+  else
+    r.box = box_polynomial(d, b, o.model.ql);
+  return r;
 }
 
-CircuitPoint circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o, double f) {
+// The response in dB and the group delay in ms at f.
+double response_at(const DesignResponse& r, double f) {
+  return r.filtered ? sections_response_db(r.sections, f) : polynomial_response_db(r.box, f);
+}
+
+double delay_at(const DesignResponse& r, double f) {
+  return r.filtered ? sections_group_delay_ms(r.sections, f) : polynomial_group_delay_ms(r.box, f);
+}
+
+// The circuit of one driver in the box at the amplifier's power, made once
+// for a curve.
+PreparedCircuit circuit_with_filter(const Driver& d, const Box& b, const CurveOptions& o) {
   return has_filter(o)
-             ? circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f, o.play.filter)
-             : circuit_at(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, f);
+             ? prepare_circuit(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w, o.play.filter)
+             : prepare_circuit(d, b, o.model.ql, o.driver.sd_cm2, o.play.power_w);
 }
 
 // Largest finite value of `v` and where; NaN when there is none.
@@ -257,8 +282,16 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   w.vel_ms.assign(n, kNaN);
   w.spl_max_db.assign(n, kNaN);
   w.limit.assign(n, PowerLimit::none);
-  for (std::size_t i = 0; i < n; ++i)
-    w.spl_db[i] = finite_or_nan(circuit_with_filter(a.driver, a.box, opt, freqs[i]).spl_db);
+  // The box's admittance and the filter's gain at each frequency are the
+  // same for every driver of the spread.
+  const PreparedCircuit circuit = circuit_with_filter(a.driver, a.box, opt);
+  std::vector<CircuitFrequency> at(n);
+  std::vector<CircuitPoint> points(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    at[i] = circuit_frequency(circuit, freqs[i]);
+    points[i] = circuit_at(circuit, at[i]);
+    w.spl_db[i] = finite_or_nan(points[i].spl_db);
+  }
   if (!positive(opt.driver.sd_cm2)) return;
   w.limits_known = true;
   const LoggedDesign& g = a.logged;
@@ -267,7 +300,7 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   std::vector<double> limit_power(n, kNaN), cone_power(n, kNaN), duct_power(n, kNaN);
   double max_flow = kNaN;
   for (std::size_t i = 0; i < n; ++i) {
-    const CircuitPoint p = circuit_with_filter(a.driver, a.box, opt, freqs[i]);
+    const CircuitPoint& p = points[i];
     w.x_mm[i] = finite_or_nan(p.excursion_mm);
     if (port) {
       w.vel_ms[i] = finite_or_nan(duct_air_speed_ms(a, p.port_flow_m3s));
@@ -289,16 +322,36 @@ void power_checks(DesignAnalysis& a, const LogAnalysis& log) {
   // The spread: the same box with every driver of the tolerance.
   const double tolerance = opt.model.tolerance_pct;
   const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
-  for (int k = 0; k < spread; ++k) {
-    const Driver sd = spread_driver(a.driver, tolerance, k);
+  // Only the largest excursion and air speed are kept, whatever the order
+  // of the points: the quick figures of every point first, then the exact
+  // ones only near the top (or where there is no quick one). The air speed
+  // grows with the flow.
+  std::vector<PreparedCircuit> spread_circuits;
+  for (int k = 0; k < spread; ++k)
+    spread_circuits.push_back(circuit_with_filter(spread_driver(a.driver, tolerance, k), a.box, opt));
+  const std::size_t points_count = spread_circuits.size() * n;
+  std::vector<double> quick_x(points_count, kNaN), quick_flow(points_count, kNaN);
+  double top_x = kNaN, top_flow = kNaN;
+  for (std::size_t k = 0; k < spread_circuits.size(); ++k)
     for (std::size_t i = 0; i < n; ++i) {
-      const CircuitPoint p = circuit_with_filter(sd, a.box, opt, freqs[i]);
+      double x = kNaN, flow = kNaN;
+      if (!quick_circuit(spread_circuits[k], at[i], x, flow)) continue;
+      quick_x[k * n + i] = x;
+      quick_flow[k * n + i] = flow;
+      if (!(top_x >= x)) top_x = x;
+      if (std::isfinite(flow) && !(top_flow >= flow)) top_flow = flow;
+    }
+  const double below = 1.0 - kQuickCircuitMargin;
+  for (std::size_t k = 0; k < spread_circuits.size(); ++k)
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = k * n + i;
+      if (quick_x[j] < top_x * below && (!port || quick_flow[j] < top_flow * below)) continue;
+      const CircuitPoint p = circuit_at(spread_circuits[k], at[i], false);
       if (std::isfinite(p.excursion_mm) && !(w.x_spread_mm >= p.excursion_mm))
         w.x_spread_mm = p.excursion_mm;
       const double v = port ? duct_air_speed_ms(a, p.port_flow_m3s) : kNaN;
       if (std::isfinite(v) && !(w.vel_spread_ms >= v)) w.vel_spread_ms = v;
     }
-  }
 
   if (positive(xmax)) {
     // The search's band is the curves' own grid.
@@ -336,14 +389,13 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
   ResponseCurves& c = a.curves;
   for (std::vector<double>* curve : {&c.db, &c.db_min, &c.db_max, &c.delay_ms, &c.z})
     curve->assign(n, kNaN);
-  for (std::size_t i = 0; i < n; ++i) c.db[i] = finite_or_nan(response_with_filter(d, a.box, o, freqs[i]));
+  const DesignResponse r = design_response(d, a.box, o);
+  for (std::size_t i = 0; i < n; ++i) c.db[i] = finite_or_nan(response_at(r, freqs[i]));
   if (std::none_of(c.db.begin(), c.db.end(), [](double v) { return std::isfinite(v); })) {
     add(a.not_drawn, a, FindingKind::no_finite_response);
     return false;
   }
-  for (std::size_t i = 0; i < n; ++i)
-    c.delay_ms[i] = finite_or_nan(has_filter(o) ? design_group_delay_ms(d, a.box, ql, o.play.filter, freqs[i])
-                                                : group_delay_ms(d, a.box, ql, freqs[i]));
+  for (std::size_t i = 0; i < n; ++i) c.delay_ms[i] = finite_or_nan(delay_at(r, freqs[i]));
   if (std::isfinite(d.qes) && d.qes > d.qts) {
     for (std::size_t i = 0; i < n; ++i) c.z[i] = finite_or_nan(impedance_ratio(d, a.box, ql, freqs[i]));
   } else {
@@ -358,16 +410,16 @@ bool response_curves(DesignAnalysis& a, const LogAnalysis& log) {
 // front of the driver), and the box's own F3 against what the log says.
 // The sealed box's fc and QTC are those of the driver as the series
 // resistance leaves it.
-double f3_of(const Driver& d, const Box& b, const CurveOptions& o) {
-  return has_filter(o) ? design_f3_hz(d, b, o.model.ql, o.play.filter) : exact_f3(d, b, o.model.ql);
+double f3_of(const Driver& d, const Box& b, const CurveOptions& o, const DesignResponse& r) {
+  return r.filtered ? sections_f3_hz(r.sections) : exact_f3(d, b, o.model.ql);
 }
 
 void exact_figures(DesignAnalysis& a, const CurveOptions& o) {
   const double ql = o.model.ql;
   DesignFigures& x = a.figures;
-  x.f3 = finite_or_nan(f3_of(a.driver, a.box, o));
-  x.peak = has_filter(o) ? design_peak(a.driver, a.box, ql, o.play.filter)
-                         : response_peak(a.driver, a.box, ql);
+  const DesignResponse r = design_response(a.driver, a.box, o);
+  x.f3 = finite_or_nan(f3_of(a.driver, a.box, o, r));
+  x.peak = r.filtered ? sections_peak(r.sections) : response_peak(a.driver, a.box, ql);
   x.peak.db = finite_or_nan(x.peak.db);
   x.peak.f = finite_or_nan(x.peak.f);
   if (x.peak.present && (std::isnan(x.peak.db) || std::isnan(x.peak.f) || x.peak.db < kPeakShownDb)) {
@@ -402,15 +454,86 @@ void spread_curves(DesignAnalysis& a, const LogAnalysis& log) {
   const int spread = tolerance > 0 ? spread_driver_count(tolerance) : 0;
   ResponseCurves& c = a.curves;
   DesignFigures& x = a.figures;
+  const std::size_t n = freqs.size();
+  // The filters' sections (all but the box's) are the same for every
+  // driver: their quotients at each frequency, once.
+  const DesignResponse own = design_response(a.driver, a.box, opt);
+  const std::size_t count = own.sections.size();
+  std::vector<std::complex<double>> quotients(n * count);
+  // The filters' part of each frequency's quick |H|^2 (NaN: of no use);
+  // the box alone has its own quick |G|^2.
+  std::vector<double> filters_h2(n, kNaN);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = 1; j < count; ++j)
+      quotients[i * count + j] = section_quotient(own.sections[j], freqs[i]);
+    double h2 = 1.0;
+    bool usable = count > 0 && positive(freqs[i]);
+    for (std::size_t j = 1; usable && j < count; ++j)
+      usable = multiply_squared_quotient(own.sections[j], freqs[i], h2);
+    if (usable) filters_h2[i] = h2;
+  }
+  std::vector<DesignResponse> responses;
+  for (int k = 0; k < spread; ++k)
+    responses.push_back(design_response(spread_driver(a.driver, tolerance, k), a.box, opt));
+  const auto shared = [&](const DesignResponse& r) {
+    return r.filtered && count > 0 && r.sections.size() == count;
+  };
+  // The band is the lowest and the highest level over the drivers, in
+  // whatever order they are taken: at each frequency first the two the
+  // quick |H|^2 says are lowest and highest, then only those it cannot
+  // place well inside the band so far.
+  std::vector<double> quick(spread);
+  std::vector<char> done(spread);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double f = freqs[i];
+    const auto exact = [&](const DesignResponse& r) {
+      if (!shared(r) || !positive(f)) return response_at(r, f);
+      quotients[i * count] = section_quotient(r.sections.front(), f);
+      return quotients_response_db(&quotients[i * count], count);
+    };
+    double min_h2 = kNaN, max_h2 = kNaN;
+    const auto take = [&](double v) {
+      if (!std::isfinite(v)) return;
+      if (!(c.db_min[i] <= v)) {
+        c.db_min[i] = v;
+        min_h2 = std::pow(10.0, v / 10.0);
+      }
+      if (!(c.db_max[i] >= v)) {
+        c.db_max[i] = v;
+        max_h2 = std::pow(10.0, v / 10.0);
+      }
+    };
+    int lowest = -1, highest = -1;
+    for (int k = 0; k < spread; ++k) {
+      done[k] = 0;
+      const DesignResponse& r = responses[k];
+      double h2 = r.filtered ? filters_h2[i] : 1.0;
+      const bool usable =
+          r.filtered ? shared(r) && !std::isnan(h2) &&
+                           multiply_squared_quotient(r.sections.front(), f, h2)
+                     : multiply_quick_response(r.box, f, h2);
+      quick[k] = usable ? h2 : kNaN;
+      if (std::isnan(quick[k])) continue;
+      if (lowest < 0 || quick[k] < quick[lowest]) lowest = k;
+      if (highest < 0 || quick[k] > quick[highest]) highest = k;
+    }
+    for (int k : {lowest, highest}) {
+      if (k < 0 || done[k]) continue;
+      take(exact(responses[k]));
+      done[k] = 1;
+    }
+    for (int k = 0; k < spread; ++k) {
+      if (done[k]) continue;
+      if (quick[k] > min_h2 * (1.0 + kSquaredQuotientMargin) &&
+          quick[k] < max_h2 * (1.0 - kSquaredQuotientMargin))
+        continue;  // well inside the band: changes nothing
+      take(exact(responses[k]));
+    }
+  }
   for (int k = 0; k < spread; ++k) {
     const Driver sd = spread_driver(a.driver, tolerance, k);
-    for (std::size_t i = 0; i < freqs.size(); ++i) {
-      const double v = response_with_filter(sd, a.box, opt, freqs[i]);
-      if (!std::isfinite(v)) continue;
-      if (!(c.db_min[i] <= v)) c.db_min[i] = v;
-      if (!(c.db_max[i] >= v)) c.db_max[i] = v;
-    }
-    const double f3 = f3_of(sd, a.box, opt);
+    const DesignResponse& r = responses[k];
+    const double f3 = f3_of(sd, a.box, opt, r);
     if (std::isfinite(f3)) {
       if (!(x.f3_min <= f3)) x.f3_min = f3;
       if (!(x.f3_max >= f3)) x.f3_max = f3;

@@ -92,8 +92,10 @@ void denominator(const Response& r, double x, Complex& dp, Complex& ddp) {
 // Magnitude in dB at the normalised frequency x > 0: |p|^n / |D(p)|, taken
 // as a difference of logarithms so that no power underflows.
 double level_db(const Response& r, double x) {
-  Complex dp, ddp;
-  denominator(r, x, dp, ddp);
+  // D(p) by the steps of denominator(), without the slope.
+  const Complex p(0.0, x);
+  Complex dp = r.c[r.order];
+  for (int k = r.order - 1; k >= 0; --k) dp = dp * p + r.c[k];
   return 20.0 * (r.order * std::log10(x) - std::log10(std::abs(dp)));
 }
 
@@ -126,20 +128,37 @@ double sealed_qtc(const Driver& d, double vb) {
   return std::isnan(a) ? kNaN : d.qts * std::sqrt(1.0 + a);
 }
 
-double response_db(const Driver& d, const Box& b, double ql, double f) {
-  const Response r = response_of(d, b, ql);
+double polynomial_response_db(const BoxPolynomial& r, double f) {
   if (r.order == 0 || !valid_frequency(f)) return kNaN;
   return level_db(r, f / r.f0);
 }
 
+bool multiply_quick_response(const BoxPolynomial& r, double f, double& h2) {
+  if (r.order == 0 || !valid_frequency(f)) return false;
+  const double x = f / r.f0;
+  const double x2 = x * x;
+  const double n2 = r.order == 2 ? x2 * x2 : (x2 * x2) * (x2 * x2);  // |p^n|^2
+  double d2;
+  if (!(n2 > 1e-200 && n2 < 1e200) || !quick_squared_magnitude(r.c, x, d2)) return false;
+  h2 *= n2 / d2;
+  return h2 > 1e-290 && h2 < 1e290;  // kept clear of subnormals
+}
+
+double response_db(const Driver& d, const Box& b, double ql, double f) {
+  return polynomial_response_db(response_of(d, b, ql), f);
+}
+
 // -dphi/dw of p^n / D(p) at p = j w / w0: the numerator's phase is constant,
 // and d arg D(j w)/dw = Re(D'(p)/D(p)) / w0.
-double group_delay_ms(const Driver& d, const Box& b, double ql, double f) {
-  const Response r = response_of(d, b, ql);
+double polynomial_group_delay_ms(const BoxPolynomial& r, double f) {
   if (r.order == 0 || !valid_frequency(f)) return kNaN;
   Complex dp, ddp;
   denominator(r, f / r.f0, dp, ddp);
   return 1000.0 * std::real(ddp / dp) / (kTwoPi * r.f0);
+}
+
+double group_delay_ms(const Driver& d, const Box& b, double ql, double f) {
+  return polynomial_group_delay_ms(response_of(d, b, ql), f);
 }
 
 double mechanical_q(const Driver& d) {
@@ -205,8 +224,16 @@ double exact_f3(const Driver& d, const Box& b, double ql, long long* evaluations
     return level_db(r, x);
   };
   if (r.order == 0) return kNaN;
+  // The level's x is f/f0: the quick |G|^2 of the polynomial at f0 = 1.
+  Response unit = r;
+  unit.f0 = 1.0;
+  const double threshold = std::pow(10.0, kF3Db / 10.0);  // |G|^2 at -3 dB
+  const auto quick = [&](double x) {
+    double h2 = 1.0;
+    return multiply_quick_response(unit, x, h2) ? quick_side(h2, threshold) : 0;
+  };
   const double bound = pole_bound(r);
-  return r.f0 * f3_search(level, 0.01 / bound, 100.0 * bound);
+  return r.f0 * f3_search(level, 0.01 / bound, 100.0 * bound, quick);
 }
 
 Peak response_peak(const Driver& d, const Box& b, double ql, long long* evaluations) {

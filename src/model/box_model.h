@@ -66,6 +66,17 @@ double response_db(const Driver& d, const Box& b, double ql, double f);
 // Group delay -dphi/domega of the response at f, in milliseconds.
 double group_delay_ms(const Driver& d, const Box& b, double ql, double f);
 
+// The same two from the polynomial made once (box_polynomial), for curves
+// of many points: response_db(d, b, ql, f) is
+// polynomial_response_db(box_polynomial(d, b, ql), f), and so on.
+double polynomial_response_db(const BoxPolynomial& r, double f);
+double polynomial_group_delay_ms(const BoxPolynomial& r, double f);
+// A quick |G|^2 at f for searches and bands, summed in real arithmetic:
+// h2 times it, into h2. False (h2 then of no use) where it cannot be
+// trusted; otherwise within kQuickSquaredMargin/8 of the square of what
+// polynomial_response_db gives, in dB, as a ratio.
+bool multiply_quick_response(const BoxPolynomial& r, double f, double& h2);
+
 // Voice-coil impedance at f normalised to Re (|Z|/Re). A quiet NaN when
 // qes <= qts, where the driver's mechanical Q cannot be derived.
 // With the inductance, |Re + j w Le + Zmot|/Re.

@@ -76,72 +76,159 @@ double sensitivity_2v83_db(const Driver& d, double re_ohm) {
   return finite_or_nan(sensitivity_db(d) + 10.0 * std::log10(2.83 * 2.83 / re_ohm));
 }
 
-CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
-                        double f_hz) {
-  const CircuitPoint none{kNaN, kNaN, kNaN};
-  const bool vented = b.kind == BoxKind::vented;
-  if (!driver_usable(d) || !positive(b.vb) || !positive(power_w) || !positive(f_hz)) return none;
-  if (vented && (!positive(b.fb) || !(ql > 0 && !std::isnan(ql)))) return none;
-  const bool has_sd = positive(sd_cm2);
-  const DriverMechanics m = driver_mechanics(d, has_sd ? sd_cm2 : kNominalSdCm2);
-  if (std::isnan(m.sd_m2)) return none;
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w) {
+  PreparedCircuit c;
+  c.vented = b.kind == BoxKind::vented;
+  c.box_valid = positive(b.vb) && (!c.vented || (positive(b.fb) && ql > 0 && !std::isnan(ql)));
+  if (c.box_valid) {
+    const double sound = sound_speed_m_per_s();
+    c.cab = b.vb * 1e-3 / (kAirDensity * sound * sound);
+    if (c.vented) {
+      const double wb = kTwoPi * b.fb;
+      c.map = 1.0 / (wb * wb * c.cab);
+      c.leaky = !std::isinf(ql);
+      if (c.leaky) c.leak = wb * c.cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
+    }
+  }
+  if (!driver_usable(d) || !c.box_valid || !positive(power_w)) return c;
+  c.has_sd = positive(sd_cm2);
+  c.m = driver_mechanics(d, c.has_sd ? sd_cm2 : kNominalSdCm2);
+  if (std::isnan(c.m.sd_m2)) return c;
 
   const InductanceUse le = inductance_use(d);
   if (le == InductanceUse::invalid || (le == InductanceUse::used && std::isnan(mechanical_q(d))))
-    return none;
+    return c;
+  c.inductance = le == InductanceUse::used;
+  c.le_mh = d.le_mh;
+  c.re_ohm = d.re_ohm;
+  c.force = std::sqrt(c.m.bl2_over_re * power_w);  // RMS
+  c.valid = true;
+  return c;
+}
 
-  const double c = sound_speed_m_per_s();
-  const double w = kTwoPi * f_hz;
-  const Complex s(0.0, w);
-  const double cab = b.vb * 1e-3 / (kAirDensity * c * c);
-  double map = kNaN;
-  Complex y = s * cab;
-  if (vented) {
-    const double wb = kTwoPi * b.fb;
-    map = 1.0 / (wb * wb * cab);
-    y += 1.0 / (s * map);
-    if (!std::isinf(ql)) y += wb * cab / ql;  // 1/R_AL, R_AL = QL/(wb C_AB)
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w, const InputFilter& filter) {
+  if (!input_filter_valid(filter)) return PreparedCircuit{};
+  PreparedCircuit c = prepare_circuit(driver_through(d, filter), b, ql, sd_cm2, power_w);
+  c.filtered = true;
+  c.filter = prepare_filter(filter);
+  return c;
+}
+
+CircuitFrequency circuit_frequency(const PreparedCircuit& c, double f_hz) {
+  CircuitFrequency at;
+  if (!c.box_valid || !positive(f_hz)) return at;
+  at.valid = true;
+  at.w = kTwoPi * f_hz;
+  at.s = Complex(0.0, at.w);
+  at.y = at.s * c.cab;
+  if (c.vented) {
+    at.y += 1.0 / (at.s * c.map);
+    if (c.leaky) at.y += c.leak;
   }
+  if (c.filtered) {
+    at.gain = std::abs(filter_response(c.filter, f_hz)) * c.filter.drive_factor;
+    if (positive(at.gain)) at.gain_db = 20.0 * std::log10(at.gain);
+  }
+  return at;
+}
+
+// The driver through the filter's series resistance, then the drive
+// voltage times H(f): the level moves by 20 log10|H| + series_level_db
+// (with the damping of Rs in the response), the excursion and the port
+// flow by |H| times the drive's fall.
+CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bool level) {
+  const CircuitPoint none{kNaN, kNaN, kNaN};
+  if (!c.valid || !at.valid) return none;
+  if (c.filtered && !positive(at.gain)) return none;
+  const DriverMechanics& m = c.m;
+  const bool has_sd = c.has_sd, vented = c.vented;
+  const double cab = c.cab, map = c.map;
+  const double w = at.w;
+  const Complex s = at.s;
+  const Complex y = at.y;
   // The same steps for a real force (no inductance: the figures stay those
   // of the circuit without it, to the bit) and a complex one.
   const auto solve = [&](auto force, Complex zd) {
     const Complex den = zd * y + m.sd_m2 * m.sd_m2;
     const Complex u = force * y / den;            // cone velocity, RMS
     const Complex pb = m.sd_m2 * force / den;     // box pressure, RMS
-    const Complex u0 = pb * s * cab;              // Ud - Up - UL
-    const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
-
     CircuitPoint out;
-    out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
+    out.spl_db = kNaN;
+    if (level) {
+      const Complex u0 = pb * s * cab;            // Ud - Up - UL
+      const double p = kAirDensity * w * std::abs(u0) / kTwoPi;
+      out.spl_db = finite_or_nan(20.0 * std::log10(p / kReferencePressure));
+    }
     out.excursion_mm = has_sd ? finite_or_nan(std::sqrt(2.0) * std::abs(u) / w * 1000.0) : kNaN;
     out.port_flow_m3s = vented ? finite_or_nan(std::sqrt(2.0) * std::abs(pb / (s * map))) : kNaN;
     return out;
   };
-  if (le == InductanceUse::none) {
-    const double force = std::sqrt(m.bl2_over_re * power_w);  // RMS
-    return solve(force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
-  }
-  // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and damps
-  // it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are what is
-  // left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
-  const Complex ze = Complex(1.0, w * d.le_mh * 1e-3 / d.re_ohm);  // Ze/Re
-  const Complex force = std::sqrt(m.bl2_over_re * power_w) / ze;
-  const double rms = m.rmt - m.bl2_over_re;
-  return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
+  const auto bare = [&]() {
+    if (!c.inductance) return solve(c.force, s * m.mms + m.rmt + 1.0 / (s * m.cms));
+    // The coil Ze = Re (1 + j w Le/Re) drives the cone with Bl V/Ze and
+    // damps it with Bl^2/Ze in place of Bl^2/Re; the mechanical losses are
+    // what is left of Rmt, Rms = Rmt - Bl^2/Re = ws Mms/QMS.
+    const Complex ze = Complex(1.0, w * c.le_mh * 1e-3 / c.re_ohm);  // Ze/Re
+    const Complex force = c.force / ze;
+    const double rms = m.rmt - m.bl2_over_re;
+    return solve(force, s * m.mms + rms + m.bl2_over_re / ze + 1.0 / (s * m.cms));
+  };
+  CircuitPoint out = bare();
+  if (!c.filtered) return out;
+  if (level) out.spl_db = finite_or_nan(out.spl_db + at.gain_db);
+  out.excursion_mm = finite_or_nan(out.excursion_mm * at.gain);
+  out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * at.gain);
+  return out;
+}
+
+// |zd y + Sd^2| from the parts of zd = Rmt + j (w Mms - 1/(w Cms)): both
+// this and circuit_at's complex steps stay within some 8 eps of the true
+// value per term's magnitude (the sum `scale` below), so they differ by
+// less than 16 eps scale; asked below 1e-11 |den|, with the divisions,
+// square roots and products after it (a few eps each) the results differ
+// by far less than kQuickCircuitMargin/8.
+bool quick_circuit(const PreparedCircuit& c, const CircuitFrequency& at, double& excursion_mm,
+                   double& port_flow_m3s) {
+  if (!c.valid || !at.valid || c.inductance || !c.has_sd) return false;
+  if (c.filtered && !positive(at.gain)) return false;
+  const DriverMechanics& m = c.m;
+  const double w = at.w;
+  const double stiffness = 1.0 / (w * m.cms);
+  const double zr = m.rmt, zi = w * m.mms - stiffness;
+  const double yr = at.y.real(), yi = at.y.imag();
+  const double sd2 = m.sd_m2 * m.sd_m2;
+  const double dr = zr * yr - zi * yi + sd2;
+  const double di = zr * yi + zi * yr;
+  const double den2 = dr * dr + di * di;
+  const double scale = (zr + w * m.mms + stiffness) * (std::fabs(yr) + std::fabs(yi)) + sd2;
+  const double limit = 1e-11 / (16.0 * std::numeric_limits<double>::epsilon());
+  if (!(den2 > 1e-250 && den2 < 1e250 && std::isfinite(scale) && scale * scale < limit * limit * den2))
+    return false;
+  const double den = std::sqrt(den2);
+  const double y_abs = std::sqrt(yr * yr + yi * yi);
+  const double gain = c.filtered ? at.gain : 1.0;
+  excursion_mm = std::sqrt(2.0) * (c.force * y_abs / den) / w * 1000.0 * gain;
+  port_flow_m3s = c.vented ? std::sqrt(2.0) * (m.sd_m2 * c.force / den) / (w * c.map) * gain : kNaN;
+  if (!(std::isfinite(excursion_mm) && excursion_mm > 1e-250 && excursion_mm < 1e250)) return false;
+  if (c.vented && !(std::isfinite(port_flow_m3s) && port_flow_m3s > 1e-250 && port_flow_m3s < 1e250))
+    return false;
+  return true;
+}
+
+CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz) {
+  return circuit_at(c, circuit_frequency(c, f_hz));
+}
+
+CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
+                        double f_hz) {
+  return circuit_at(prepare_circuit(d, b, ql, sd_cm2, power_w), f_hz);
 }
 
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
                         double f_hz, const InputFilter& filter) {
-  const CircuitPoint none{kNaN, kNaN, kNaN};
-  if (!input_filter_valid(filter)) return none;
-  CircuitPoint out = circuit_at(driver_through(d, filter), b, ql, sd_cm2, power_w, f_hz);
-  const double gain =
-      std::abs(filter_response(filter, f_hz)) * series_drive_factor(filter.series);
-  if (!positive(gain)) return none;
-  out.spl_db = finite_or_nan(out.spl_db + 20.0 * std::log10(gain));
-  out.excursion_mm = finite_or_nan(out.excursion_mm * gain);
-  out.port_flow_m3s = finite_or_nan(out.port_flow_m3s * gain);
-  return out;
+  return circuit_at(prepare_circuit(d, b, ql, sd_cm2, power_w, filter), f_hz);
 }
 
 double port_air_speed_ms(double port_flow_m3s, long long qt, double dport_cm) {

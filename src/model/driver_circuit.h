@@ -57,6 +57,59 @@ CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2,
 CircuitPoint circuit_at(const Driver& d, const Box& b, double ql, double sd_cm2, double power_w,
                         double f_hz, const InputFilter& filter);
 
+// A design's circuit with what does not depend on the frequency worked out
+// once (the driver's mechanics, the box's compliance and port mass, the
+// drive force, the filter's coefficients), for curves of many points:
+// circuit_at(prepared, f) gives the very bits of the circuit_at it was
+// prepared for.
+struct PreparedCircuit {
+  bool valid = false;  // false: every point NaN
+  bool box_valid = false;  // the box's part below is known (whatever the driver)
+  bool vented = false;
+  bool has_sd = false;
+  bool inductance = false;  // the coil's inductance counts
+  DriverMechanics m{kNaN, kNaN, kNaN, kNaN, kNaN};
+  double cab = kNaN;        // box compliance, m^5/N
+  double map = kNaN;        // port mass (vented), kg/m^4
+  bool leaky = false;       // vented with a finite QL
+  double leak = kNaN;       // 1/R_AL when leaky
+  double force = kNaN;      // sqrt(Bl^2/Re P), N RMS
+  double le_mh = 0, re_ohm = kNaN;  // the driver's as the circuit sees it
+  bool filtered = false;    // prepared with an InputFilter
+  PreparedFilter filter;
+};
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w);
+PreparedCircuit prepare_circuit(const Driver& d, const Box& b, double ql, double sd_cm2,
+                                double power_w, const InputFilter& filter);
+CircuitPoint circuit_at(const PreparedCircuit& c, double f_hz);
+
+// What the circuits of every driver in one box behind one filter share at
+// one frequency: the box's admittance and the filter's gain. Made from
+// any of those circuits (its driver need not be valid).
+struct CircuitFrequency {
+  bool valid = false;  // the box is valid and f positive and finite
+  double w = kNaN;     // rad/s
+  std::complex<double> s, y;  // j w; the box's admittance Y_AB
+  double gain = kNaN, gain_db = kNaN;  // the filter's |H| times the drive's fall (filtered)
+};
+CircuitFrequency circuit_frequency(const PreparedCircuit& c, double f_hz);
+// circuit_at(c, f) from `at` = circuit_frequency(c', f) for a circuit c'
+// of the same box, QL and filter; without the level (spl_db NaN, the rest
+// to the bit) when `level` is false.
+CircuitPoint circuit_at(const PreparedCircuit& c, const CircuitFrequency& at, bool level = true);
+
+// A quick excursion (mm) and port flow (m^3/s) for circuit_at(c, at):
+// the magnitudes summed in real arithmetic, with the errors of both ways
+// bounded. True only when each is then within kQuickCircuitMargin/8
+// (relative) of what circuit_at gives, so that a search for the largest
+// over many points needs circuit_at only for the points near the top.
+// False (nothing to use) with the coil's inductance, without a cone area,
+// or where the bound does not hold.
+inline constexpr double kQuickCircuitMargin = 1e-8;
+bool quick_circuit(const PreparedCircuit& c, const CircuitFrequency& at, double& excursion_mm,
+                   double& port_flow_m3s);
+
 // Peak air speed in qt ducts of dport_cm: flow / (qt pi (d/2)^2), m/s; NaN
 // unless qt > 0, dport_cm is positive and finite and the flow is finite and
 // not negative.

@@ -29,11 +29,8 @@ bool series_valid(const SeriesResistance& s) {
   return std::isfinite(s.rs_ohm) && s.rs_ohm > 0 && positive(s.re_ohm);
 }
 
-}  // namespace
-
-bool butterworth_polynomial(int order, double c[5]) {
-  if (order < 1 || order > 4) return false;
-  // Multiply out prod (p - p_k) with complex arithmetic; the result is real.
+// Multiply out prod (p - p_k) with complex arithmetic; the result is real.
+void multiply_out_butterworth(int order, double c[5]) {
   Complex poly[5] = {1.0, 0.0, 0.0, 0.0, 0.0};
   for (int k = 1; k <= order; ++k) {
     const Complex root = std::polar(1.0, std::numbers::pi * (2 * k + order - 1) / (2.0 * order));
@@ -43,6 +40,35 @@ bool butterworth_polynomial(int order, double c[5]) {
   for (int i = 0; i <= 4; ++i) c[i] = i <= order ? poly[i].real() : 0.0;
   c[0] = 1.0;
   c[order] = 1.0;
+}
+
+// The four polynomials, multiplied out once.
+struct ButterworthTable {
+  double c[5][5] = {};
+};
+
+ButterworthTable butterworth_table() {
+  ButterworthTable t;
+  for (int order = 1; order <= 4; ++order) multiply_out_butterworth(order, t.c[order]);
+  return t;
+}
+
+// p^N / B_N(p) at p = j f/f0, from the polynomial c.
+Complex highpass_at(int order, const double c[5], double f_hz, double f0_hz) {
+  const Complex p(0.0, f_hz / f0_hz);
+  Complex den = c[order];
+  Complex num = 1.0;
+  for (int k = order - 1; k >= 0; --k) den = den * p + c[k];
+  for (int k = 0; k < order; ++k) num *= p;
+  return num / den;
+}
+
+}  // namespace
+
+bool butterworth_polynomial(int order, double c[5]) {
+  if (order < 1 || order > 4) return false;
+  static const ButterworthTable table = butterworth_table();
+  for (int i = 0; i <= 4; ++i) c[i] = table.c[order][i];
   return true;
 }
 
@@ -51,12 +77,7 @@ Complex highpass_response(const ButterworthHighPass& hp, double f_hz) {
   if (hp.order == 0) return 1.0;
   double c[5];
   butterworth_polynomial(hp.order, c);
-  const Complex p(0.0, f_hz / hp.f_hz);
-  Complex den = c[hp.order];
-  Complex num = 1.0;
-  for (int k = hp.order - 1; k >= 0; --k) den = den * p + c[k];
-  for (int k = 0; k < hp.order; ++k) num *= p;
-  return num / den;
+  return highpass_at(hp.order, c, f_hz, hp.f_hz);
 }
 
 Complex linkwitz_response(const LinkwitzTransform& lt, double f_hz) {
@@ -77,6 +98,46 @@ double linkwitz_boost_db(const LinkwitzTransform& lt) {
 
 Complex filter_response(const InputFilter& filter, double f_hz) {
   return highpass_response(filter.highpass, f_hz) * linkwitz_response(filter.linkwitz, f_hz);
+}
+
+PreparedFilter prepare_filter(const InputFilter& filter) {
+  PreparedFilter p;
+  p.highpass_valid = highpass_valid(filter.highpass);
+  p.linkwitz_valid = linkwitz_valid(filter.linkwitz);
+  p.highpass = filter.highpass;
+  if (p.highpass_valid && p.highpass.order > 0) butterworth_polynomial(p.highpass.order, p.highpass_c);
+  const LinkwitzTransform& lt = filter.linkwitz;
+  p.linkwitz_present = lt.present;
+  if (p.linkwitz_valid && lt.present) {
+    const double w0 = 2.0 * std::numbers::pi * lt.f0_hz;
+    const double wp = 2.0 * std::numbers::pi * lt.fp_hz;
+    p.w0_over_q0 = w0 / lt.q0;
+    p.w0_squared = w0 * w0;
+    p.wp_over_qp = wp / lt.qp;
+    p.wp_squared = wp * wp;
+  }
+  p.drive_factor = series_drive_factor(filter.series);
+  return p;
+}
+
+// The steps of highpass_response and linkwitz_response, with the
+// coefficients taken from the prepared filter.
+Complex filter_response(const PreparedFilter& filter, double f_hz) {
+  Complex hp = 1.0;
+  if (!filter.highpass_valid || !positive(f_hz))
+    hp = kNaNComplex;
+  else if (filter.highpass.order != 0)
+    hp = highpass_at(filter.highpass.order, filter.highpass_c, f_hz, filter.highpass.f_hz);
+  Complex lt = 1.0;
+  if (!filter.linkwitz_valid || !positive(f_hz)) {
+    lt = kNaNComplex;
+  } else if (filter.linkwitz_present) {
+    const double w = 2.0 * std::numbers::pi * f_hz;
+    const Complex s(0.0, w);
+    lt = (s * s + s * filter.w0_over_q0 + filter.w0_squared) /
+         (s * s + s * filter.wp_over_qp + filter.wp_squared);
+  }
+  return hp * lt;
 }
 
 bool input_filter_valid(const InputFilter& filter) {

@@ -51,6 +51,22 @@ double linkwitz_boost_db(const LinkwitzTransform& lt);
 // it).
 std::complex<double> filter_response(const InputFilter& filter, double f_hz);
 
+// A filter with what does not depend on the frequency worked out once (the
+// high-pass's polynomial, the Linkwitz transform's coefficients, the
+// series resistance's drive factor), for curves of many points.
+struct PreparedFilter {
+  bool highpass_valid = false;
+  bool linkwitz_valid = false;
+  ButterworthHighPass highpass;
+  double highpass_c[5] = {};  // butterworth_polynomial(highpass.order)
+  bool linkwitz_present = false;
+  double w0_over_q0 = 0, w0_squared = 0, wp_over_qp = 0, wp_squared = 0;
+  double drive_factor = kNaN;  // series_drive_factor(filter.series)
+};
+PreparedFilter prepare_filter(const InputFilter& filter);
+// The same bits as filter_response(filter, f_hz) for the filter prepared.
+std::complex<double> filter_response(const PreparedFilter& filter, double f_hz);
+
 // Whether every part of the filter is valid (absent parts are).
 bool input_filter_valid(const InputFilter& filter);
 

@@ -23,24 +23,60 @@ inline constexpr int kScanPerDecade = 50;
 // A response that rises less than this above 0 dB has no peak.
 inline constexpr double kPeakEpsilonDb = 1e-6;
 
+// A quick |P(j y)|^2 for a real polynomial of degree 4 at most (c[k] the
+// coefficient of p^k, 0 above the degree), summed term by term in real
+// arithmetic. Both it and a complex Horner evaluation of P are within
+// some 20 eps S/|P| of the true value, S the sum of the terms'
+// magnitudes; false unless S/|P| is below 1e4 (both then within 1e-11)
+// and |P|^2 is far from overflow and underflow.
+inline bool quick_squared_magnitude(const double c[5], double y, double& m2) {
+  const double y2 = y * y;
+  const double re = c[0] - c[2] * y2 + c[4] * (y2 * y2);
+  const double im = y * (c[1] - c[3] * y2);
+  const double sum = std::fabs(c[0]) + std::fabs(c[2]) * y2 + std::fabs(c[4]) * (y2 * y2) +
+                     std::fabs(y) * (std::fabs(c[1]) + std::fabs(c[3]) * y2);
+  m2 = re * re + im * im;
+  return m2 > 1e-200 && m2 < 1e200 && sum * sum < 1e8 * m2;
+}
+
+// How far a quick |H|^2 (a product of up to three quick quotients) may be
+// from the square of the one an exact evaluation gives, with room to
+// spare, and whether it is then certainly above threshold_m2 (+1),
+// certainly not (-1), or too close to tell (0).
+inline constexpr double kQuickSquaredMargin = 1e-8;
+inline int quick_side(double h2, double threshold_m2) {
+  if (h2 > threshold_m2 * (1.0 + kQuickSquaredMargin)) return 1;
+  if (h2 < threshold_m2 * (1.0 - kQuickSquaredMargin)) return -1;
+  return 0;
+}
+
 // Scan down from hi to the first point at or below -3 dB, then bisect (in
 // log frequency) between it and the point above it. The highest x where
 // the level is -3 dB; NaN when it is not above -3 dB at hi or never falls
 // to it down to lo.
-template <class Level>
-double f3_search(Level level, double lo, double hi) {
+//
+// quick(x) may spare the level's evaluation: +1 when the level at x is
+// certainly above -3 dB, -1 when it certainly is not (or is NaN), 0 when
+// only level(x) can tell. Quick answers that are right change nothing of
+// the result.
+template <class Level, class Quick>
+double f3_search(Level level, double lo, double hi, Quick quick) {
   if (!positive(hi) || !positive(lo)) return kNaN;
+  const auto over = [&](double x) {
+    const int q = quick(x);
+    return q != 0 ? q > 0 : level(x) > kF3Db;
+  };
   const double step = std::pow(10.0, -1.0 / kScanPerDecade);
   double above = hi;
-  if (!(level(above) > kF3Db)) return kNaN;
+  if (!over(above)) return kNaN;
   const int points = static_cast<int>(std::ceil(std::log10(hi / lo) * kScanPerDecade));
   for (int i = 1; i <= points; ++i) {
     const double x = hi * std::pow(step, i);
-    if (!(level(x) > kF3Db)) {
+    if (!over(x)) {
       double below = x;
       for (int k = 0; k < 100 && above / below - 1.0 > 1e-13; ++k) {
         const double mid = std::sqrt(above * below);
-        if (level(mid) > kF3Db)
+        if (over(mid))
           above = mid;
         else
           below = mid;
@@ -50,6 +86,11 @@ double f3_search(Level level, double lo, double hi) {
     above = x;
   }
   return kNaN;
+}
+
+template <class Level>
+double f3_search(Level level, double lo, double hi) {
+  return f3_search(level, lo, hi, [](double) { return 0; });
 }
 
 // Scan lo..hi for the largest level, then refine it by golden-section

@@ -67,8 +67,9 @@ double peak_excursion_mm(const Driver& d, const Box& b, double ql, double sd_cm2
                          const InputFilter& filter, const std::vector<double>& freqs_hz) {
   if (freqs_hz.empty()) return kNaN;
   double peak = 0;
+  const PreparedCircuit circuit = prepare_circuit(d, b, ql, sd_cm2, power_w, filter);
   for (double f : freqs_hz) {
-    const double x = circuit_at(d, b, ql, sd_cm2, power_w, f, filter).excursion_mm;
+    const double x = circuit_at(circuit, circuit_frequency(circuit, f), false).excursion_mm;
     if (std::isnan(x)) return kNaN;
     peak = std::max(peak, x);
   }

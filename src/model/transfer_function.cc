@@ -26,6 +26,13 @@ void evaluate(const double* c, int order, Complex p, Complex& value, Complex& sl
   }
 }
 
+// P(p) alone, by the same steps.
+Complex value_at(const double* c, int order, Complex p) {
+  Complex value = c[order];
+  for (int k = order - 1; k >= 0; --k) value = value * p + c[k];
+  return value;
+}
+
 }  // namespace
 
 std::vector<RationalSection> design_sections(const Driver& d, const Box& b, double ql,
@@ -66,28 +73,44 @@ std::vector<RationalSection> design_sections(const Driver& d, const Box& b, doub
   return out;
 }
 
+Complex section_quotient(const RationalSection& section, double f_hz) {
+  const Complex p(0.0, f_hz / section.f0_hz);
+  return value_at(section.num, section.order, p) / value_at(section.den, section.order, p);
+}
+
 Complex sections_response(const std::vector<RationalSection>& sections, double f_hz) {
   if (sections.empty() || !positive(f_hz)) return Complex(kNaN, kNaN);
   Complex h = 1.0;
-  for (const RationalSection& s : sections) {
-    const Complex p(0.0, f_hz / s.f0_hz);
-    Complex n, dn, d, dd;
-    evaluate(s.num, s.order, p, n, dn);
-    evaluate(s.den, s.order, p, d, dd);
-    h *= n / d;
-  }
+  for (const RationalSection& s : sections) h *= section_quotient(s, f_hz);
   return h;
+}
+
+namespace {
+
+double magnitude_db(Complex h) {
+  const double m = std::abs(h);
+  return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+}
+
+}  // namespace
+
+double quotients_response_db(const Complex* quotients, std::size_t count) {
+  if (count == 0) return kNaN;
+  Complex h = 1.0;
+  for (std::size_t k = 0; k < count; ++k) h *= quotients[k];
+  return magnitude_db(h);
+}
+
+double sections_response_db(const std::vector<RationalSection>& sections, double f_hz) {
+  return magnitude_db(sections_response(sections, f_hz));
 }
 
 double design_response_db(const Driver& d, const Box& b, double ql, const InputFilter& filter,
                           double f_hz) {
-  const double m = std::abs(sections_response(design_sections(d, b, ql, filter), f_hz));
-  return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+  return sections_response_db(design_sections(d, b, ql, filter), f_hz);
 }
 
-double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
-                             double f_hz) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+double sections_group_delay_ms(const std::vector<RationalSection>& sections, double f_hz) {
   if (sections.empty() || !positive(f_hz)) return kNaN;
   double tau = 0;
   for (const RationalSection& s : sections) {
@@ -98,6 +121,11 @@ double design_group_delay_ms(const Driver& d, const Box& b, double ql, const Inp
     tau += std::real(dd / dv - dn / n) / (kTwoPi * s.f0_hz);
   }
   return std::isfinite(tau) ? 1000.0 * tau : kNaN;
+}
+
+double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
+                             double f_hz) {
+  return sections_group_delay_ms(design_sections(d, b, ql, filter), f_hz);
 }
 
 namespace {
@@ -115,24 +143,53 @@ bool frequency_span(const std::vector<RationalSection>& sections, double& lo, do
 
 }  // namespace
 
-double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
+bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2) {
+  const double y = f_hz / section.f0_hz;
+  double n2, d2;
+  if (!quick_squared_magnitude(section.num, y, n2) || !quick_squared_magnitude(section.den, y, d2))
+    return false;
+  h2 *= n2 / d2;
+  return h2 > 1e-290 && h2 < 1e290;  // kept clear of subnormals
+}
+
+namespace {
+
+// Whether the sections' |H|^2 at f_hz is certainly above `threshold_m2`
+// (+1), certainly not (-1), or too close to tell from the sums above (0):
+// the margin holds their errors and those of the exact evaluation and of
+// its logarithm many times over.
+int level_side(const std::vector<RationalSection>& sections, double f_hz, double threshold_m2) {
+  double h2 = 1.0;
+  for (const RationalSection& s : sections)
+    if (!multiply_squared_quotient(s, f_hz, h2)) return 0;
+  return quick_side(h2, threshold_m2);
+}
+
+}  // namespace
+
+double sections_f3_hz(const std::vector<RationalSection>& sections) {
   double lo = 0, hi = 0;
   if (!frequency_span(sections, lo, hi)) return kNaN;
-  const auto level = [&](double f) {
-    const double m = std::abs(sections_response(sections, f));
-    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
+  const auto level = [&](double f) { return sections_response_db(sections, f); };
+  // |H|^2 at -3 dB.
+  const double threshold = std::pow(10.0, kF3Db / 10.0);
+  const auto quick = [&](double f) {
+    return positive(f) ? level_side(sections, f, threshold) : 0;
   };
-  return f3_search(level, 1e-3 * lo, 1e3 * hi);
+  return f3_search(level, 1e-3 * lo, 1e3 * hi, quick);
+}
+
+double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
+  return sections_f3_hz(design_sections(d, b, ql, filter));
+}
+
+Peak sections_peak(const std::vector<RationalSection>& sections) {
+  double lo = 0, hi = 0;
+  if (!frequency_span(sections, lo, hi)) return Peak{false, kNaN, kNaN};
+  const auto level = [&](double f) { return sections_response_db(sections, f); };
+  return peak_search(level, 1e-3 * lo, 1e3 * hi);
 }
 
 Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter) {
-  const std::vector<RationalSection> sections = design_sections(d, b, ql, filter);
-  double lo = 0, hi = 0;
-  if (!frequency_span(sections, lo, hi)) return Peak{false, kNaN, kNaN};
-  const auto level = [&](double f) {
-    const double m = std::abs(sections_response(sections, f));
-    return std::isfinite(m) && m > 0 ? 20.0 * std::log10(m) : kNaN;
-  };
-  return peak_search(level, 1e-3 * lo, 1e3 * hi);
+  return sections_peak(design_sections(d, b, ql, filter));
 }

@@ -9,6 +9,7 @@
 
 #include "model/box_model.h"
 #include "model/input_filter.h"
+#include "model/response_search.h"
 
 // N(p)/D(p) with p = s/(2 pi f0_hz); num and den hold the coefficients of
 // p^0 .. p^order, both of degree `order` with a leading coefficient of 1
@@ -30,6 +31,23 @@ std::vector<RationalSection> design_sections(const Driver& d, const Box& b, doub
 // is not positive and finite.
 std::complex<double> sections_response(const std::vector<RationalSection>& sections, double f_hz);
 
+// One section's N/D at f_hz (f_hz positive and finite): sections_response
+// is the product of these, taken from 1 in the sections' order.
+std::complex<double> section_quotient(const RationalSection& section, double f_hz);
+// 20 log10 of the product (from 1, in order) of `count` quotients, NaN
+// where it is 0 or not finite: sections_response_db(sections, f) from
+// each section's section_quotient at f.
+double quotients_response_db(const std::complex<double>* quotients, std::size_t count);
+
+// A quick |N/D|^2 for the sections' searches and bands: h2 times the
+// section's |N/D|^2 at f_hz summed in real arithmetic, into h2. False (h2
+// then of no use) when the sum cannot be trusted: otherwise every factor
+// is within 1e-9 (relative) of the square of |section_quotient|, and a
+// product of up to three within kSquaredQuotientMargin of the square of
+// what quotients_response_db takes the logarithm of, with room to spare.
+bool multiply_squared_quotient(const RationalSection& section, double f_hz, double& h2);
+inline constexpr double kSquaredQuotientMargin = kQuickSquaredMargin;
+
 // The design's normalised response in dB (0 dB at high frequency) and its
 // group delay in ms, -d arg H / dw, summed exactly over the sections as
 // Re(D'/D - N'/N)/w0. NaN as design_sections and sections_response.
@@ -37,6 +55,11 @@ double design_response_db(const Driver& d, const Box& b, double ql, const InputF
                           double f_hz);
 double design_group_delay_ms(const Driver& d, const Box& b, double ql, const InputFilter& filter,
                              double f_hz);
+// The same from the sections made once (design_sections), for curves of
+// many points: design_response_db(d, b, ql, filter, f) is
+// sections_response_db(design_sections(d, b, ql, filter), f), and so on.
+double sections_response_db(const std::vector<RationalSection>& sections, double f_hz);
+double sections_group_delay_ms(const std::vector<RationalSection>& sections, double f_hz);
 
 // The design's -3 dB frequency and its peak, with the filters: what
 // exact_f3 and response_peak give the box alone, searched over the
@@ -45,3 +68,5 @@ double design_group_delay_ms(const Driver& d, const Box& b, double ql, const Inp
 // or the inputs are not physical.
 double design_f3_hz(const Driver& d, const Box& b, double ql, const InputFilter& filter);
 Peak design_peak(const Driver& d, const Box& b, double ql, const InputFilter& filter);
+double sections_f3_hz(const std::vector<RationalSection>& sections);
+Peak sections_peak(const std::vector<RationalSection>& sections);
