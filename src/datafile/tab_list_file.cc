@@ -80,14 +80,14 @@ bool read_tab_list(std::string_view text, std::vector<Record>& out, Fault& f) {
       f = fault(DriverFileError::malformed, lines.number);
       return false;
     }
-    Record r{{}, lines.number};
+    Record r{{}, lines.number, {}};
     for (std::size_t i = 0; i < cells.size(); ++i) {
       const Column& c = columns[i];
       if (c.name == nullptr) continue;
       const std::string_view cell = trim(cells[i]);
       const bool comma = cell.find(',') != std::string_view::npos &&
                          cell.find('.') == std::string_view::npos;
-      if (!store(r, *c.name, cell, c.factor, false, comma, lines.number, f)) return false;
+      store_or_note(r, *c.name, cell, c.factor, false, comma, lines.number);
     }
     out.push_back(std::move(r));
   }
