@@ -144,6 +144,9 @@ TEST(DriverFile, OneBadEntrySpoilsOnlyItself) {
       {"tab list, a word for a number",
        "Brand\tModel\tFs\tVas\nAcme\tA\t30\t40\nAcme\tB\t31\tforty\nAcme\tC\t32\t50\n",
        DriverFileError::bad_number, 3, "vas"},
+      {"tab list, a row with a cell more than the header",
+       "Brand\tModel\tFs\nAcme\tA\t30\nAcme\tB\t31\t7\nAcme\tC\t32\n",
+       DriverFileError::malformed, 3, ""},
       {"JSON array, a unit the field cannot have",
        "[{\"brand\":\"Acme\",\"model\":\"A\",\"fs\":\"30\"},\n"
        "{\"brand\":\"Acme\",\"model\":\"B\",\"fs\":\"31\",\"vas\":\"40 gallons\"},\n"
@@ -255,7 +258,7 @@ TEST(DriverFile, FaultsGiveTheirLine) {
       {"[Driver]\nFs=inf\n", DriverFileError::bad_number, 2, "fs"},
       {"[Driver]\nFs=1e999\n", DriverFileError::bad_number, 2, "fs"},
       {"[Other]\nFs=30\n[Driver]\n", DriverFileError::none, 0, ""},  // empty driver is one
-      {"Model\tFs [Hz]\nA\t30\nB\t30\t1\n", DriverFileError::malformed, 3, ""},
+      {"Model\tFs [Hz]\nB\t30\t1\n", DriverFileError::malformed, 2, ""},
       {"Model\tVas [gallons]\nA\t3\n", DriverFileError::malformed, 1, "Vas"},
       {"Model\tFs [Hz\nA\t3\n", DriverFileError::malformed, 1, "Fs [Hz"},
       {"Name\tColour\nA\tred\n", DriverFileError::unknown_kind, 1, ""},
