@@ -146,8 +146,7 @@ bool read_xml(std::string_view s, std::vector<Record>& out, Fault& f) {
           f = fault(DriverFileError::malformed, line);
           return false;
         }
-        note_fault(r, fault(DriverFileError::malformed, line,
-                            attr.empty() ? std::string_view(&s[i], 1) : attr));
+        note_fault(r, fault(DriverFileError::malformed, line, attr));
         if (i == attr_from) ++i;
         while (i < s.size() && !text_scan::is_blank(s[i]) && s[i] != '>' &&
                !(s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>'))
