@@ -2,8 +2,9 @@
 // and, with the first line of the input as the model asked for, the rest as
 // the file. It traps when the result breaks its own rules: an error without
 // a fault or a fault with another outcome, a list to choose from with fewer
-// than two drivers, a line past the input's, or a check that gives a value
-// other than the driver's.
+// than two drivers, a line past the input's, a driver at fault for a fault
+// that is not one of a value, or a check that gives a value other than the
+// driver's.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,9 @@ void check_result(const DriverFileResult& r, std::string_view text) {
       break;
     case DriverFileOutcome::error:
       check(r.error != DriverFileError::none);
+      // A fault of one driver among others is a fault of a value.
+      check(r.model_at_fault.empty() || r.error == DriverFileError::bad_number ||
+            r.error == DriverFileError::malformed);
       break;
   }
 }

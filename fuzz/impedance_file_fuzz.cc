@@ -1,7 +1,8 @@
 // libFuzzer target for the impedance measurement reader and the fit behind
 // it. The reader's result must keep its own rules: on success at least 20
 // points, rising positive frequencies, positive magnitudes, a phase for
-// every point or none; on a fault no points and a line inside the input.
+// every point or none, fewer skipped lines than the input has; on a fault
+// no points, none skipped and a line inside the input.
 // A successful read is then fitted (vented and sealed) for a fixed driver:
 // the fit must end, whatever the points (a dense band is thinned).
 #include <cmath>
@@ -29,8 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t lines = 1;
     for (char c : text) lines += (c == '\n' || c == '\r') ? 1 : 0;
     check(r.line >= 0 && static_cast<std::size_t>(r.line) <= lines);
+    check(r.skipped_rows == 0);
     return 0;
   }
+  std::size_t lines = 1;
+  for (char c : text) lines += (c == '\n' || c == '\r') ? 1 : 0;
+  check(r.skipped_rows >= 0 && static_cast<std::size_t>(r.skipped_rows) + m.f_hz.size() <= lines);
   check(m.f_hz.size() >= kMinImpedancePoints && m.ohm.size() == m.f_hz.size());
   check(m.phase_deg.empty() || m.phase_deg.size() == m.f_hz.size());
   for (std::size_t i = 0; i < m.f_hz.size(); ++i) {

@@ -37,7 +37,13 @@ TEST(CurvasCommandLine, UsageErrorsGiveTheirMessageAndTheHint) {
       {{"--parede", "-1", "a.rtf"},
        "valor inválido para --parede: \"-1\" (use uma espessura em mm, 0 ou mais)"},
       {{"--parede", "1,5", "a.rtf"},
-       "valor inválido para --parede: \"1,5\" (use uma espessura em mm, 0 ou mais)"},
+       "valor inválido para --parede: \"1,5\" (use uma espessura em mm, 0 ou mais). O separador "
+       "decimal é o ponto: digite 1.5"},
+      // A comma that would not make a good value with a point: no hint.
+      {{"--parede", "1,5,5", "a.rtf"},
+       "valor inválido para --parede: \"1,5,5\" (use uma espessura em mm, 0 ou mais)"},
+      {{"--parede", "-1,5", "a.rtf"},
+       "valor inválido para --parede: \"-1,5\" (use uma espessura em mm, 0 ou mais)"},
       // The driver and the amplifier: finite and above zero (the driver's
       // own volume may be zero).
       {{"--sd", "0", "a.rtf"}, "valor inválido para --sd: \"0\" (use a área do cone em cm², > 0)"},
@@ -85,6 +91,63 @@ TEST(CurvasCommandLine, UsageErrorsGiveTheirMessageAndTheHint) {
     EXPECT_TRUE(r.to_error_stream) << c.message;
     EXPECT_EQ(r.status, 2) << c.message;
     EXPECT_EQ(r.text, "calcaixa-curvas: " + c.message + "\n" + hint);
+  }
+}
+
+// Every option that takes a number, given one with a decimal comma, says
+// what the dialogue says of such a number and how to type it; the table
+// holds every option with a shape but --projetos, whose commas are its own.
+TEST(CurvasCommandLine, DecimalCommaGetsTheDialoguesHint) {
+  struct Case {
+    const char* option;
+    const char* comma;
+    const char* point;
+  };
+  const Case cases[] = {
+      {"--ql", "7,5", "7.5"},
+      {"--tolerancia", "12,5", "12.5"},
+      {"--parede", "18,5", "18.5"},
+      {"--sd", "220,5", "220.5"},
+      {"--xmax", "6,5", "6.5"},
+      {"--pe", "80,5", "80.5"},
+      {"--potencia", "0,5", "0.5"},
+      {"--vel-max", "17,5", "17.5"},
+      {"--re", "6,4", "6.4"},
+      {"--corte", "2500,5", "2500.5"},
+      {"--deslocamento", "1,2", "1.2"},
+      {"--le", "0,9", "0.9"},
+      {"--largura", "30,5", "30.5"},
+      {"--altura", "45,5", "45.5"},
+      {"--profundidade", "35,5", "35.5"},
+      {"--reforcos", "0,5", "0.5"},
+      {"--duto", "fenda:5,5", "fenda:5.5"},
+      {"--recorte", "182,5", "182.5"},
+      {"--chapa", "2750,5x1830", "2750.5x1830"},
+      {"--serra", "3,2", "3.2"},
+      {"--caixa", "dutada:40,5:30:1x5,5", "dutada:40.5:30:1x5.5"},
+      {"--passa-altas", "25,5:2", "25.5:2"},
+      {"--linkwitz", "45:0,9:25:0,7", "45:0.9:25:0.7"},
+      {"--rs", "0,3", "0.3"},
+  };
+  for (const curvas::Option& o : curvas::option_table()) {
+    if (o.shape == nullptr || o.name == std::string("--projetos")) continue;
+    bool listed = false;
+    for (const Case& c : cases) listed = listed || o.name == std::string(c.option);
+    EXPECT_TRUE(listed) << o.name << " takes a number and is not in the table";
+  }
+  for (const Case& c : cases) {
+    const curvas::Reply r =
+        curvas::command_line_reply(curvas::parse_command_line({c.option, c.comma, "a.rtf"}));
+    EXPECT_EQ(r.status, 2) << c.option;
+    EXPECT_NE(r.text.find(std::string("\"") + c.comma + "\" (use "), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find(std::string("). O separador decimal é o ponto: digite ") + c.point +
+                          "\n"),
+              std::string::npos)
+        << r.text;
+    // The value it suggests is one the option takes.
+    EXPECT_EQ(curvas::parse_command_line({c.option, c.point, "a.rtf"}).action,
+              curvas::CommandLine::Action::report)
+        << c.option;
   }
 }
 

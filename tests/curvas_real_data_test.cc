@@ -161,9 +161,13 @@ TEST_F(RealData, UnitMistakesAndInconsistenciesAreWarned) {
       << fs36.run.err;
 }
 
-// Files that cannot be used: one line, status 2, nothing written.
+// Files that cannot be used: one line (the list of models, one a line
+// under it), status 2, nothing written.
 TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
   WriteFile(dir.path / "broken.wdr", "[Driver]\nFs=30\nQts=abc\n");
+  WriteFile(dir.path / "db.xml",
+            "<speakers>\n<speaker brand=\"Acme\" model=\"A\" fs=\"30\" vas=\"40\"/>\n"
+            "<speaker brand=\"Acme\" model=\"B\" fs=\"31\" vas=\"1,012\"/>\n</speakers>\n");
   WriteFile(dir.path / "few.txt", "* freq ohm\n20 6.0\n30 7.0\n");
   struct Case {
     std::vector<std::string> args;
@@ -172,7 +176,9 @@ TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
   const std::vector<Case> cases = {
       {{"--alto-falante", (kDriverFiles / "drivers.txt").string()},
        "calcaixa-curvas: " + (kDriverFiles / "drivers.txt").string() + ": o arquivo tem vários alto-falantes; escolha um com "
-       "--alto-falante ARQUIVO:MODELO: Acme WOOF8, Acme WOOF10, Other Co SUB12\n"},
+       "--alto-falante ARQUIVO:MODELO:\n  Acme WOOF8\n  Acme WOOF10\n  Other Co SUB12\n"},
+      {{"--alto-falante", "db.xml:B"},
+       "calcaixa-curvas: db.xml: valor que não é um número (vas do modelo Acme B) (linha 3)\n"},
       {{"--alto-falante", "broken.wdr"},
        "calcaixa-curvas: broken.wdr: valor que não é um número (qts) (linha 3)\n"},
       {{"--le", "0.9"}, "calcaixa-curvas: --le precisa da resistência da bobina"},
@@ -187,6 +193,61 @@ TEST_F(RealData, AFileThatCannotBeUsedStopsTheRunWithOneLine) {
     EXPECT_FALSE(fs::exists(dir.path / "r.html"));
     EXPECT_FALSE(fs::exists(dir.path / "c.csv"));
   }
+}
+
+// No output may be one of the run's inputs: the driver file, the
+// measurement or the log. Status 2, the file named, nothing written and the
+// input as it was.
+TEST_F(RealData, AnOutputThatIsAnInputIsRefused) {
+  const std::string driver = ReadFile(kDriverFiles / "woof8.wdr");
+  std::string measurement = "* Freq(Hz) Z(ohm)\n";
+  for (int i = 0; i < 40; ++i) measurement += std::to_string(10 + 10 * i) + " 6.5\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {{"--alto-falante", "gbs250.wdr", "-o", "gbs250.wdr"},
+       "calcaixa-curvas: gbs250.wdr: não foi possível gravar: é o arquivo de --alto-falante lido\n"},
+      {{"--alto-falante", "gbs250.wdr:WOOF8", "--csv-cortes", "./gbs250.wdr", "-o", "r.html"},
+       "calcaixa-curvas: ./gbs250.wdr: não foi possível gravar: é o arquivo de --alto-falante lido\n"},
+      {{"--re", "5.6", "--projetos", "4", "--medida", "caixa3.zma", "-o", "caixa3.zma"},
+       "calcaixa-curvas: caixa3.zma: não foi possível gravar: é o arquivo de --medida lido\n"},
+      {{"--re", "5.6", "--projetos", "4", "--medida", "caixa3.zma", "-o", "r.html", "--csv-degrau",
+        "caixa3.zma"},
+       "calcaixa-curvas: caixa3.zma: não foi possível gravar: é o arquivo de --medida lido\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir.path / "gbs250.wdr", driver);
+    WriteFile(dir.path / "caixa3.zma", measurement);
+    fs::remove(dir.path / "r.html");
+    std::vector<std::string> args = c.args;
+    args.push_back(log);
+    const Outcome r = RunCurvas(dir.path, args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, c.line);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadFile(dir.path / "gbs250.wdr"), driver);
+    EXPECT_EQ(ReadFile(dir.path / "caixa3.zma"), measurement);
+    EXPECT_FALSE(fs::exists(dir.path / "r.html"));
+  }
+}
+
+// A .wdr saved on a decimal-comma Windows gives what the same file with
+// points gives.
+TEST_F(RealData, ADecimalCommaWdrReadsAsTheSameDriver) {
+  std::string commas = ReadFile(kDriverFiles / "woof8.wdr");
+  for (std::size_t at = commas.find("Fs="); at < commas.size(); ++at)
+    if (commas[at] == '.') commas[at] = ',';
+  ASSERT_NE(commas.find("Qts=0,38"), std::string::npos);
+  ASSERT_NE(commas.find("Cms=0,0005904"), std::string::npos);
+  WriteFile(dir.path / "virgula.wdr", commas);
+  const Result with_points = Report({"--alto-falante", (kDriverFiles / "woof8.wdr").string()});
+  const Result with_commas = Report({"--alto-falante", "virgula.wdr"});
+  ASSERT_EQ(with_commas.run.status, 0) << with_commas.run.err;
+  EXPECT_EQ(with_commas.run.err, with_points.run.err);
+  EXPECT_EQ(with_commas.csv, with_points.csv);
+  EXPECT_FALSE(with_commas.csv.empty());
 }
 
 // The measured |Z| (ohm) of a box with the coil: Re (1 + motional) + j w Le,
@@ -235,6 +296,19 @@ TEST_F(RealData, TheMeasuredBoxGivesTheMedidaLine) {
   const std::string page = ReadFile(dir.path / "r.html");
   EXPECT_NE(page.find("<section class=\"medida\""), std::string::npos);
   EXPECT_NE(page.find("Arquivo dutada.txt: Fb "), std::string::npos);
+
+  // The same points as a decimal-comma spreadsheet copies them (tabs,
+  // commas), with two rows whose cells are empty: the same line, and one
+  // line that says how many rows were left out.
+  std::string sheet = MeasurementText(d, built, 5, 1);
+  for (char& c : sheet) c = c == ' ' ? '\t' : c == '.' ? ',' : c;
+  sheet += "20000,00\t\t\n20500,00\t\n";
+  WriteFile(dir.path / "planilha.txt", sheet);
+  const Result rp = Report({"--alto-falante", (kDriverFiles / "woof8.wdr").string(), "--projetos", "4",
+                            "--medida", "planilha.txt"});
+  ASSERT_EQ(rp.run.status, 0) << rp.run.err;
+  EXPECT_EQ(LineWith(rp.run.out, "medida:"), line);
+  EXPECT_EQ(rp.run.err, rv.run.err + "calcaixa-curvas: planilha.txt: 2 linhas com uma célula vazia foram puladas\n");
 
   // Sealed (design 2, QTC 0.707): lined, acting 8 % larger.
   const LoggedDesign& s = read.designs[1];

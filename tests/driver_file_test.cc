@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafile/driver_file.h"
@@ -113,6 +114,102 @@ TEST(DriverFile, SeveralDriversAreListedOrChosen) {
   EXPECT_DOUBLE_EQ(r.driver.fs_hz, 40.0);
 }
 
+// A database with one entry that cannot be read: the others read as if it
+// were not there; the list still names it; asking for it names the model
+// and the value at fault.
+TEST(DriverFile, OneBadEntrySpoilsOnlyItself) {
+  struct Case {
+    const char* name;
+    std::string text;
+    DriverFileError error;
+    int line;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"XML, decimal comma where a number is required",
+       "<speakers>\n<speaker brand=\"Acme\" model=\"A\" fs=\"30\" vas=\"40\"/>\n"
+       "<speaker brand=\"Acme\" model=\"B\" fs=\"31\" vas=\"1,012\"/>\n"
+       "<speaker brand=\"Acme\" model=\"C\" fs=\"32\" vas=\"50\"/>\n</speakers>\n",
+       DriverFileError::bad_number, 3, "vas"},
+      {"XML, an attribute without quotes before the model's name",
+       "<speakers>\n<speaker brand=\"Acme\" model=\"A\" fs=\"30\"/>\n"
+       "<speaker brand=\"Acme\" vas=40 model=\"B\" fs=\"31\"/>\n"
+       "<speaker brand=\"Acme\" model=\"C\" fs=\"32\"/>\n</speakers>\n",
+       DriverFileError::malformed, 3, "vas"},
+      {"XML, an attribute without its equals sign, last in the element",
+       "<speakers>\n<speaker brand=\"Acme\" model=\"A\" fs=\"30\"/>\n"
+       "<speaker brand=\"Acme\" model=\"B\" fs=\"31\" qts\"0.4\"/>\n"
+       "<speaker brand=\"Acme\" model=\"C\" fs=\"32\"/>\n</speakers>\n",
+       DriverFileError::malformed, 3, "qts"},
+      {"tab list, a word for a number",
+       "Brand\tModel\tFs\tVas\nAcme\tA\t30\t40\nAcme\tB\t31\tforty\nAcme\tC\t32\t50\n",
+       DriverFileError::bad_number, 3, "vas"},
+      {"tab list, a row with a cell more than the header",
+       "Brand\tModel\tFs\nAcme\tA\t30\nAcme\tB\t31\t7\nAcme\tC\t32\n",
+       DriverFileError::malformed, 3, ""},
+      {"JSON array, a unit the field cannot have",
+       "[{\"brand\":\"Acme\",\"model\":\"A\",\"fs\":\"30\"},\n"
+       "{\"brand\":\"Acme\",\"model\":\"B\",\"fs\":\"31\",\"vas\":\"40 gallons\"},\n"
+       "{\"brand\":\"Acme\",\"model\":\"C\",\"fs\":\"32\"}]\n",
+       DriverFileError::bad_number, 2, "vas"},
+      {".wdr of three sections, a value that is not a number",
+       "[Driver]\nBrand=Acme\nModel=A\nFs=30\n[Driver]\nBrand=Acme\nModel=B\nFs=3x\n"
+       "[Driver]\nBrand=Acme\nModel=C\nFs=32\n",
+       DriverFileError::bad_number, 8, "fs"},
+  };
+  for (const Case& c : cases) {
+    DriverFileResult r = parse_driver_file(c.text);
+    EXPECT_EQ(r.outcome, DriverFileOutcome::choose_model) << c.name;
+    EXPECT_EQ(r.models, (std::vector<std::string>{"Acme A", "Acme B", "Acme C"})) << c.name;
+    for (const auto& [model, fs] : {std::pair{"A", 30.0}, std::pair{"Acme C", 32.0}}) {
+      r = parse_driver_file(c.text, model);
+      ASSERT_EQ(r.outcome, DriverFileOutcome::ok) << c.name << " " << model;
+      EXPECT_EQ(r.driver.fs_hz, fs) << c.name;
+    }
+    r = parse_driver_file(c.text, "B");
+    EXPECT_EQ(r.outcome, DriverFileOutcome::error) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.line, c.line) << c.name;
+    EXPECT_EQ(r.detail, c.detail) << c.name;
+    EXPECT_EQ(r.model_at_fault, "Acme B") << c.name;
+  }
+}
+
+// A .wdr that a simulator saved on a decimal-comma Windows: a value with a
+// comma and no point is a decimal one ("1,012" is 1.012: such a file never
+// groups thousands); anything else that is not a number is still refused.
+TEST(DriverFile, WdrWithDecimalCommas) {
+  struct Case {
+    const char* value;
+    double want;  // NaN: refused as not a number
+  };
+  const Case cases[] = {
+      {"0,497", 0.497}, {"1,012", 1.012}, {"-0,5", -0.5},  {"4,5E-3", 4.5e-3},
+      {"0.497", 0.497}, {",5", 0.5},      {"1,012.5", kNaN}, {"1.012,5", kNaN},
+      {"0,4,9", kNaN},  {"0;5", kNaN},    {"abc", kNaN},    {"1,", 1.0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("[Driver]\nModel=A\nQts=") + c.value + "\nFs=30\n";
+    const DriverFileResult r = parse_driver_file(text);
+    if (std::isnan(c.want)) {
+      EXPECT_EQ(r.error, DriverFileError::bad_number) << c.value;
+      EXPECT_EQ(r.detail, "qts") << c.value;
+      EXPECT_EQ(r.line, 3) << c.value;
+    } else {
+      ASSERT_EQ(r.outcome, DriverFileOutcome::ok) << c.value;
+      EXPECT_EQ(r.driver.qts, c.want) << c.value;
+    }
+  }
+  // SI units with a decimal comma: Vas in m^3, Sd in m^2, Xmax in m.
+  const DriverFileResult r = parse_driver_file(
+      "[Driver]\r\nModel=A\r\nFs=28,5\r\nVas=0,0425\r\nSd=0,022\r\nXmax=0,006\r\n");
+  ASSERT_EQ(r.outcome, DriverFileOutcome::ok);
+  EXPECT_EQ(r.driver.fs_hz, 28.5);
+  EXPECT_EQ(r.driver.vas_l, 42.5);
+  EXPECT_EQ(r.driver.sd_cm2, 220.0);
+  EXPECT_EQ(r.driver.xmax_mm, 6.0);
+}
+
 TEST(DriverFile, UnitsWrittenInTheFileAreConverted) {
   struct Case {
     const char* text;
@@ -161,11 +258,11 @@ TEST(DriverFile, FaultsGiveTheirLine) {
       {"[Driver]\nFs=inf\n", DriverFileError::bad_number, 2, "fs"},
       {"[Driver]\nFs=1e999\n", DriverFileError::bad_number, 2, "fs"},
       {"[Other]\nFs=30\n[Driver]\n", DriverFileError::none, 0, ""},  // empty driver is one
-      {"Model\tFs [Hz]\nA\t30\nB\t30\t1\n", DriverFileError::malformed, 3, ""},
+      {"Model\tFs [Hz]\nB\t30\t1\n", DriverFileError::malformed, 2, ""},
       {"Model\tVas [gallons]\nA\t3\n", DriverFileError::malformed, 1, "Vas"},
       {"Model\tFs [Hz\nA\t3\n", DriverFileError::malformed, 1, "Fs [Hz"},
       {"Name\tColour\nA\tred\n", DriverFileError::unknown_kind, 1, ""},
-      {"Model\tFs\nA\t30\nB\tthirty\n", DriverFileError::bad_number, 3, "fs"},
+      {"Model\tFs\nB\tthirty\n", DriverFileError::bad_number, 2, "fs"},
       {"{\n\"model\": \"A\",\n\"fs\": \"30\",\n\"qts\": \"0.3x\"\n}", DriverFileError::bad_number, 4,
        "qts"},
       {"{\n\"model\": \"A\",\n\"fs\": [1]\n}", DriverFileError::bad_number, 3, "fs"},
@@ -173,7 +270,8 @@ TEST(DriverFile, FaultsGiveTheirLine) {
       {"{\"fs\": \"30\"} x", DriverFileError::malformed, 1, ""},
       {"{\"notes\": \"no driver here\"}", DriverFileError::no_driver, 0, ""},
       {"<speakers>\n<speaker model=\"A\"\n fs=\"30 kHz\"/>", DriverFileError::bad_number, 3, "fs"},
-      {"<speakers>\n<speaker model=\"A\" fs=30/>", DriverFileError::malformed, 2, ""},
+      {"<speakers>\n<speaker model=\"A\" fs=30/>", DriverFileError::malformed, 2, "fs"},
+      {"<nothing a=1/>", DriverFileError::malformed, 1, ""},  // garbled outside a speaker
       {"<speakers>\n<!-- never closed", DriverFileError::malformed, 2, ""},
       {"<speakers>\n<speaker model=\"A\" fs=\"30\"", DriverFileError::malformed, 2, ""},
       {"<speakers></speakers>", DriverFileError::no_driver, 0, ""},

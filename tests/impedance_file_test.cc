@@ -39,6 +39,8 @@ TEST(ImpedanceFile, LayoutsGiveTheSamePoints) {
        true},
       {"semicolons with points, byte order mark",
        "\xEF\xBB\xBF" "Hz;Ohm\n" + points(";", false, false, "\n"), false},
+      {"tabs, decimal comma", "Freq\tOhm\tDeg\n" + points("\t", true, true, "\n"), true},
+      {"tabs repeated to line columns up", points("\t\t", false, true, "\n"), true},
       {"comments between points, blank lines, more columns",
        "Freq Ohm Deg Extra\n\n" + points(" ", false, true, " 1 2\n# note\n"), true},
   };
@@ -64,6 +66,59 @@ TEST(ImpedanceFile, LayoutsGiveTheSamePoints) {
   EXPECT_TRUE(r.measurement.phase_deg.empty());
 }
 
+// The text with `line` put in after its n-th line.
+std::string after_line(const std::string& text, int n, const std::string& line) {
+  std::size_t at = 0;
+  for (int k = 0; k < n; ++k) at = text.find('\n', at) + 1;
+  return text.substr(0, at) + line + text.substr(at);
+}
+
+// A line whose frequency or magnitude cell is empty is left out and
+// counted; the file stands while 20 complete points remain.
+TEST(ImpedanceFile, LinesWithAnEmptyCellAreSkipped) {
+  const std::string commas = "Freq,Ohm,Deg\n" + points(",", false, true, "\n");
+  const std::string semis = "Freq;Ohm;Deg\n" + points(";", true, true, "\n");
+  const std::string tabs = points("\t", true, true, "\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    int skipped;
+  };
+  const Case cases[] = {
+      {"last row without magnitude and phase", commas + "20000.00,,\n", 1},
+      {"blanks around the empty cells", commas + "20000.00 , , \r\n", 1},
+      {"empty frequency", ",5.5,3\n" + commas, 1},
+      {"empty magnitude in the middle of the file", after_line(commas, 12, "62,,4\n"), 1},
+      {"semicolons", semis + "20000;;\n200000;\n", 2},
+      {"tabs with decimal commas", tabs + "20000,00\t\t\n", 1},
+      {"tabs with points", points("\t", false, true, "\n") + "20000.00\t\t\n", 1},
+      {"nothing skipped", commas, 0},
+  };
+  for (const Case& c : cases) {
+    const ImpedanceFileResult r = parse_impedance_file(c.text);
+    ASSERT_EQ(r.error, ImpedanceFileError::none) << c.name << " line " << r.line;
+    EXPECT_EQ(r.skipped_rows, c.skipped) << c.name;
+    EXPECT_EQ(r.measurement.f_hz.size(), 24u) << c.name;
+    EXPECT_EQ(r.measurement.phase_deg.size(), 24u) << c.name;  // the skipped rows drop no phase
+    EXPECT_EQ(r.measurement.f_hz.back(), 125.5) << c.name;
+  }
+  // 20 complete points and 3 incomplete ones read; 19 and 5 do not.
+  std::string twenty, nineteen;
+  for (int i = 1; i <= 20; ++i) twenty += std::to_string(10 * i) + ",6,1\n";
+  for (int i = 1; i <= 19; ++i) nineteen += std::to_string(10 * i) + ",6,1\n";
+  ImpedanceFileResult r = parse_impedance_file(twenty + "300,,\n400,,\n500,,\n");
+  EXPECT_EQ(r.error, ImpedanceFileError::none);
+  EXPECT_EQ(r.skipped_rows, 3);
+  EXPECT_EQ(r.measurement.f_hz.size(), 20u);
+  r = parse_impedance_file(nineteen + "300,,\n400,,\n500,,\n600,,\n700,,\n");
+  EXPECT_EQ(r.error, ImpedanceFileError::too_few_points);
+  EXPECT_EQ(r.skipped_rows, 0);
+  // A cell that is there but not a number is still a fault, not a gap.
+  r = parse_impedance_file(commas + "20000.00,x,\n");
+  EXPECT_EQ(r.error, ImpedanceFileError::bad_number);
+  EXPECT_EQ(r.line, 26);
+}
+
 TEST(ImpedanceFile, FaultsGiveTheirLine) {
   const std::string good = points(" ", false, true, "\n");  // lines 1 to 24, up to 125.5 Hz
   struct Case {
@@ -78,7 +133,6 @@ TEST(ImpedanceFile, FaultsGiveTheirLine) {
       {good + "200 nan\n", ImpedanceFileError::bad_number, 25},
       {good + "200;5,5,5\n", ImpedanceFileError::bad_number, 25},
       {good + "200\n", ImpedanceFileError::too_few_columns, 25},
-      {good + "200;\n", ImpedanceFileError::too_few_columns, 25},
       {good + "200 -5\n", ImpedanceFileError::not_physical, 25},
       {good + "200 0\n", ImpedanceFileError::not_physical, 25},
       {good + "200 5 400\n", ImpedanceFileError::not_physical, 25},

@@ -376,9 +376,18 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return usage_error(missing_value_text(name));
       value = args[++i];
     }
-    if (!o->take(c, *value))
-      return usage_error(o->shape ? invalid_value_text(name, *value, o->shape)
-                                  : missing_file_name_text(name));
+    if (!o->take(c, *value)) {
+      if (!o->shape) return usage_error(missing_file_name_text(name));
+      // A number written with a decimal comma ("--xmax 6,5"): the value
+      // that the option would take with points for the commas.
+      std::string with_point = *value;
+      for (char& ch : with_point)
+        if (ch == ',') ch = '.';
+      CommandLine trial;
+      if (with_point != *value && o->take(trial, with_point))
+        return usage_error(invalid_decimal_comma_text(name, *value, o->shape, with_point));
+      return usage_error(invalid_value_text(name, *value, o->shape));
+    }
     if (c.action != CommandLine::Action::report) return c;
     if (o->about_driver) c.driver_options_given = true;
     c.given.push_back({name, *value});

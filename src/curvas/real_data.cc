@@ -85,6 +85,7 @@ bool read_measurement(const CommandLine& cl, RealData& data) {
     say(cl.measurement, impedance_file_error_text(r));
     return false;
   }
+  if (r.skipped_rows > 0) say(cl.measurement, skipped_rows_text(r.skipped_rows));
   data.has_measurement = true;
   data.measurement_path = cl.measurement;
   data.measurement = std::move(r.measurement);

@@ -84,14 +84,31 @@ Reading read_designs(const std::string& log_path, const CommandLine& cl, DesignL
   return Reading::read;
 }
 
-// Every output a file of its own: none is the log, and each CSV is neither
-// the report nor an earlier CSV. False when one is not (said).
-bool outputs_apart(const std::string& log_path, const std::string& report_path, const CommandLine& cl) {
+// Every output a file of its own: none is the log or another input of the
+// run (the driver file, the measurement, the other logs), and each CSV is
+// neither the report nor an earlier CSV. False when one is not (said).
+bool outputs_apart(const std::string& log_path, const std::string& report_path, const CommandLine& cl,
+                   const RealData& data) {
+  struct Input {
+    const std::string* path;
+    const char* option;  // empty for another log
+  };
+  std::vector<Input> inputs;
+  if (data.has_driver) inputs.push_back({&data.driver_path, "--alto-falante"});
+  if (data.has_measurement) inputs.push_back({&data.measurement_path, "--medida"});
+  for (const std::string& other : cl.logs)
+    if (other != log_path) inputs.push_back({&other, ""});
   for (const std::string* out : {&report_path, &cl.csv, &cl.csv_cuts, &cl.step_csv}) {
-    if (!out->empty() && same_target(*out, log_path)) {
+    if (out->empty()) continue;
+    if (same_target(*out, log_path)) {
       message(*out, output_is_the_log_text());
       return false;
     }
+    for (const Input& in : inputs)
+      if (same_target(*out, *in.path)) {
+        message(*out, output_is_an_input_text(in.option));
+        return false;
+      }
   }
   std::vector<const std::string*> taken = {&report_path};
   for (const std::string* csv : {&cl.csv, &cl.csv_cuts, &cl.step_csv}) {
@@ -153,7 +170,7 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
     case Reading::failed: return false;
   }
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
-  if (!outputs_apart(log_path, report_path, cl)) return false;
+  if (!outputs_apart(log_path, report_path, cl, data)) return false;
   if (log.cut_short_line > 0) {
     message(log_path, cut_short_text(log.cut_short_line, Medium::error_stream));
   }

@@ -181,4 +181,14 @@ bool store(Record& r, const FieldName& name, std::string_view value, double fact
   return true;
 }
 
+void note_fault(Record& r, const Fault& f) {
+  if (r.fault.error == DriverFileError::none) r.fault = f;
+}
+
+void store_or_note(Record& r, const FieldName& name, std::string_view value, double factor,
+                   bool allow_unit, bool decimal_comma, int line) {
+  Fault f;
+  if (!store(r, name, value, factor, allow_unit, decimal_comma, line, f)) note_fault(r, f);
+}
+
 }  // namespace driver_fields

@@ -37,16 +37,20 @@ inline constexpr DefaultUnits kXmlUnits{1.0, 1e4, 1.0, 1.0, 1.0, 1.0};
 
 double default_factor(const DefaultUnits& u, DriverField f);
 
-// A driver as one of the readers found it, with the line it starts on.
-struct Record {
-  DriverFileData data;
-  int line = 0;
-};
-
 struct Fault {
   DriverFileError error = DriverFileError::none;
   int line = 0;
   std::string detail;
+};
+
+// A driver as one of the readers found it, with the line it starts on. A
+// value of it that could not be read leaves its first fault here and the
+// reading goes on with the next driver: one bad entry of a database spoils
+// that entry alone.
+struct Record {
+  DriverFileData data;
+  int line = 0;
+  Fault fault;
 };
 
 Fault fault(DriverFileError e, int line, std::string_view detail = {});
@@ -56,5 +60,12 @@ Fault fault(DriverFileError e, int line, std::string_view detail = {});
 // empty value leaves the field absent.
 bool store(Record& r, const FieldName& name, std::string_view value, double factor,
            bool allow_unit, bool decimal_comma, int line, Fault& f);
+
+// As store, but a value that cannot be stored is kept as the record's fault
+// (the first one only) instead of ending the reading.
+void store_or_note(Record& r, const FieldName& name, std::string_view value, double factor,
+                   bool allow_unit, bool decimal_comma, int line);
+// Notes a fault in the record unless it has one already.
+void note_fault(Record& r, const Fault& f);
 
 }  // namespace driver_fields

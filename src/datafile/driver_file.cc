@@ -79,7 +79,16 @@ DriverFileResult parse_driver_file(std::string_view text, std::string_view wante
     result.error = DriverFileError::no_driver;
     return result;
   }
+  // The driver asked for, or its fault when one of its values could not be
+  // read (the others of the file read all the same).
   const auto pick = [&](const Record& r) {
+    if (r.fault.error != DriverFileError::none) {
+      result.error = r.fault.error;
+      result.line = r.fault.line;
+      result.detail = r.fault.detail;
+      result.model_at_fault = label_of(r.data);
+      return;
+    }
     result.outcome = DriverFileOutcome::ok;
     result.driver = r.data;
   };

@@ -36,10 +36,14 @@ struct DriverFileResult {
   DriverFileError error = DriverFileError::none;
   int line = 0;        // 1-based line of the fault; 0 when it has none
   std::string detail;  // the field or key at fault, when there is one
+  // The driver whose value is at fault ("brand model"), when the file holds
+  // it among others that read; empty for a fault of the file as a whole.
+  std::string model_at_fault;
 };
 
 // Reads a driver file from its text. `wanted_model` empty: the file's only
 // driver, or choose_model with the list when it holds several. Otherwise the
 // driver whose model (or "brand model") is exactly that text, or failing an
-// exact match the only one equal to it ignoring ASCII case.
+// exact match the only one equal to it ignoring ASCII case. A driver with a
+// value that cannot be read is an error only when it is the one picked.
 DriverFileResult parse_driver_file(std::string_view text, std::string_view wanted_model = {});

@@ -46,6 +46,73 @@ Columns split(std::string_view line, bool semicolons) {
   return out;
 }
 
+bool has(std::string_view line, char c) { return line.find(c) != std::string_view::npos; }
+
+// The separator a line marks its cells with, when it has one: a semicolon;
+// a tab when the line also has a comma and no point (the comma is then the
+// decimal one); a comma; a tab; 0 for blanks alone.
+char explicit_separator(std::string_view line) {
+  if (has(line, ';')) return ';';
+  if (has(line, '\t') && has(line, ',') && !has(line, '.')) return '\t';
+  if (has(line, ',')) return ',';
+  if (has(line, '\t')) return '\t';
+  return 0;
+}
+
+// Whether the frequency's or the magnitude's cell is empty. Between commas
+// or semicolons a cell is where it stands: two of them with nothing
+// between, or one at the end of the line, leave one empty ("20000.00,,").
+// Tabs may be repeated to line the columns up, so a tab-separated line
+// misses a value when it has fewer than two cells that are not empty.
+bool misses_a_value(std::string_view line, char sep) {
+  if (sep == 0) return false;
+  if (sep == '\t') {
+    int filled = 0;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t at = line.find(sep, from);
+      filled += !text_scan::trim(line.substr(from, at == line.npos ? line.npos : at - from)).empty();
+      if (at == std::string_view::npos) return filled < 2;
+      from = at + 1;
+    }
+  }
+  std::size_t from = 0;
+  for (int k = 0; k < 2; ++k) {
+    const std::size_t at = line.find(sep, from);
+    const std::string_view cell =
+        line.substr(from, at == std::string_view::npos ? line.npos : at - from);
+    if (text_scan::trim(cell).empty()) return true;
+    if (at == std::string_view::npos) return false;
+    from = at + 1;
+  }
+  return false;
+}
+
+// A line of tab-separated cells with a decimal comma ("20,5\t6,81\t-3,2"),
+// as a spreadsheet of a decimal-comma locale copies them: its first cells,
+// or false when the line is not one.
+bool tab_cells_with_comma(std::string_view line, Columns& out) {
+  if (line.find('\t') == std::string_view::npos || line.find(',') == std::string_view::npos ||
+      line.find('.') != std::string_view::npos)
+    return false;
+  Columns c;
+  std::size_t from = 0;
+  while (c.count < 3) {
+    const std::size_t at = line.find('\t', from);
+    const std::string_view cell =
+        text_scan::trim(line.substr(from, at == std::string_view::npos ? line.npos : at - from));
+    double v = 0;
+    if (!cell.empty()) {
+      if (!text_scan::whole_number(cell, v, true)) return false;
+      c.cell[c.count++] = cell;
+    }
+    if (at == std::string_view::npos) break;
+    from = at + 1;
+  }
+  out = c;
+  return true;
+}
+
 }  // namespace
 
 ImpedanceFileResult parse_impedance_file(std::string_view text) {
@@ -57,20 +124,37 @@ ImpedanceFileResult parse_impedance_file(std::string_view text) {
   const auto fail = [&](ImpedanceFileError e, int at) {
     r.error = e;
     r.line = at;
+    r.skipped_rows = 0;
     m = ImpedanceMeasurement{};
     return r;
   };
   while (lines.next(line)) {
     const std::string_view t = text_scan::trim(line);
     if (t.empty() || starts_comment(t.front())) continue;
-    if (!starts_point(t.front())) return fail(ImpedanceFileError::bad_line, lines.number);
-    const bool semicolons = t.find(';') != std::string_view::npos;
-    const Columns c = split(t, semicolons);
+    // A line may begin with its separator when its frequency cell is empty.
+    if (!starts_point(t.front()) && t.front() != ',' && t.front() != ';')
+      return fail(ImpedanceFileError::bad_line, lines.number);
+    // Trailing tabs are empty cells, not blanks, for the check of gaps.
+    std::string_view cells = line;
+    while (!cells.empty() && cells.back() != '\t' && text_scan::is_blank(cells.back()))
+      cells.remove_suffix(1);
+    cells = cells.substr(line.find(t.front()));
+    const char sep = explicit_separator(cells);
+    if (misses_a_value(cells, sep)) {
+      ++r.skipped_rows;
+      continue;
+    }
+    Columns c;
+    bool comma = tab_cells_with_comma(t, c);
+    if (!comma) {
+      comma = sep == ';';
+      c = split(t, comma);
+    }
     if (c.count < 2) return fail(ImpedanceFileError::too_few_columns, lines.number);
     double v[3] = {0, 0, 0};
     for (int k = 0; k < c.count; ++k)
-      if (!text_scan::whole_number(c.cell[k], v[k], semicolons) &&
-          !(semicolons && text_scan::whole_number(c.cell[k], v[k])))
+      if (!text_scan::whole_number(c.cell[k], v[k], comma) &&
+          !(comma && text_scan::whole_number(c.cell[k], v[k])))
         return fail(ImpedanceFileError::bad_number, lines.number);
     if (!(v[0] > 0) || !(v[1] > 0) || (c.count == 3 && !(std::abs(v[2]) <= 360.0)))
       return fail(ImpedanceFileError::not_physical, lines.number);

@@ -29,6 +29,10 @@ enum class ImpedanceFileError {
 struct ImpedanceFileResult {
   ImpedanceFileError error = ImpedanceFileError::none;
   int line = 0;  // 1-based line of the fault; 0 for too_few_points
+  // Point lines left out because their frequency or magnitude cell is empty
+  // ("20000.00,,"); the measurement stands as long as kMinImpedancePoints
+  // complete ones remain.
+  int skipped_rows = 0;
   ImpedanceMeasurement measurement;
 };
 
@@ -37,6 +41,8 @@ struct ImpedanceFileResult {
 // blank lines are skipped; a point's line begins with a digit, a sign or a
 // point. Columns are split by blanks, tabs or commas; a line with a
 // semicolon is split by semicolons alone and takes a decimal comma (or
-// point). Columns
-// past the third are ignored. A UTF-8 byte order mark is skipped.
+// point); so is a line of tabs with commas and no point split by its tabs
+// (a decimal-comma spreadsheet's copy). A line whose frequency or magnitude
+// cell is empty is skipped and counted. Columns past the third are ignored.
+// A UTF-8 byte order mark is skipped.
 ImpedanceFileResult parse_impedance_file(std::string_view text);

@@ -177,23 +177,21 @@ bool is_driver_object(const Json& v) {
   return false;
 }
 
-bool json_record(const Json& v, std::vector<Record>& out, Fault& f) {
-  Record r{{}, v.line};
+void json_record(const Json& v, std::vector<Record>& out) {
+  Record r{{}, v.line, {}};
   for (std::size_t i = 0; i < v.keys.size(); ++i) {
     const FieldName* name = field_named(v.keys[i]);
     if (name == nullptr) continue;
     const Json& item = v.items[i];
     if (item.type == Json::Type::null) continue;
     if (item.type != Json::Type::string && item.type != Json::Type::number) {
-      f = fault(DriverFileError::bad_number, item.line, name->name);
-      return false;
+      note_fault(r, fault(DriverFileError::bad_number, item.line, name->name));
+      continue;
     }
-    if (!store(r, *name, item.text, default_factor(kProgramUnits, name->field),
-               item.type == Json::Type::string, false, item.line, f))
-      return false;
+    store_or_note(r, *name, item.text, default_factor(kProgramUnits, name->field),
+                  item.type == Json::Type::string, false, item.line);
   }
   out.push_back(std::move(r));
-  return true;
 }
 
 }  // namespace
@@ -213,17 +211,18 @@ bool read_json(std::string_view text, std::vector<Record>& out, Fault& f) {
   }
   const auto collect = [&](const Json& holder) {
     for (const Json& item : holder.items)
-      if (is_driver_object(item) && !json_record(item, out, f)) return false;
-    return true;
+      if (is_driver_object(item)) json_record(item, out);
   };
-  if (is_driver_object(top)) return json_record(top, out, f);
-  if (top.type == Json::Type::array) return collect(top);
-  if (top.type == Json::Type::object) {
+  if (is_driver_object(top)) {
+    json_record(top, out);
+  } else if (top.type == Json::Type::array) {
+    collect(top);
+  } else if (top.type == Json::Type::object) {
     for (const Json& item : top.items) {
       if (is_driver_object(item)) {
-        if (!json_record(item, out, f)) return false;
-      } else if (item.type == Json::Type::array && !collect(item)) {
-        return false;
+        json_record(item, out);
+      } else if (item.type == Json::Type::array) {
+        collect(item);
       }
     }
   }

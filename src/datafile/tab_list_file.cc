@@ -76,18 +76,17 @@ bool read_tab_list(std::string_view text, std::vector<Record>& out, Fault& f) {
       }
       continue;
     }
-    if (cells.size() > columns.size()) {
-      f = fault(DriverFileError::malformed, lines.number);
-      return false;
-    }
-    Record r{{}, lines.number};
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    Record r{{}, lines.number, {}};
+    // A row with more cells than the header has names is that row's fault:
+    // its cells cannot be trusted to sit under their names.
+    if (cells.size() > columns.size()) note_fault(r, fault(DriverFileError::malformed, lines.number));
+    for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
       const Column& c = columns[i];
       if (c.name == nullptr) continue;
       const std::string_view cell = trim(cells[i]);
       const bool comma = cell.find(',') != std::string_view::npos &&
                          cell.find('.') == std::string_view::npos;
-      if (!store(r, *c.name, cell, c.factor, false, comma, lines.number, f)) return false;
+      store_or_note(r, *c.name, cell, c.factor, false, comma, lines.number);
     }
     out.push_back(std::move(r));
   }

@@ -33,7 +33,7 @@ bool read_wdr(std::string_view text, std::vector<Record>& out, Fault& f) {
     std::string_view section;
     if (is_section(t, section)) {
       in_driver = equal_ignoring_case(section, "driver");
-      if (in_driver) out.push_back(Record{{}, lines.number});
+      if (in_driver) out.push_back(Record{{}, lines.number, {}});
       continue;
     }
     if (!in_driver) continue;
@@ -44,9 +44,15 @@ bool read_wdr(std::string_view text, std::vector<Record>& out, Fault& f) {
     }
     const FieldName* name = field_named(t.substr(0, eq));
     if (name == nullptr) continue;  // keys the program does not use
-    if (!store(out.back(), *name, t.substr(eq + 1), default_factor(kSiUnits, name->field), false,
-               false, lines.number, f))
-      return false;
+    // A simulator that runs on a decimal-comma Windows writes its numbers
+    // with a comma for the point ("Qts=0,497") and never groups thousands,
+    // so a value with a comma and no point is a decimal-comma number:
+    // "1,012" is 1.012, not 1012. A value with both is not a number.
+    const std::string_view value = t.substr(eq + 1);
+    const bool comma = value.find(',') != std::string_view::npos &&
+                       value.find('.') == std::string_view::npos;
+    store_or_note(out.back(), *name, value, default_factor(kSiUnits, name->field), false, comma,
+                  lines.number);
   }
   return true;
 }

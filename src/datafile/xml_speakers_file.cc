@@ -120,7 +120,7 @@ bool read_xml(std::string_view s, std::vector<Record>& out, Fault& f) {
       return false;
     }
     const bool speaker = equal_ignoring_case(tag, "speaker");
-    Record r{{}, tag_line};
+    Record r{{}, tag_line, {}};
     for (;;) {
       while (i < s.size() && text_scan::is_blank(s[i])) {
         if (s[i] == '\n') ++line;
@@ -137,13 +137,29 @@ bool read_xml(std::string_view s, std::vector<Record>& out, Fault& f) {
       const std::size_t attr_from = i;
       while (i < s.size() && is_name_char(s[i])) ++i;
       const std::string_view attr = s.substr(attr_from, i - attr_from);
+      // A garbled attribute of a speaker spoils that speaker alone: the
+      // fault is noted and the reading goes on after the garbled text's
+      // next blank, so that the attributes after it (the model's name
+      // among them) are still read.
+      const auto garbled = [&] {
+        if (!speaker || i >= s.size()) {
+          f = fault(DriverFileError::malformed, line);
+          return false;
+        }
+        note_fault(r, fault(DriverFileError::malformed, line, attr));
+        if (i == attr_from) ++i;
+        while (i < s.size() && !text_scan::is_blank(s[i]) && s[i] != '>' &&
+               !(s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>'))
+          ++i;
+        return true;
+      };
       while (i < s.size() && text_scan::is_blank(s[i])) {
         if (s[i] == '\n') ++line;
         ++i;
       }
       if (attr.empty() || i >= s.size() || s[i] != '=') {
-        f = fault(DriverFileError::malformed, line);
-        return false;
+        if (!garbled()) return false;
+        continue;
       }
       ++i;
       while (i < s.size() && text_scan::is_blank(s[i])) {
@@ -151,8 +167,8 @@ bool read_xml(std::string_view s, std::vector<Record>& out, Fault& f) {
         ++i;
       }
       if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) {
-        f = fault(DriverFileError::malformed, line);
-        return false;
+        if (!garbled()) return false;
+        continue;
       }
       const char quote = s[i++];
       const std::size_t close = s.find(quote, i);
@@ -167,9 +183,8 @@ bool read_xml(std::string_view s, std::vector<Record>& out, Fault& f) {
       if (!speaker) continue;
       const FieldName* name = field_named(attr);
       if (name == nullptr) continue;
-      if (!store(r, *name, value, default_factor(kXmlUnits, name->field), true, false, value_line,
-                 f))
-        return false;
+      store_or_note(r, *name, value, default_factor(kXmlUnits, name->field), true, false,
+                    value_line);
     }
     pos = i;
     if (speaker) out.push_back(std::move(r));

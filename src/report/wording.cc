@@ -527,6 +527,13 @@ std::string invalid_value_text(const std::string& name, const std::string& value
   return "valor inválido para " + name + ": \"" + value + "\" (use " + shape + ")";
 }
 
+std::string invalid_decimal_comma_text(const std::string& name, const std::string& value,
+                                      const char* shape, const std::string& with_point) {
+  // The dialogue's own words when it refuses a number typed with a comma.
+  return invalid_value_text(name, value, shape) + ". O separador decimal é o ponto: digite " +
+         with_point;
+}
+
 std::string missing_file_name_text(const std::string& name) {
   return "falta o nome do arquivo de " + name;
 }
@@ -625,6 +632,11 @@ std::string output_is_the_log_text() {
   return cannot_write_text("é o próprio registro lido");
 }
 
+std::string output_is_an_input_text(const std::string& option) {
+  return cannot_write_text(option.empty() ? "é um dos registros lidos"
+                                          : "é o arquivo de " + option + " lido");
+}
+
 std::string csv_is_the_report_text() {
   return cannot_write_text("o CSV e o relatório teriam o mesmo nome");
 }
@@ -714,15 +726,26 @@ std::string driver_file_error_text(const DriverFileResult& r) {
       break;
     case DriverFileError::too_deep: what = "JSON aninhado demais"; break;
   }
-  if (!r.detail.empty() && r.error != DriverFileError::model_not_found &&
-      r.error != DriverFileError::ambiguous_model)
+  const bool names_model = !r.model_at_fault.empty() && r.error != DriverFileError::model_not_found &&
+                           r.error != DriverFileError::ambiguous_model;
+  if (names_model)
+    what += " (" + (r.detail.empty() ? std::string() : r.detail + " ") + "do modelo " +
+            r.model_at_fault + ")";
+  else if (!r.detail.empty() && r.error != DriverFileError::model_not_found &&
+           r.error != DriverFileError::ambiguous_model)
     what += " (" + r.detail + ")";
   return log_error_text(what, r.line);
 }
 
+std::string skipped_rows_text(int rows) {
+  return rows == 1 ? "1 linha com uma célula vazia foi pulada"
+                   : std::to_string(rows) + " linhas com uma célula vazia foram puladas";
+}
+
 std::string driver_file_models_text(const std::vector<std::string>& models) {
-  return "o arquivo tem vários alto-falantes; escolha um com --alto-falante ARQUIVO:MODELO: " +
-         list_text(models);
+  std::string text = "o arquivo tem vários alto-falantes; escolha um com --alto-falante ARQUIVO:MODELO:";
+  for (const std::string& m : models) text += "\n  " + m;
+  return text;
 }
 
 std::string unit_suspicion_text(const UnitSuspicion& s) {

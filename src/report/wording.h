@@ -166,6 +166,10 @@ std::string unknown_option_text(const std::string& name);
 std::string takes_no_value_text(const std::string& name);
 std::string missing_value_text(const std::string& name);
 std::string invalid_value_text(const std::string& name, const std::string& value, const char* shape);
+// The same for a value that reads with its commas made points: the hint the
+// dialogue gives, with the value as it should be typed.
+std::string invalid_decimal_comma_text(const std::string& name, const std::string& value,
+                                      const char* shape, const std::string& with_point);
 std::string missing_file_name_text(const std::string& name);
 std::string no_log_text();
 std::string single_log_only_text(const std::string& name);
@@ -177,6 +181,9 @@ std::string log_error_text(const std::string& error, int line);
 std::string log_error_text(const LogReadError& error);
 // Why an output cannot be written.
 std::string output_is_the_log_text();
+// An output that is one of the run's inputs: the option that reads it
+// ("--alto-falante", "--medida"), empty for another log of the run.
+std::string output_is_an_input_text(const std::string& option);
 std::string csv_is_the_report_text();
 // Two CSV files of one run name the same file.
 std::string csvs_share_a_file_text();
@@ -184,9 +191,12 @@ std::string cannot_write_text(const std::string& reason);
 
 // --- Real data: the driver file and the measured box ------------------------
 
+// Lines of a measurement left out for an empty cell.
+std::string skipped_rows_text(int rows);
 // A driver file that could not be read (the reason and its line, if any).
 std::string driver_file_error_text(const DriverFileResult& r);
-// A file of several drivers and no model named: the drivers to choose from.
+// A file of several drivers and no model named: the drivers to choose from,
+// one a line.
 std::string driver_file_models_text(const std::vector<std::string>& models);
 // A value whose size gives away another unit.
 std::string unit_suspicion_text(const UnitSuspicion& s);
