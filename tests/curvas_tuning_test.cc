@@ -397,6 +397,18 @@ TEST(CurvasTuning, QuickTablesBesideTheLogAreSkippedWithANote) {
   EXPECT_NE(notes[1].find("tabela de cálculo rápido, vazia"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir.path / ("tab_" + kLog.substr(0, kLog.size() - 4) + ".html")));
   EXPECT_TRUE(fs::exists(dir.path / "W8        .html"));
+
+  // Only quick tables: no report, and the run does not call that success.
+  fs::remove(dir.path / "W8        .html");
+  const Outcome alone = RunIn(dir.path, {CALCAIXA_CURVAS_BINARY, "tab_" + kLog, "tab_OUTRO     .rtf"});
+  EXPECT_EQ(alone.status, 2);
+  const std::vector<std::string> said = Lines(alone.err);
+  ASSERT_EQ(said.size(), 3u) << alone.err;
+  EXPECT_EQ(said[2], "calcaixa-curvas: nenhum registro de projetos entre os arquivos dados: "
+                     "nenhum relatório foi gravado");
+  EXPECT_EQ(alone.out, "");
+  for (const auto& entry : fs::directory_iterator(dir.path))
+    EXPECT_FALSE(entry.path().extension() == ".html") << entry.path();
 }
 
 TEST(CurvasTuning, DriverOptionsWithSeveralLogsOnlyForOneDriver) {

@@ -160,23 +160,23 @@ bool write_outputs(const std::string& report_path, const CommandLine& cl, const 
 
 }  // namespace
 
-bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data) {
+LogOutcome report_log(const std::string& log_path, const CommandLine& cl, const RealData& data) {
   DesignLogRead log;
   long long designs_in_log = 0;
   std::string note;
   switch (read_designs(log_path, cl, log, designs_in_log, note)) {
     case Reading::read: break;
-    case Reading::skipped: return true;
-    case Reading::failed: return false;
+    case Reading::skipped: return LogOutcome::skipped;
+    case Reading::failed: return LogOutcome::failed;
   }
   const std::string report_path = cl.output.empty() ? report_path_for(log_path) : cl.output;
-  if (!outputs_apart(log_path, report_path, cl, data)) return false;
+  if (!outputs_apart(log_path, report_path, cl, data)) return LogOutcome::failed;
   if (log.cut_short_line > 0) {
     message(log_path, cut_short_text(log.cut_short_line, Medium::error_stream));
   }
   if (data.has_measurement && log.designs.size() != 1) {
     message(log_path, measurement_needs_one_design_text(log.designs.size()));
-    return false;
+    return LogOutcome::failed;
   }
   compare_driver_with_log(data, log.driver);
 
@@ -188,8 +188,9 @@ bool report_log(const std::string& log_path, const CommandLine& cl, const RealDa
     const DriverFileData& d = data.driver;
     analysis.driver_file_brand_model = d.brand + (d.brand.empty() || d.model.empty() ? "" : " ") + d.model;
   }
-  if (data.has_measurement && !fit_measurement(data, cl.options, analysis)) return false;
-  return write_outputs(report_path, cl, analysis, live_page_for(log_path, cl, data));
+  if (data.has_measurement && !fit_measurement(data, cl.options, analysis)) return LogOutcome::failed;
+  return write_outputs(report_path, cl, analysis, live_page_for(log_path, cl, data)) ? LogOutcome::reported
+                                                                                     : LogOutcome::failed;
 }
 
 }  // namespace curvas

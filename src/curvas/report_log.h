@@ -10,7 +10,10 @@
 
 namespace curvas {
 
-// False when the log could not be reported (the message is out).
-bool report_log(const std::string& log_path, const CommandLine& cl, const RealData& data = {});
+// How one log went: reported; skipped, a quick table beside the logs (a
+// note is out); or failed (the message is out).
+enum class LogOutcome { reported, skipped, failed };
+
+LogOutcome report_log(const std::string& log_path, const CommandLine& cl, const RealData& data = {});
 
 }  // namespace curvas

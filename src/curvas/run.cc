@@ -43,11 +43,19 @@ int run(const std::vector<std::string>& args) {
   }
   if (!read_measurement(cl, data)) return 2;
   remove_temporaries_on_stop();
-  bool all_reported = true;
+  bool failed = false, reported = false;
   for (const std::string& log : cl.logs) {
-    if (!report_log(log, cl, data)) all_reported = false;
+    const LogOutcome outcome = report_log(log, cl, data);
+    failed = failed || outcome == LogOutcome::failed;
+    reported = reported || outcome == LogOutcome::reported;
   }
-  return all_reported ? 0 : 2;
+  // Only quick tables: nothing was written, and a run that wrote nothing
+  // of what it was asked has not succeeded.
+  if (!failed && !reported) {
+    put_text(platform::kStandardError, error_line(no_design_log_text()));
+    return 2;
+  }
+  return failed ? 2 : 0;
 }
 
 }  // namespace curvas

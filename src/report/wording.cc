@@ -927,6 +927,10 @@ std::string quick_table_skipped_text(bool empty) {
   return kQuickTable + "; fica de fora";
 }
 
+std::string no_design_log_text() {
+  return "nenhum registro de projetos entre os arquivos dados: nenhum relatório foi gravado";
+}
+
 std::string added_design_name(const LoggedDesign& d) {
   switch (d.origin) {
     case DesignOrigin::log: return "";

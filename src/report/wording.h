@@ -224,6 +224,8 @@ std::string needs_re_text(const std::string& what);
 std::string several_drivers_text();
 // The note that skips a quick table (`empty`: the file is).
 std::string quick_table_skipped_text(bool empty);
+// Every file given was a quick table: no report was written.
+std::string no_design_log_text();
 
 // --- The page's labels -----------------------------------------------------
 
