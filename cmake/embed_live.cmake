@@ -3,10 +3,17 @@
 file(READ ${MODULE} module_text)
 file(READ ${PAGE} page_text)
 set(delimiter "calcaixa_live")
+# Each script goes inside a raw string literal and then inside a <script>
+# element: neither end may appear in it.
 foreach(text module_text page_text)
   string(FIND "${${text}}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${text} holds the raw string's delimiter")
+  endif()
+  string(TOLOWER "${${text}}" lower)
+  string(FIND "${lower}" "</script" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${text} holds </script, which would end the page's script early")
   endif()
 endforeach()
 file(WRITE ${OUT}.tmp

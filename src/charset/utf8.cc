@@ -99,3 +99,10 @@ std::string utf8_of_utf16(std::u16string_view text) {
   }
   return out;
 }
+
+bool is_utf8(std::string_view s) {
+  std::uint32_t cp = 0;
+  for (std::size_t i = 0, len = 0; i < s.size(); i += len)
+    if ((len = utf8_sequence(s, i, cp)) == 0) return false;
+  return true;
+}

@@ -20,6 +20,9 @@ inline bool utf8_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // or a sequence cut by the end of `s`).
 std::size_t utf8_sequence(std::string_view s, std::size_t i, std::uint32_t& cp);
 
+// Whether all of `s` is well-formed UTF-8.
+bool is_utf8(std::string_view s);
+
 // Appends one code point as UTF-8.
 void append_utf8(std::string& out, std::uint32_t cp);
 

@@ -1,6 +1,5 @@
 #include "curvas/live_state.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include "charset/utf8.h"
@@ -34,12 +33,7 @@ void set_panel(Panel& panel, const std::string& name, const std::string& value) 
 // it shows: the path itself when it is UTF-8, as the page's text must be;
 // any other (a code page 850 name the dialogue made) as the console shows
 // it, its characters in UTF-8.
-std::string page_path(const std::string& path) {
-  std::uint32_t cp = 0;
-  for (std::size_t i = 0, len = 0; i < path.size(); i += len)
-    if ((len = utf8_sequence(path, i, cp)) == 0) return display_name(path);
-  return path;
-}
+std::string page_path(const std::string& path) { return is_utf8(path) ? path : display_name(path); }
 
 std::string base64(std::string_view bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -169,12 +169,7 @@ void remove_temporaries_on_stop() { platform::remove_temporaries_on_stop(); }
 std::string display_name(const std::string& path) {
   std::string shown;
   std::uint32_t cp = 0;
-  bool utf8 = true;
-  for (std::size_t i = 0, len = 0; i < path.size() && utf8; i += len) {
-    len = utf8_sequence(path, i, cp);
-    utf8 = len > 0;
-  }
-  if (utf8) {
+  if (is_utf8(path)) {
     for (std::size_t i = 0, len = 0; i < path.size(); i += len) {
       len = utf8_sequence(path, i, cp);
       if (is_control(cp)) {

@@ -259,6 +259,7 @@
       document.body.appendChild(a);
       a.click();
       a.remove();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
     }
   }
 

@@ -53,10 +53,15 @@ std::string slider_html(const char* name, double value, double low, double high,
          attr("value", exact_text(value)) + " disabled>";
 }
 
+// A vented design whose ducts are known (logged, given or sized).
+bool has_ducts(const LoggedDesign& g) {
+  return g.kind == LoggedKind::vented && g.qt > 0 && std::isfinite(g.dport) && g.dport > 0;
+}
+
 std::string box_text(const LoggedDesign& g) {
   if (g.kind == LoggedKind::sealed) return "selada:" + exact_text(g.vb);
   std::string out = "dutada:" + exact_text(g.vb) + ":" + exact_text(g.fb);
-  if (g.qt > 0 && std::isfinite(g.dport) && g.dport > 0)
+  if (has_ducts(g))
     out += ":" + std::to_string(g.qt) + "x" + exact_text(g.dport);
   return out;
 }
@@ -110,7 +115,7 @@ std::string live_card_controls_html(const DesignAnalysis& d, int what_if_index) 
   const InputShape vb{"vb", false, "0.1", "0.1", "10000"};
   out += "<div class=\"par\">" + input_html(vb, exact_text(g.vb)) +
          slider_html("vb", g.vb, g.vb / 4, g.vb * 4, "0.1") + "</div>\n";
-  const bool duct = vented && g.qt > 0 && std::isfinite(g.dport) && g.dport > 0;
+  const bool duct = has_ducts(g);
   const InputShape fb{"fb", false, "0.1", "1", "1000"};
   const InputShape ducts{"dutos", false, "1", "1", "100"};
   const InputShape diameter{"diametro", false, "0.1", "0.1", "100"};
